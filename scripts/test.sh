@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Grubin and runs every test: the fuzzers briefly,
+# the suite under ThreadSanitizer, then the suite under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+jobs="$(nproc)"
+fuzz_seconds="${GRUBIN_FUZZ_SECONDS:-15}"
+
+echo "== Benchmarks (build only)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUBIN_TESTS=OFF
+cmake --build build/release -j "$jobs"
+
+echo "== Fuzzers (${fuzz_seconds}s each)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DGRUBIN_FUZZ=ON
+cmake --build build/fuzz -j "$jobs"
+for fuzzer in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name="$(basename "$fuzzer")"
+  corpus="build/fuzz/corpus/${name}"
+  mkdir -p "$corpus"
+  seeds="fuzz/seeds/${name#fuzz_}"
+  seed_args=()
+  [ -d "$seeds" ] && seed_args=("$seeds")
+  echo "-- $name"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$corpus" "${seed_args[@]}" 2>&1 | tail -n 12
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a failure"; exit 1; }
+done
+
+echo "== Tests under ThreadSanitizer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_TSAN=ON -DGRUBIN_BENCH=OFF
+cmake --build build/tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" --no-tests=error
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON -DGRUBIN_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error
