@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Foundation/Calendar.hpp"
+#include "Support/DatePrinting.hpp"
 
 namespace grubin {
 namespace {
