@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Foundation/Date.hpp"
+#include "Foundation/Json.hpp"
+
+namespace grubin {
+
+/// Which Trash a folder is: the home Trash, a named volume's Trash or the iCloud Drive Trash.
+class TrashLocationKind {
+public:
+    enum class Case { home, volume, iCloudDrive };
+
+    static TrashLocationKind home() { return TrashLocationKind(Case::home, {}); }
+    static TrashLocationKind volume(std::string name) { return TrashLocationKind(Case::volume, std::move(name)); }
+    static TrashLocationKind iCloudDrive() { return TrashLocationKind(Case::iCloudDrive, {}); }
+
+    Case kind() const { return kind_; }
+    /// The volume's name; empty for the other cases.
+    const std::string& volumeName() const { return volumeName_; }
+
+    Json toJson() const;
+    /// Exactly one of the three case names must be a key; `error` receives the reason otherwise.
+    static std::optional<TrashLocationKind> fromJson(const Json& json, std::string* error = nullptr);
+
+    friend bool operator==(const TrashLocationKind&, const TrashLocationKind&) = default;
+
+private:
+    TrashLocationKind(Case kind, std::string volumeName) : kind_(kind), volumeName_(std::move(volumeName)) {}
+
+    Case kind_;
+    std::string volumeName_;
+};
+
+/// One Trash folder to scan.
+struct TrashLocation {
+    TrashLocationKind kind;
+    std::filesystem::path url;
+
+    friend bool operator==(const TrashLocation&, const TrashLocation&) = default;
+};
+
+/// The measurement of one Trash folder.
+struct TrashLocationSummary {
+    TrashLocation location;
+    std::int64_t itemCount = 0;
+    std::int64_t fileCount = 0;
+    std::int64_t totalBytes = 0;
+    std::optional<Date> oldestItemDate;
+    /// False only when listing the folder failed for lack of permission.
+    bool isAccessible = true;
+
+    friend bool operator==(const TrashLocationSummary&, const TrashLocationSummary&) = default;
+};
+
+/// One entry found directly inside a Trash folder.
+struct TrashItem {
+    std::filesystem::path url;
+    std::int64_t bytes = 0;
+    std::optional<Date> addedAt;
+    bool isFolder = false;
+
+    /// The last path component of `url`; a trailing slash does not enter it.
+    std::string name() const;
+
+    friend bool operator==(const TrashItem&, const TrashItem&) = default;
+};
+
+/// One measurement of all Trash folders.
+struct TrashSnapshot {
+    std::int64_t itemCount = 0;
+    std::int64_t fileCount = 0;
+    std::int64_t totalBytes = 0;
+    std::optional<Date> oldestItemDate;
+    std::optional<std::int64_t> startupVolumeAvailableBytes;
+    std::optional<std::int64_t> startupVolumeTotalBytes;
+    std::vector<TrashLocationSummary> locations;
+    std::vector<TrashItem> largestItems;
+    std::vector<TrashItem> oldestItems;
+    bool isHomeTrashDenied = false;
+    Date scannedAt;
+
+    /// The snapshot of nothing measured, dated when first read; the same value afterwards.
+    static const TrashSnapshot& empty();
+
+    bool isEmpty() const { return itemCount == 0; }
+    /// Seconds since the oldest item arrived, never negative; nullopt without an oldest item.
+    std::optional<TimeInterval> oldestItemAge(Date now) const;
+    /// Free space of the startup volume in percent, clamped into [0, 100].
+    std::optional<double> freeSpacePercent() const;
+
+    friend bool operator==(const TrashSnapshot&, const TrashSnapshot&) = default;
+};
+
+} // namespace grubin
+
+template <>
+struct std::hash<grubin::TrashLocationKind> {
+    size_t operator()(const grubin::TrashLocationKind& kind) const noexcept;
+};
+
+template <>
+struct std::hash<grubin::TrashLocation> {
+    size_t operator()(const grubin::TrashLocation& location) const noexcept;
+};
+
+template <>
+struct std::hash<grubin::TrashItem> {
+    size_t operator()(const grubin::TrashItem& item) const noexcept;
+};
