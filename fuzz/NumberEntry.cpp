@@ -1,0 +1,81 @@
+// Any typed text gives a number within the range or none. The first byte picks the range; the
+// rest is the text.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Foundation/NumberEntry.hpp"
+#include "Foundation/UnicodeText.hpp"
+
+namespace {
+
+using grubin::ClosedRange;
+constexpr auto int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+/// The text's clusters are non-empty and join back into it.
+void checkClusters(std::string_view text) {
+    std::string joined;
+    grubin::GraphemeClusters clusters(text);
+    while (const auto cluster = clusters.next()) {
+        require(!cluster->empty());
+        joined.append(*cluster);
+    }
+    require(joined == text);
+}
+
+/// In ASCII text every digit is a character of its own.
+std::optional<std::int64_t> asciiValue(std::string_view text, ClosedRange<std::int64_t> range) {
+    std::optional<std::int64_t> result;
+    for (char c : text) {
+        if (c < '0' || c > '9') continue;
+        std::int64_t next = result.value_or(0);
+        if (__builtin_mul_overflow(next, 10, &next) || __builtin_add_overflow(next, c - '0', &next)) next = int64Max;
+        result = next;
+    }
+    if (result) result = std::min(std::max(*result, range.lower), range.upper);
+    return result;
+}
+
+ClosedRange<std::int64_t> pickRange(std::string_view& input) {
+    constexpr std::array<ClosedRange<std::int64_t>, 4> fixed{{{1, 100}, {0, 500}, {-50, 50}, {int64Min, int64Max}}};
+    const auto selector = static_cast<unsigned char>(input.front());
+    input.remove_prefix(1);
+    if (selector % 5 < fixed.size() || input.size() < 2 * sizeof(std::int64_t)) return fixed[selector % fixed.size()];
+    ClosedRange<std::int64_t> range{};
+    std::memcpy(&range.lower, input.data(), sizeof range.lower);
+    std::memcpy(&range.upper, input.data() + sizeof range.lower, sizeof range.upper);
+    input.remove_prefix(2 * sizeof(std::int64_t));
+    if (range.lower > range.upper) std::swap(range.lower, range.upper);
+    return range;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto range = pickRange(text);
+
+    const auto value = grubin::NumberEntry::value(text, range);
+    if (value) require(range.contains(*value));
+    bool isAscii = true;
+    for (char c : text) isAscii = isAscii && static_cast<unsigned char>(c) < 0x80;
+    if (isAscii) require(value == asciiValue(text, range));
+
+    checkClusters(text);
+    if (grubin::isValidUtf8(text)) require(grubin::isValidUtf8(grubin::lowercased(text)));
+    return 0;
+}
