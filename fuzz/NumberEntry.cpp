@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Foundation/NumberEntry.hpp"
 #include "Foundation/UnicodeText.hpp"
@@ -25,15 +26,30 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-/// The text's clusters are non-empty and join back into it.
+std::vector<std::string_view> clustersOf(std::string_view text, std::size_t windowBytes) {
+    std::vector<std::string_view> clusters;
+    grubin::GraphemeClusters walk(text, windowBytes);
+    while (const auto cluster = walk.next()) clusters.push_back(*cluster);
+    return clusters;
+}
+
+/// The text's clusters are non-empty and join back into it; walking in small windows finds the
+/// same clusters as long as none is longer than a window less one scalar.
 void checkClusters(std::string_view text) {
-    std::string joined;
-    grubin::GraphemeClusters clusters(text);
-    while (const auto cluster = clusters.next()) {
-        require(!cluster->empty());
-        joined.append(*cluster);
+    constexpr std::size_t smallWindow = 32;
+    const auto whole = clustersOf(text, grubin::GraphemeClusters::defaultWindowBytes);
+    const auto windowed = clustersOf(text, smallWindow);
+    std::size_t longest = 0;
+    for (const auto& clusters : {whole, windowed}) {
+        std::string joined;
+        for (std::string_view cluster : clusters) {
+            require(!cluster.empty());
+            joined.append(cluster);
+            longest = std::max(longest, cluster.size());
+        }
+        require(joined == text);
     }
-    require(joined == text);
+    if (longest + 4 <= smallWindow) require(windowed == whole);
 }
 
 /// In ASCII text every digit is a character of its own.
