@@ -89,7 +89,7 @@ struct AutomationCommand {
     /// not a URL, or a try-out without a species. Any text is safe to pass.
     static std::optional<AutomationCommand> parse(std::string_view link);
 
-    /// The species whose raw value matches the letters of `text` in any case ("Stag Beetle",
+    /// The species whose raw value matches the letters of `named` in any case ("Stag Beetle",
     /// "stag-beetle"); nullopt for none or for empty text.
     static std::optional<InsectSpecies> species(std::string_view named);
 
