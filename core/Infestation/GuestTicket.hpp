@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Foundation/Hash.hpp"
 #include "Models/InsectSpecies.hpp"
 
 namespace grubin {
@@ -40,11 +41,6 @@ private:
 template <>
 struct std::hash<grubin::GuestTicket> {
     std::size_t operator()(const grubin::GuestTicket& ticket) const noexcept {
-        std::size_t seed = std::hash<std::string>{}(ticket.id());
-        for (const std::size_t part : {static_cast<std::size_t>(ticket.species()), static_cast<std::size_t>(ticket.size()),
-                                       std::hash<std::int64_t>{}(ticket.ordinal())}) {
-            seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        }
-        return seed;
+        return grubin::hashValues(ticket.id(), ticket.species(), ticket.size(), ticket.ordinal());
     }
 };

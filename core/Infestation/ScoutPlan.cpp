@@ -1,5 +1,6 @@
 #include "Infestation/ScoutPlan.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grubin::ScoutPlan {
@@ -13,6 +14,18 @@ Schedule schedule(Date since, Date now) {
     const Date end = start + stay;
     if (now < end) return {Visit{start, end}, start + interval};
     return {std::nullopt, start + interval};
+}
+
+std::optional<GuestTicket> ticket(const GuestList& guests) {
+    const std::vector<InsectSpecies> enabled = guests.enabledSpecies();
+    if (enabled.empty()) return std::nullopt;
+    InsectSpecies species = enabled.front();
+    if (std::find(enabled.begin(), enabled.end(), InsectSpecies::fruitFly) != enabled.end()) {
+        species = InsectSpecies::fruitFly;
+    } else if (const auto flier = std::find_if(enabled.begin(), enabled.end(), canFly); flier != enabled.end()) {
+        species = *flier;
+    }
+    return GuestTicket(species, 0, guests[species].size);
 }
 
 } // namespace grubin::ScoutPlan

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "Foundation/Date.hpp"
+#include "Infestation/GuestTicket.hpp"
+#include "Models/GuestList.hpp"
 
 namespace grubin::ScoutPlan {
 
@@ -34,5 +36,10 @@ struct Schedule {
 
 /// The timetable of visits for scout conditions that have held since `since`.
 Schedule schedule(Date since, Date now);
+
+/// The scout: a fruit fly when it is enabled, else the first enabled species that flies, else the
+/// first enabled one, at its size with ordinal 0, so it is the roster's first guest of its
+/// species. None when no species is enabled.
+std::optional<GuestTicket> ticket(const GuestList& guests);
 
 } // namespace grubin::ScoutPlan
