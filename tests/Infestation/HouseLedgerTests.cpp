@@ -1,27 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <date/date.h>
-
 #include <limits>
 
 #include "Infestation/HouseLedger.hpp"
 #include "Infestation/LedgerMonths.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
+#include "Support/UtcDate.hpp"
 
 namespace grubin {
 namespace {
 
-Date utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    const auto days = date::sys_days{date::year{year} / date::month{month} / date::day{day}};
-    return Date::fromUnixSeconds(static_cast<double>(days.time_since_epoch().count() * 86400LL + hour * 3600LL +
-                                                     minute * 60LL));
-}
+using testing::utc;
 
 const std::string key(HouseLedger::recordKey);
 
 std::string monthKeyFor(int year, unsigned month) { return monthKey(utc(year, month, 15), Calendar::utc()); }
 
-class HouseLedgerTest : public testing::Test {
+class HouseLedgerTest : public ::testing::Test {
 protected:
     std::unique_ptr<HouseLedger> makeLedger(const char* zone = "Europe/Berlin") {
         return std::make_unique<HouseLedger>(store, [this] { return now; }, Calendar::named(zone).value());

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <date/date.h>
-
 #include "Infestation/LedgerMonths.hpp"
+#include "Support/UtcDate.hpp"
 
 namespace grubin {
 namespace {
 
 Calendar zone(const char* name) { return Calendar::named(name).value(); }
 
-Date utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    const auto days = date::sys_days{date::year{year} / date::month{month} / date::day{day}};
-    return Date::fromUnixSeconds(static_cast<double>(days.time_since_epoch().count() * 86400LL + hour * 3600LL +
-                                                     minute * 60LL));
-}
+using testing::utc;
 
 TEST(LedgerMonths, KeysNameTheMonthInTheCalendarsZone) {
     struct Case {
