@@ -71,4 +71,10 @@ std::optional<E> readRawValueMember(const Json& object, std::string_view key) {
     return found ? readRawValue<E>(*found) : std::nullopt;
 }
 
+/// Lenient member reading of a raw value: `target` keeps its value unless the member reads.
+template <typename E>
+void readRawValueInto(const Json& object, std::string_view key, E& target) {
+    if (const auto read = readRawValueMember<E>(object, key)) target = *read;
+}
+
 } // namespace grubin
