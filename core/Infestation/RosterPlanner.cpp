@@ -1,6 +1,11 @@
 #include "Infestation/RosterPlanner.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "Foundation/NumericCast.hpp"
+#include "Foundation/SaturatingArithmetic.hpp"
 
 namespace grubin::RosterPlanner {
 namespace {
@@ -11,6 +16,23 @@ struct Turn {
     std::int64_t weight = 0;
     std::int64_t issued = 0;
 };
+
+/// A quarter of the roster, raised to the next whole guest.
+std::int64_t waveSize(std::int64_t total) {
+    static_assert(waveShare == 0.25, "the wave size is worked out in integers as a quarter");
+    return total / 4 + (total % 4 != 0 ? 1 : 0);
+}
+
+/// Whole intervals since the start; an elapsed time that is negative or not a number counts as 0.
+std::int64_t wavesSoFar(TimeInterval elapsed, GrowthInterval interval) {
+    if (!(elapsed > 0)) return 0;
+    return saturatingCast<std::int64_t>(std::trunc(elapsed / seconds(interval)));
+}
+
+/// Guests present after `waves` whole intervals, before the roster's length caps it.
+std::int64_t arrived(std::int64_t total, std::int64_t waves) {
+    return saturatingMultiply(waveSize(total), saturatingAdd<std::int64_t>(waves, 1));
+}
 
 } // namespace
 
@@ -37,6 +59,21 @@ std::vector<GuestTicket> roster(const GuestList& guests) {
         ++chosen->issued;
     }
     return tickets;
+}
+
+std::int64_t population(std::int64_t total, TimeInterval elapsed, PopulationGrowth growth, GrowthInterval interval) {
+    if (total < 1) return 0;
+    if (growth == PopulationGrowth::allAtOnce) return total;
+    return std::min(arrived(total, wavesSoFar(elapsed, interval)), total);
+}
+
+std::optional<Date> nextWave(std::int64_t total, Date since, Date now, PopulationGrowth growth,
+                             GrowthInterval interval) {
+    if (growth != PopulationGrowth::gradual || total < 1) return std::nullopt;
+    const std::int64_t waves = wavesSoFar(now - since, interval);
+    if (arrived(total, waves) >= total) return std::nullopt;
+    // The roster is not complete yet, so `waves` is below `total` and converts exactly.
+    return since + static_cast<double>(waves + 1) * seconds(interval);
 }
 
 } // namespace grubin::RosterPlanner

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "Infestation/RosterPlanner.hpp"
@@ -60,6 +61,63 @@ TEST(RosterPlanner, EverySpeciesGetsItsCountWithItsSize) {
     const auto resized = RosterPlanner::roster(only({{S::fruitFly, 6}, {S::mothFly, 5}, {S::stagBeetle, 9}}));
     EXPECT_EQ(ids(resized), ids(roster));
     EXPECT_NE(resized, roster);
+}
+
+TEST(RosterPlanner, GradualPopulationArrivesInQuarterWaves) {
+    struct Case {
+        std::int64_t total;
+        std::vector<std::int64_t> presentAtIntervals; // at 0, 1, 2, 3 intervals
+    };
+    const Case cases[] = {
+        {1, {1, 1, 1, 1}},   {4, {1, 2, 3, 4}},     {5, {2, 4, 5, 5}},     {7, {2, 4, 6, 7}},
+        {9, {3, 6, 9, 9}},   {13, {4, 8, 12, 13}},  {20, {5, 10, 15, 20}}, {0, {0, 0, 0, 0}},
+        {-3, {0, 0, 0, 0}},
+    };
+    constexpr auto gradual = PopulationGrowth::gradual;
+    for (const auto& c : cases) {
+        for (std::size_t k = 0; k < c.presentAtIntervals.size(); ++k) {
+            const double at = 3600.0 * static_cast<double>(k);
+            EXPECT_EQ(RosterPlanner::population(c.total, at, gradual, GrowthInterval::oneHour), c.presentAtIntervals[k])
+                << c.total << " at " << k;
+            if (k > 0) {
+                EXPECT_EQ(RosterPlanner::population(c.total, at - 0.001, gradual, GrowthInterval::oneHour),
+                          c.presentAtIntervals[k - 1])
+                    << c.total << " just before " << k;
+            }
+        }
+    }
+    EXPECT_EQ(RosterPlanner::population(20, -5000, gradual, GrowthInterval::fifteenMinutes), 5);
+    EXPECT_EQ(RosterPlanner::population(20, 1799, gradual, GrowthInterval::fifteenMinutes), 10);
+    EXPECT_EQ(RosterPlanner::population(20, 1e300, gradual, GrowthInterval::twoHours), 20);
+    EXPECT_EQ(RosterPlanner::population(20, std::numeric_limits<double>::quiet_NaN(), gradual, GrowthInterval::twoHours), 5);
+    for (const double elapsed : {-100.0, 0.0, 1e9}) {
+        EXPECT_EQ(RosterPlanner::population(7, elapsed, PopulationGrowth::allAtOnce, GrowthInterval::oneHour), 7);
+    }
+    EXPECT_EQ(RosterPlanner::population(0, 0, PopulationGrowth::allAtOnce, GrowthInterval::oneHour), 0);
+}
+
+TEST(RosterPlanner, NextWaveIsTheNextWholeIntervalUntilTheRosterIsComplete) {
+    const Date since{725760000};
+    constexpr auto gradual = PopulationGrowth::gradual;
+    constexpr auto hour = GrowthInterval::oneHour;
+    struct Case {
+        std::int64_t total;
+        TimeInterval now;
+        std::optional<TimeInterval> next;
+    };
+    const Case cases[] = {
+        {5, 1200, 3600},  {5, 3600, 7200},         {5, 7199, 7200},  {5, 7200, std::nullopt},
+        {5, -600, 3600},  {20, 10799, 10800},      {20, 10800, std::nullopt},
+        {1, 0, std::nullopt}, {0, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::optional<Date> expected;
+        if (c.next) expected = since + *c.next;
+        EXPECT_EQ(RosterPlanner::nextWave(c.total, since, since + c.now, gradual, hour), expected)
+            << c.total << " at " << c.now;
+    }
+    EXPECT_EQ(RosterPlanner::nextWave(5, since, since + 100, PopulationGrowth::allAtOnce, hour), std::nullopt);
+    EXPECT_EQ(RosterPlanner::nextWave(5, since, since + 100, gradual, GrowthInterval::twoHours), since + 7200);
 }
 
 TEST(ScoutPlan, ScoutIsAFlierAndTheRostersFirstOfItsSpecies) {
