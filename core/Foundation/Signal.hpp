@@ -44,7 +44,7 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    [[nodiscard]] Connection connect(Slot slot) {
+    [[nodiscard]] Connection connect(Slot slot) const {
         const std::size_t id = slots_->nextId++;
         slots_->entries.push_back({id, std::make_shared<Slot>(std::move(slot))});
         std::weak_ptr<Slots> weakSlots = slots_;
@@ -93,8 +93,16 @@ public:
         return true;
     }
 
+    /// Stores `newValue` and notifies even when it equals the current value, for state whose
+    /// observers must hear of every assignment.
+    void assign(T newValue) {
+        willChange.emit();
+        value_ = std::move(newValue);
+        changed_.emit(value_);
+    }
+
     /// Subscribes and calls `slot` at once with the current value.
-    [[nodiscard]] Connection subscribe(std::function<void(const T&)> slot) {
+    [[nodiscard]] Connection subscribe(std::function<void(const T&)> slot) const {
         slot(value_);
         return changed_.connect(std::move(slot));
     }

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "Foundation/ManualMainLoop.hpp"
+#include "Support/TemporaryFolder.hpp"
+#include "Trash/TrashMonitor.hpp"
+
+namespace grubin {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A scanner whose scans wait at a gate the test opens, and whose result counts its scans.
+class GatedScanner final : public TrashMeasuring {
+public:
+    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel) override {
+        std::unique_lock lock(mutex_);
+        ++started_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !gated_ || opened_ > finished_ || shouldCancel(); });
+        ++finished_;
+        TrashSnapshot snapshot;
+        snapshot.itemCount = itemCount_;
+        snapshot.startupVolumeAvailableBytes = availableBytes_;
+        snapshot.scannedAt = now;
+        snapshot.locations.reserve(locations.size());
+        for (const auto& location : locations) snapshot.locations.push_back({location, 0, 0, 0, std::nullopt, true});
+        return snapshot;
+    }
+    TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override {
+        std::lock_guard lock(mutex_);
+        ++refreshes_;
+        TrashSnapshot copy = snapshot;
+        copy.scannedAt = now;
+        copy.startupVolumeAvailableBytes = availableBytes_;
+        return copy;
+    }
+
+    void setGated(bool gated) {
+        std::lock_guard lock(mutex_);
+        gated_ = gated;
+        changed_.notify_all();
+    }
+    /// Lets one waiting scan finish.
+    void openOnce() {
+        std::lock_guard lock(mutex_);
+        ++opened_;
+        changed_.notify_all();
+    }
+    bool waitForStarted(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [&] { return started_ >= count; });
+    }
+    void wakeCancelled() { changed_.notify_all(); }
+    void setItemCount(std::int64_t count) {
+        std::lock_guard lock(mutex_);
+        itemCount_ = count;
+    }
+    void setAvailableBytes(std::int64_t bytes) {
+        std::lock_guard lock(mutex_);
+        availableBytes_ = bytes;
+    }
+    int started() const {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+    int refreshes() const {
+        std::lock_guard lock(mutex_);
+        return refreshes_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool gated_ = false;
+    int opened_ = 0;
+    int started_ = 0;
+    int finished_ = 0;
+    mutable int refreshes_ = 0;
+    std::int64_t itemCount_ = 0;
+    std::int64_t availableBytes_ = 100;
+};
+
+class TrashMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(trashFiles());
+        monitor_ = makeMonitor();
+    }
+    void TearDown() override {
+        if (monitor_) monitor_->stop();
+        scanner_->setGated(false);
+        monitor_.reset();
+    }
+
+    std::filesystem::path trashFiles() const { return folder_.path() / "Trash" / "files"; }
+
+    std::shared_ptr<TrashMonitor> makeMonitor() {
+        auto resolve = [this](const TrashLocationOptions& options) {
+            resolvedWith_.push_back(options);
+            if (!resolvesAnyLocation_) return std::vector<TrashLocation>{};
+            return std::vector<TrashLocation>{{TrashLocationKind::home(), trashFiles()}};
+        };
+        return TrashMonitor::make(TrashLocationOptions{}, resolve, scanner_, 45, loop_,
+                                  [this] { return Date{now_.load()}; });
+    }
+
+    /// Runs main-loop work until `done` holds.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            loop_.runPending();
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    bool settle() {
+        return runUntil([this] { return !monitor_->isScanInFlight(); });
+    }
+    void setNow(double seconds) { now_.store(seconds); }
+
+    grubin::testing::TemporaryFolder folder_;
+    ManualMainLoop loop_;
+    std::atomic<double> now_{1000};
+    std::shared_ptr<GatedScanner> scanner_ = std::make_shared<GatedScanner>();
+    std::vector<TrashLocationOptions> resolvedWith_;
+    bool resolvesAnyLocation_ = true;
+    std::shared_ptr<TrashMonitor> monitor_;
+};
+
+TEST_F(TrashMonitorTest, DoesNothingUntilStartedThenPublishesTheFirstScan) {
+    EXPECT_FALSE(monitor_->snapshot().value());
+    EXPECT_TRUE(monitor_->locations().value().empty());
+    loop_.advance(100);
+    EXPECT_EQ(scanner_->started(), 0);
+    EXPECT_TRUE(resolvedWith_.empty());
+
+    monitor_->start();
+    monitor_->start();
+    EXPECT_EQ(resolvedWith_.size(), 1u);
+    EXPECT_EQ(monitor_->locations().value().size(), 1u);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(monitor_->snapshot().value());
+    EXPECT_EQ(monitor_->lastFullScan(), Date{1000});
+    EXPECT_EQ(scanner_->started(), 1);
+}
+
+TEST_F(TrashMonitorTest, EqualContentsPublishOnceButCompletionsGetTheirOwnScan) {
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    int publications = 0;
+    auto connection = monitor_->snapshot().subscribe([&](const auto&) { ++publications; });
+    setNow(1010);
+    std::optional<TrashSnapshot> served;
+    monitor_->requestScan(false, [&](const std::optional<TrashSnapshot>& s) { served = s; });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(publications, 1);  // the replay on subscribing only
+    EXPECT_EQ(monitor_->snapshot().value()->scannedAt, Date{1000});
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->scannedAt, Date{1010});
+}
+
+TEST_F(TrashMonitorTest, RequestsDuringAScanCostOneFurtherScanServedInOrder) {
+    scanner_->setGated(true);
+    monitor_->start();
+    ASSERT_TRUE(scanner_->waitForStarted(1));
+    std::vector<int> order;
+    std::vector<std::optional<TrashSnapshot>> served;
+    monitor_->requestScan(false, [&](const auto& s) { order.push_back(1); served.push_back(s); });
+    monitor_->requestScan(false);
+    monitor_->requestScan(false, [&](const auto& s) { order.push_back(3); served.push_back(s); });
+    scanner_->setItemCount(7);
+    scanner_->openOnce();
+    ASSERT_TRUE(runUntil([&] { return scanner_->started() == 2; }));
+    EXPECT_TRUE(order.empty());
+    scanner_->openOnce();
+    ASSERT_TRUE(runUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    EXPECT_EQ(served[0]->itemCount, 7);
+    EXPECT_EQ(scanner_->started(), 2);
+}
+
+TEST_F(TrashMonitorTest, RestartDiscardsTheRunningScanAndServesItsRequestersFirst) {
+    scanner_->setGated(true);
+    monitor_->start();
+    ASSERT_TRUE(scanner_->waitForStarted(1));
+    std::vector<int> order;
+    monitor_->requestScan(false, [&](const auto&) { order.push_back(1); });
+    monitor_->requestScan(true, [&](const auto&) { order.push_back(2); });
+    scanner_->wakeCancelled();
+    ASSERT_TRUE(runUntil([&] { return scanner_->started() == 2; }));
+    EXPECT_FALSE(monitor_->snapshot().value());  // nothing published for the cancelled scan
+    scanner_->openOnce();
+    scanner_->openOnce();
+    ASSERT_TRUE(runUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(monitor_->snapshot().value());
+}
+
+TEST_F(TrashMonitorTest, StoppedMonitorAnswersAtOnceAndStopDuringAScanDeliversNothing) {
+    bool answered = false;
+    monitor_->requestScan(false, [&](const auto& s) { answered = !s.has_value(); });
+    EXPECT_TRUE(answered);
+
+    scanner_->setGated(true);
+    monitor_->start();
+    ASSERT_TRUE(scanner_->waitForStarted(1));
+    std::optional<bool> servedNone;
+    monitor_->requestScan(false, [&](const auto& s) { servedNone = !s.has_value(); });
+    monitor_->stop();
+    scanner_->wakeCancelled();
+    ASSERT_TRUE(runUntil([&] { return servedNone.has_value(); }));
+    EXPECT_TRUE(*servedNone);
+    EXPECT_FALSE(monitor_->snapshot().value());
+    EXPECT_FALSE(monitor_->lastFullScan());
+    EXPECT_EQ(scanner_->started(), 1);
+}
+
+TEST_F(TrashMonitorTest, OptionsRebuildOnlyWhenTheyChangeAndOnlyWhileRunning) {
+    monitor_->setOptions(TrashLocationOptions{});
+    TrashLocationOptions other;
+    other.includeExternalVolumes = !other.includeExternalVolumes;
+    monitor_->setOptions(other);
+    monitor_->rebuildLocations();
+    EXPECT_TRUE(resolvedWith_.empty());
+    monitor_->start();
+    ASSERT_EQ(resolvedWith_.size(), 1u);
+    EXPECT_EQ(resolvedWith_[0], other);
+    ASSERT_TRUE(settle());
+
+    int locationNotices = 0;
+    auto connection = monitor_->locations().subscribe([&](const auto&) { ++locationNotices; });
+    monitor_->setOptions(other);
+    EXPECT_EQ(resolvedWith_.size(), 1u);
+    monitor_->rebuildLocations();
+    EXPECT_EQ(locationNotices, 2);  // published again although unchanged
+}
+
+TEST_F(TrashMonitorTest, PollRefreshesCapacityUntilTheLastFullScanIsStale) {
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    const int scansAfterStart = scanner_->started();
+
+    setNow(1000 + 599.9);
+    loop_.advance(45);
+    ASSERT_TRUE(runUntil([&] { return scanner_->refreshes() == 1; }));
+    std::this_thread::sleep_for(200ms);  // lets the unchanged refresh come back
+    loop_.runPending();
+    EXPECT_EQ(scanner_->started(), scansAfterStart);
+    EXPECT_EQ(monitor_->snapshot().value()->scannedAt, Date{1000});  // same capacity: nothing new
+
+    scanner_->setAvailableBytes(50);
+    loop_.advance(45);
+    ASSERT_TRUE(runUntil([&] { return monitor_->snapshot().value()->startupVolumeAvailableBytes == 50; }));
+    EXPECT_EQ(monitor_->lastFullScan(), Date{1000});
+
+    setNow(1600);
+    loop_.advance(45);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scanner_->started(), scansAfterStart + 1);
+}
+
+TEST_F(TrashMonitorTest, TickWithoutALiveWatcherAlwaysScansAndTickDuringAScanWaits) {
+    resolvesAnyLocation_ = false;
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    loop_.advance(45);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scanner_->started(), 2);
+
+    scanner_->setGated(true);
+    loop_.advance(45);
+    ASSERT_TRUE(scanner_->waitForStarted(3));
+    loop_.advance(45);  // in flight: a further request folds into one rescan
+    scanner_->setGated(false);
+    ASSERT_TRUE(runUntil([&] { return scanner_->started() == 4 && !monitor_->isScanInFlight(); }));
+}
+
+TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    const int before = scanner_->started();
+    const auto began = std::chrono::steady_clock::now();
+    for (int index = 0; index < 10000; ++index) {
+        std::ofstream(trashFiles() / ("file-" + std::to_string(index))) << index;
+        if (index % 500 == 0) loop_.runPending();
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(settle());
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(settle());
+    const int scans = scanner_->started() - before;
+    EXPECT_GE(scans, 1);
+    // At most one watcher delivery per second of writing, each costing at most one scan.
+    EXPECT_LE(scans, 3 + static_cast<int>(std::ceil(elapsed / TrashMonitor::watcherLatency)));
+}
+
+} // namespace
+} // namespace grubin
