@@ -25,12 +25,6 @@ constexpr double smallestApproach = 6;     // the first boundary point is skippe
 constexpr double cornerKeepout = 0.5;      // corners this close to either end are not passed
 constexpr double sideTolerance = 0.5;
 
-/// The display's frame without its menu-bar strip, inset by the margin.
-Rect railOf(const ScreenRegion& region, double margin) {
-    const Rect& frame = region.frame;
-    return Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - region.menuBarHeight()).insetBy(margin, margin);
-}
-
 bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 /// Samples per leg: the whole part of len / spacing, at least 1, at most the cap.
@@ -178,7 +172,7 @@ std::vector<Point> edgeHuggingRoute(Point from, Point to, const ScreenTopology& 
         if (!region) {
             result.push_back(waypoint);
         } else {
-            for (const Point& step : hug(cursor, waypoint, railOf(*region, margin))) result.push_back(step);
+            for (const Point& step : hug(cursor, waypoint, region->frameBelowMenuBar().insetBy(margin, margin))) result.push_back(step);
         }
         cursor = waypoint;
     }

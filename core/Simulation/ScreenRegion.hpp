@@ -19,6 +19,10 @@ struct ScreenRegion {
         const double height = frame.maxY() - visibleFrame.maxY();
         return height < 0 ? 0 : height;
     }
+    /// The frame without the menu-bar strip at its top (the panel's area stays in).
+    Rect frameBelowMenuBar() const {
+        return Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - menuBarHeight());
+    }
 
     friend bool operator==(const ScreenRegion&, const ScreenRegion&) = default;
 };

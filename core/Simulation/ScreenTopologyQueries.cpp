@@ -18,12 +18,6 @@ constexpr double entryNearHalving = 400;     // an edge this far from `near` cou
 constexpr double entryInsideShare = 0.6;     // of the margin, inwards from the edge
 constexpr double normalProbe = 4;            // points to the left of an edge
 
-/// The display's frame without the menu-bar strip at its top.
-Rect belowMenuBar(const ScreenRegion& region) {
-    const Rect& frame = region.frame;
-    return Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - region.menuBarHeight());
-}
-
 } // namespace
 
 std::optional<ScreenRegion> ScreenTopology::region(Point containing, double tolerance) const {
@@ -67,7 +61,7 @@ Point ScreenTopology::randomPoint(RandomSource& random, double inset) const {
     areas.reserve(regions_.size());
     for (const auto& region : regions_) areas.push_back(region.frame.width() * region.frame.height());
     const std::size_t chosen = random.weightedIndex(areas).value_or(0);
-    return belowMenuBar(regions_[chosen]).randomPoint(random, inset);
+    return regions_[chosen].frameBelowMenuBar().randomPoint(random, inset);
 }
 
 std::vector<LineSegment> ScreenTopology::entryEdges() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
+#include "Support/DrawCounting.hpp"
 #include "Simulation/PathPlanner.hpp"
 #include "Simulation/Polyline.hpp"
 #include "Simulation/ScreenTopology.hpp"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr double halfTurn = std::numbers::pi / 2;
 
-bool hasDrawn(RandomSource& source, std::uint64_t seed, int draws) {
-    RandomSource reference(seed);
-    for (int i = 0; i < draws; ++i) reference.next();
-    return source.next() == reference.next();
-}
+using testsupport::hasDrawn;
 
 TEST(Polyline, SamplesByArcLength) {
     const Polyline line({{0, 0}, {10, 0}, {10, 10}});

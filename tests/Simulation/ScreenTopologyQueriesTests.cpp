@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
+#include "Support/DrawCounting.hpp"
 #include "Simulation/ScreenTopology.hpp"
 
 namespace grubin {
@@ -18,11 +19,7 @@ const Rect frameB(1920, 0, 1280, 1024);
 ScreenTopology sideBySide() { return ScreenTopology({display(1, frameA), display(2, frameB)}); }
 ScreenTopology single() { return ScreenTopology({display(1, frameA)}); }
 
-bool hasDrawn(RandomSource& source, std::uint64_t seed, int draws) {
-    RandomSource reference(seed);
-    for (int i = 0; i < draws; ++i) reference.next();
-    return source.next() == reference.next();
-}
+using testsupport::hasDrawn;
 
 void expectNear(Point actual, Point expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);

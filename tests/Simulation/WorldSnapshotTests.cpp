@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
+#include "Support/DrawCounting.hpp"
 #include "Simulation/WorldSnapshot.hpp"
 
 namespace grubin {
@@ -72,9 +73,7 @@ TEST(GatheringSite, FeedingSpotsStayInTheMiddleAndTakeThreeDraws) {
     RandomSource first(8);
     RandomSource second(8);
     EXPECT_EQ(site.feedingSpot(first), site.feedingSpot(second));
-    RandomSource reference(8);
-    for (int i = 0; i < 3; ++i) reference.next();
-    EXPECT_EQ(first.next(), reference.next());
+    EXPECT_TRUE(testsupport::hasDrawn(first, 8, 3));
 
     const GatheringSite narrow(Rect(0, 0, 3, 50), {0, 1});
     EXPECT_EQ(narrow.feedingSpot(random).x, 1.5);
