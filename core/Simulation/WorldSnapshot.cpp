@@ -13,8 +13,11 @@ constexpr double hoursPerDay = 24;
 
 } // namespace
 
-double WorldSnapshot::nightFactorAt(std::optional<int> hour, std::optional<int> minute) {
-    const double h = hour.value_or(hourWhenUnknown) + minute.value_or(0) / 60.0;
+double WorldSnapshot::nightFactorAt(Date date, const Calendar& calendar) {
+    const auto components = calendar.components(date);
+    const int hour = components ? components->hour : hourWhenUnknown;
+    const int minute = components ? components->minute : 0;
+    const double h = hour + minute / 60.0;
     return (std::cos(2 * std::numbers::pi * (h - deepestNightHour) / hoursPerDay) + 1) / 2;
 }
 

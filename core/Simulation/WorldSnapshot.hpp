@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "Foundation/Calendar.hpp"
+#include "Foundation/Date.hpp"
 #include "Geometry/LineSegment.hpp"
 #include "Simulation/CursorSample.hpp"
 #include "Simulation/GatheringSite.hpp"
@@ -24,8 +25,9 @@ struct WorldSnapshot {
     /// 0...1: 1 at 02:00, 0 at 14:00.
     double nightFactor = 0;
 
-    /// The night factor of a wall-clock time; a missing hour counts as 12, a missing minute as 0.
-    static double nightFactorAt(std::optional<int> hour, std::optional<int> minute);
+    /// The night factor of the date's hour and minute in the calendar's zone; a date the calendar
+    /// cannot read counts as 12:00.
+    static double nightFactorAt(Date date, const Calendar& calendar);
 };
 
 } // namespace grubin

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,10 @@
 namespace grubin {
 namespace {
 
-TEST(WorldSnapshot, NightFactorFollowsTheHourAndMinute) {
+TEST(WorldSnapshot, NightFactorFollowsTheHourAndMinuteOfTheCalendar) {
     struct Case {
-        std::optional<int> hour;
-        std::optional<int> minute;
+        int hour;
+        int minute;
         double expected;
     };
     const std::vector<Case> cases{
@@ -23,12 +24,22 @@ TEST(WorldSnapshot, NightFactorFollowsTheHourAndMinute) {
         {20, 0, 0.4999999999999999},
         {0, 0, 0.9330127018922194},
         {23, 30, 0.8966766701456175},
-        {std::nullopt, std::nullopt, 0.06698729810778065},
-        {std::nullopt, 0, 0.06698729810778065},
     };
+    const auto tokyo = Calendar::named("Asia/Tokyo");
+    ASSERT_TRUE(tokyo.has_value());
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(WorldSnapshot::nightFactorAt(c.hour, c.minute), c.expected) << c.hour.value_or(-1);
+        const auto date = tokyo->makeDate(2024, 3, 10, c.hour, c.minute);
+        ASSERT_TRUE(date.has_value());
+        EXPECT_DOUBLE_EQ(WorldSnapshot::nightFactorAt(*date, *tokyo), c.expected) << c.hour << ":" << c.minute;
     }
+    // The same moment is deep night in Tokyo (02:00) and the afternoon in UTC (17:00).
+    const auto tokyoTwo = tokyo->makeDate(2024, 3, 10, 2, 0);
+    EXPECT_LT(WorldSnapshot::nightFactorAt(*tokyoTwo, Calendar::utc()), 0.2);
+}
+
+TEST(WorldSnapshot, NightFactorOfAnUnreadableDateIsNoon) {
+    const Date never{std::numeric_limits<double>::quiet_NaN()};
+    EXPECT_DOUBLE_EQ(WorldSnapshot::nightFactorAt(never, Calendar::utc()), 0.06698729810778065);
 }
 
 TEST(GatheringSite, OpenDirectionIsNormalised) {
