@@ -42,11 +42,9 @@ struct LineSegment {
 template <>
 struct std::hash<grubin::LineSegment> {
     std::size_t operator()(const grubin::LineSegment& segment) const noexcept {
-        std::size_t seed = 0;
-        for (const double coordinate : {segment.start.x, segment.start.y, segment.end.x, segment.end.y}) {
-            // +0 and -0 compare equal and must hash alike.
-            grubin::hashCombine(seed, coordinate == 0 ? 0.0 : coordinate);
-        }
-        return seed;
+        // +0 and -0 compare equal and must hash alike.
+        const auto signlessZero = [](double coordinate) { return coordinate == 0 ? 0.0 : coordinate; };
+        return grubin::hashValues(signlessZero(segment.start.x), signlessZero(segment.start.y), signlessZero(segment.end.x),
+                                  signlessZero(segment.end.y));
     }
 };

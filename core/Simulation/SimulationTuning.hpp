@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/HabitSettings.hpp"
+
 namespace grubin {
 
 /// The behaviour settings as the simulation reads them.
@@ -17,8 +19,19 @@ struct SimulationTuning {
     /// Growth all at once rather than gradual.
     bool arrivalsAllAtOnce = false;
 
+    SimulationTuning() = default;
+    explicit SimulationTuning(const HabitSettings& habits)
+        : cursorScare(habits.cursorScare),
+          sensitivity(habits.scareSensitivity),
+          hoverScatters(habits.hoverScatters),
+          scatterDuration(habits.scatterDuration),
+          clickStartles(habits.clickStartles),
+          mosquitoesSeekCursor(habits.mosquitoesSeekCursor),
+          nocturnalRhythm(habits.nocturnalRhythm),
+          arrivalsAllAtOnce(habits.growth == PopulationGrowth::allAtOnce) {}
+
     /// The tuning of the default habit settings.
-    static SimulationTuning defaults() { return {}; }
+    static SimulationTuning defaults() { return SimulationTuning(HabitSettings{}); }
 
     friend bool operator==(const SimulationTuning&, const SimulationTuning&) = default;
 };

@@ -95,12 +95,33 @@ TEST(CursorSample, AwayIsFarOffAndStill) {
     EXPECT_NE(CursorSample::away(), (CursorSample{{-100000, -100000}, {0, 0}, 0, {{1, 1}}}));
 }
 
-TEST(SimulationTuning, DefaultsAndFieldEquality) {
+TEST(SimulationTuning, FollowsTheHabitSettings) {
     const auto tuning = SimulationTuning::defaults();
+    EXPECT_EQ(tuning, SimulationTuning(HabitSettings{}));
+    EXPECT_EQ(tuning, SimulationTuning());
     EXPECT_TRUE(tuning.cursorScare);
     EXPECT_EQ(tuning.sensitivity, 0.5);
     EXPECT_EQ(tuning.scatterDuration, 45);
+    EXPECT_TRUE(tuning.nocturnalRhythm);
     EXPECT_FALSE(tuning.arrivalsAllAtOnce);
+
+    HabitSettings allAtOnce;
+    allAtOnce.growth = PopulationGrowth::allAtOnce;
+    auto expected = tuning;
+    expected.arrivalsAllAtOnce = true;
+    EXPECT_EQ(SimulationTuning(allAtOnce), expected);
+
+    HabitSettings calmer;
+    calmer.scareSensitivity = 0.2;
+    calmer.scatterDuration = 120;
+    calmer.hoverScatters = false;
+    calmer.gatheringPlace = GatheringPlace::desktopBin; // not part of the tuning
+    const SimulationTuning calmerTuning(calmer);
+    EXPECT_EQ(calmerTuning.sensitivity, 0.2);
+    EXPECT_EQ(calmerTuning.scatterDuration, 120);
+    EXPECT_FALSE(calmerTuning.hoverScatters);
+    EXPECT_NE(calmerTuning, tuning);
+
     auto touchier = tuning;
     touchier.sensitivity = 0.6;
     EXPECT_NE(touchier, tuning);
