@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "Foundation/Hash.hpp"
 #include "Geometry/Point.hpp"
 
 namespace grubin {
@@ -41,12 +42,9 @@ struct LineSegment {
 template <>
 struct std::hash<grubin::LineSegment> {
     std::size_t operator()(const grubin::LineSegment& segment) const noexcept {
-        std::size_t seed = 0;
-        for (const double coordinate : {segment.start.x, segment.start.y, segment.end.x, segment.end.y}) {
-            // +0 and -0 compare equal and must hash alike.
-            const double value = coordinate == 0 ? 0.0 : coordinate;
-            seed ^= std::hash<double>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        }
-        return seed;
+        // +0 and -0 compare equal and must hash alike.
+        const auto signlessZero = [](double coordinate) { return coordinate == 0 ? 0.0 : coordinate; };
+        return grubin::hashValues(signlessZero(segment.start.x), signlessZero(segment.start.y), signlessZero(segment.end.x),
+                                  signlessZero(segment.end.y));
     }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
+#include "Support/DrawCounting.hpp"
 
 namespace grubin {
 namespace {
@@ -18,12 +19,7 @@ constexpr std::uint64_t increment = 0x9e3779b97f4a7c15ULL;
 constexpr std::uint64_t seedGivingZeroWord = 0x61c8864680b583ebULL;
 constexpr std::uint64_t seedGivingAllOnesWord = 0x31628af67b2131abULL;
 
-/// True when `source` has advanced exactly `draws` words from `seed`.
-bool hasDrawn(RandomSource& source, std::uint64_t seed, int draws) {
-    RandomSource reference(seed);
-    for (int i = 0; i < draws; ++i) reference.next();
-    return source.next() == reference.next();
-}
+using testsupport::hasDrawn;
 
 TEST(RandomSource, MatchesThePublishedSplitMix64Sequence) {
     RandomSource source(1234567);
