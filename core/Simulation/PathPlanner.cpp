@@ -7,7 +7,7 @@
 #include "Foundation/RandomSource.hpp"
 #include "Foundation/SmoothNoise.hpp"
 #include "Geometry/Scalar.hpp"
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 namespace grubin::PathPlanner {
 

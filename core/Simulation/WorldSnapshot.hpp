@@ -8,7 +8,7 @@
 #include "Geometry/LineSegment.hpp"
 #include "Simulation/CursorSample.hpp"
 #include "Simulation/GatheringSite.hpp"
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 #include "Simulation/SimulationTuning.hpp"
 
 namespace grubin {

@@ -9,7 +9,7 @@
 #include "Support/DrawCounting.hpp"
 #include "Simulation/PathPlanner.hpp"
 #include "Simulation/Polyline.hpp"
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 namespace grubin {
 namespace {

@@ -1,4 +1,4 @@
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 #include <algorithm>
 #include <cmath>

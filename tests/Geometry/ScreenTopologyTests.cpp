@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 namespace grubin {
 namespace {

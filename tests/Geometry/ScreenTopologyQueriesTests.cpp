@@ -6,7 +6,7 @@
 
 #include "Foundation/RandomSource.hpp"
 #include "Support/DrawCounting.hpp"
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 namespace grubin {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Foundation/RandomSource.hpp"
-#include "Simulation/ScreenTopology.hpp"
+#include "Geometry/ScreenTopology.hpp"
 
 namespace grubin {
 

@@ -8,8 +8,8 @@
 
 #include "Geometry/LineSegment.hpp"
 #include "Geometry/Rect.hpp"
-#include "Simulation/ScreenPortal.hpp"
-#include "Simulation/ScreenRegion.hpp"
+#include "Geometry/ScreenPortal.hpp"
+#include "Geometry/ScreenRegion.hpp"
 
 namespace grubin {
 
