@@ -42,6 +42,17 @@ constexpr Date operator+(Date date, TimeInterval seconds) { return date.addingTi
 constexpr Date operator-(Date date, TimeInterval seconds) { return date.addingTimeInterval(-seconds); }
 constexpr TimeInterval operator-(Date lhs, Date rhs) { return lhs.timeIntervalSince(rhs); }
 
+/// A stretch of time from `start` up to, not including, `end`.
+struct DateInterval {
+    Date start;
+    Date end;
+
+    constexpr TimeInterval duration() const { return end - start; }
+    constexpr bool contains(Date date) const { return start <= date && date < end; }
+
+    friend constexpr bool operator==(DateInterval, DateInterval) = default;
+};
+
 /// The injected clock: the rules, the ledger and the gourd never read the system clock themselves.
 using Clock = std::function<Date()>;
 

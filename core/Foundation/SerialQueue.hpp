@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace grubin {
+
+/// One worker thread that runs tasks one at a time, in the order they were posted.
+///
+/// Destroying the queue discards the tasks that have not started, lets the running one finish
+/// and joins the thread. A task must not throw; one that does is dropped.
+class SerialQueue {
+public:
+    /// `label` is the queue's reversed-domain name, such as "app.grubin.trash-monitor".
+    explicit SerialQueue(std::string label);
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    /// Adds a task. Callable from any thread, the queue's own included.
+    void post(std::function<void()> task);
+
+    /// Blocks until every task has run and the queue is empty. On the queue's own thread it
+    /// returns at once, since it would wait for itself.
+    void waitUntilIdle();
+
+    /// Whether the caller runs on this queue's thread.
+    bool isCurrent() const;
+
+    const std::string& label() const { return label_; }
+
+    /// The worker thread's name: the label's last dotted part, cut to the 15 bytes Linux allows
+    /// ("app.grubin.trash-monitor" gives "trash-monitor").
+    static std::string threadName(std::string_view label);
+
+private:
+    struct State;
+
+    std::string label_;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace grubin

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Truck/SpeedProfile.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+void expectSample(const SpeedProfile& profile, double t, SpeedSample expected) {
+    const SpeedSample s = profile.sample(t);
+    EXPECT_NEAR(s.distance, expected.distance, 1e-9) << "t " << t;
+    EXPECT_NEAR(s.speed, expected.speed, 1e-9) << "t " << t;
+    EXPECT_NEAR(s.accel, expected.accel, 1e-9) << "t " << t;
+}
+
+TEST(SpeedProfile, TrapezoidSpeedsUpCruisesAndBrakesToRest) {
+    const SpeedProfile profile(100, 50, 50, 50, true);
+    EXPECT_EQ(profile.peak(), 50);
+    EXPECT_EQ(profile.accelTime(), 1);
+    EXPECT_EQ(profile.cruiseTime(), 1);
+    EXPECT_EQ(profile.brakeTime(), 1);
+    EXPECT_EQ(profile.duration(), 3);
+    expectSample(profile, -2, {0, 0, 50});
+    expectSample(profile, 0.5, {6.25, 25, 50});
+    // The boundaries belong to the later branch.
+    expectSample(profile, 1, {25, 50, 0});
+    expectSample(profile, 1.5, {50, 50, 0});
+    expectSample(profile, 2, {75, 50, -50});
+    expectSample(profile, 2.5, {93.75, 25, -50});
+    EXPECT_EQ(profile.sample(3), (SpeedSample{100, 0, 0}));
+    EXPECT_EQ(profile.sample(1e9), (SpeedSample{100, 0, 0}));
+}
+
+TEST(SpeedProfile, ShortStoppingDriveIsATriangle) {
+    const SpeedProfile profile(10, 50, 50, 50, true);
+    EXPECT_DOUBLE_EQ(profile.peak(), std::sqrt(500.0));
+    EXPECT_NEAR(profile.accelTime(), 0.4472136, 1e-6);
+    EXPECT_EQ(profile.brakeTime(), profile.accelTime());
+    EXPECT_EQ(profile.cruiseTime(), 0);
+    // Speeding up covers half the distance; braking ends at rest on the other half.
+    EXPECT_NEAR(profile.sample(profile.accelTime()).distance, 5, 1e-9);
+    EXPECT_NEAR(profile.sample(profile.duration() - 1e-9).distance, 10, 1e-6);
+
+    const SpeedProfile uneven(25, 50, 10, 40, true);
+    EXPECT_DOUBLE_EQ(uneven.peak(), 20);
+    EXPECT_DOUBLE_EQ(uneven.accelTime(), 2);
+    EXPECT_DOUBLE_EQ(uneven.brakeTime(), 0.5);
+    expectSample(uneven, 2.25, {23.75, 10, -40});
+}
+
+TEST(SpeedProfile, DriveThatDoesNotStopLeavesAtItsTopSpeed) {
+    const SpeedProfile profile(100, 50, 50, 50, false);
+    EXPECT_EQ(profile.accelTime(), 1);
+    EXPECT_EQ(profile.cruiseTime(), 1.5);
+    EXPECT_EQ(profile.brakeTime(), 0);
+    EXPECT_EQ(profile.brake(), 50);
+    expectSample(profile, 2, {75, 50, 0});
+    EXPECT_EQ(profile.sample(10), (SpeedSample{100, 50, 0}));
+
+    const SpeedProfile ramp(10, 50, 50, 50, false);
+    EXPECT_DOUBLE_EQ(ramp.peak(), std::sqrt(1000.0));
+    EXPECT_EQ(ramp.cruiseTime(), 0);
+    EXPECT_EQ(ramp.sample(ramp.duration()), (SpeedSample{10, ramp.peak(), 0}));
+}
+
+TEST(SpeedProfile, EmptyDistanceIsOverAtOnce) {
+    for (const double distance : {0.0, -5.0, nan, infinity, -infinity}) {
+        for (const bool stops : {true, false}) {
+            const SpeedProfile profile(distance, 50, 50, 50, stops);
+            EXPECT_EQ(profile.distance(), 0) << distance;
+            EXPECT_EQ(profile.peak(), 0) << distance;
+            EXPECT_EQ(profile.duration(), 0) << distance;
+            for (const double t : {-1.0, 0.0, 2.0, nan}) {
+                EXPECT_EQ(profile.sample(t), (SpeedSample{0, 0, 0})) << distance << " at " << t;
+            }
+        }
+    }
+    EXPECT_EQ(SpeedProfile(), SpeedProfile(0, 1, 1, 1, true));
+}
+
+TEST(SpeedProfile, SpeedsAndRatesBelowOneCountAsOne) {
+    const SpeedProfile floor(100, 1, 1, 1, true);
+    for (const double low : {0.5, 0.0, -3.0, nan, infinity, -infinity}) {
+        EXPECT_EQ(SpeedProfile(100, low, low, low, true), floor) << low;
+    }
+    EXPECT_EQ(floor.accel(), 1);
+    EXPECT_EQ(floor.brake(), 1);
+    EXPECT_EQ(floor.peak(), 1);
+    EXPECT_EQ(floor.duration(), 101);
+}
+
+TEST(SpeedProfile, EverySampleIsFiniteAndMonotonic) {
+    const double values[] = {0, 1e-9, 0.3, 7, 250, 1e6, nan, infinity};
+    for (const double distance : values) {
+        for (const double cruise : values) {
+            for (const double rate : values) {
+                for (const bool stops : {true, false}) {
+                    const SpeedProfile profile(distance, cruise, rate, rate * 2, stops);
+                    ASSERT_TRUE(std::isfinite(profile.duration()));
+                    double last = 0;
+                    for (int i = 0; i <= 40; ++i) {
+                        const SpeedSample s = profile.sample(profile.duration() * i / 40);
+                        ASSERT_TRUE(std::isfinite(s.distance) && std::isfinite(s.speed) && std::isfinite(s.accel));
+                        EXPECT_GE(s.distance, last - 1e-6 * profile.distance());
+                        EXPECT_LE(s.distance, profile.distance() * (1 + 1e-9));
+                        last = s.distance;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace grubin
