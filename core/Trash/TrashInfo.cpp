@@ -54,7 +54,7 @@ int daysInMonth(int year, int month) {
 }
 
 /// YYYY-MM-DDThh:mm:ss, nothing more and nothing less.
-std::optional<LocalDateTime> parseDateTime(std::string_view text) {
+std::optional<DateComponents> parseDateTime(std::string_view text) {
     constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
     if (text.size() != shape.size()) return std::nullopt;
     for (std::size_t i = 0; i < shape.size(); ++i) {
@@ -65,18 +65,31 @@ std::optional<LocalDateTime> parseDateTime(std::string_view text) {
     if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
     if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
     if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return LocalDateTime{*year, *month, *day, *hour, *minute, *second};
+    DateComponents components;
+    components.year = *year;
+    components.month = *month;
+    components.day = *day;
+    components.hour = *hour;
+    components.minute = *minute;
+    components.second = *second;
+    return components;
 }
 
 bool isIgnorable(std::string_view line) { return line.empty() || line.front() == '#'; }
 
 } // namespace
 
-std::optional<LocalDateTime> parseTrashInfoDeletionDate(std::string_view text) {
+LocalTimeConverter localTimeConverter(Calendar calendar) {
+    return [calendar](const DateComponents& local) {
+        return calendar.makeDate(local.year, local.month, local.day, local.hour, local.minute, local.second);
+    };
+}
+
+std::optional<DateComponents> parseTrashInfoDeletionDate(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
 
     bool inGroup = false;
-    std::optional<LocalDateTime> date;
+    std::optional<DateComponents> date;
     bool sawDate = false;
     while (!text.empty()) {
         const auto end = text.find('\n');

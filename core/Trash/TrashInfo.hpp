@@ -8,24 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/Calendar.hpp"
 #include "Foundation/Date.hpp"
 
 namespace grubin {
 
-/// A wall-clock reading without a zone, as a .trashinfo file's DeletionDate holds it.
-struct LocalDateTime {
-    int year = 0;
-    int month = 0;  ///< 1...12
-    int day = 0;    ///< 1...31, valid for the month
-    int hour = 0;   ///< 0...23
-    int minute = 0; ///< 0...59
-    int second = 0; ///< 0...59
+/// Turns a wall-clock reading of the user's zone (its weekday not read) into a point in time;
+/// nullopt when it names none.
+using LocalTimeConverter = std::function<std::optional<Date>(const DateComponents&)>;
 
-    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
-};
-
-/// Turns a wall-clock reading of the user's zone into a point in time; nullopt when it names none.
-using LocalTimeConverter = std::function<std::optional<Date>(const LocalDateTime&)>;
+/// The converter over `calendar`, which settles the readings that clock changes skip or repeat.
+LocalTimeConverter localTimeConverter(Calendar calendar);
 
 /// The largest .trashinfo file that is read at all; real ones hold a path and a date.
 inline constexpr std::size_t trashInfoSizeLimit = 64 * 1024;
@@ -33,8 +26,8 @@ inline constexpr std::size_t trashInfoSizeLimit = 64 * 1024;
 /// The DeletionDate of a .trashinfo text. The text must start with the "[Trash Info]" group,
 /// hold only blank lines, comments and key=value lines in it, and name exactly one DeletionDate
 /// of the form YYYY-MM-DDThh:mm:ss that exists on the calendar; anything else gives nullopt.
-/// Path= is never looked at.
-std::optional<LocalDateTime> parseTrashInfoDeletionDate(std::string_view text);
+/// The text gives no weekday, so it stays 0. Path= is never looked at.
+std::optional<DateComponents> parseTrashInfoDeletionDate(std::string_view text);
 
 /// What identifies one state of a .trashinfo file without reading it.
 struct TrashInfoStamp {

@@ -14,17 +14,27 @@ namespace {
 using testing::TemporaryFolder;
 
 TEST(TrashInfo, ParsesOnlyWellFormedDeletionDates) {
-    const LocalDateTime date{2004, 8, 31, 22, 32, 8};
+    const auto at = [](int year, int month, int day, int hour, int minute, int second) {
+        DateComponents components;
+        components.year = year;
+        components.month = month;
+        components.day = day;
+        components.hour = hour;
+        components.minute = minute;
+        components.second = second;
+        return components;
+    };
+    const auto date = at(2004, 8, 31, 22, 32, 8);
     struct Case {
         const char* text;
-        std::optional<LocalDateTime> expected;
+        std::optional<DateComponents> expected;
     };
     const Case cases[] = {
         {"[Trash Info]\nPath=foo/bar\nDeletionDate=2004-08-31T22:32:08\n", date},
         {"[Trash Info]\r\nDeletionDate=2004-08-31T22:32:08\r\n", date},
         {"# made by hand\n\n[Trash Info]\n# note\nDeletionDate = 2004-08-31T22:32:08", date},
         {"[Trash Info]\nName[de]=x\nDeletionDate=2004-08-31T22:32:08\n[Other]\nDeletionDate=bad\n", date},
-        {"[Trash Info]\nDeletionDate=2024-02-29T00:00:00\n", LocalDateTime{2024, 2, 29, 0, 0, 0}},
+        {"[Trash Info]\nDeletionDate=2024-02-29T00:00:00\n", at(2024, 2, 29, 0, 0, 0)},
         {"[Trash Info]\nPath=only\n", std::nullopt},
         {"DeletionDate=2004-08-31T22:32:08\n", std::nullopt},
         {"[Other]\n[Trash Info]\nDeletionDate=2004-08-31T22:32:08\n", std::nullopt},
@@ -68,6 +78,15 @@ TEST_F(TrashInfoFileTest, ReadsARegularFile) {
     testing::writeText(folder / "info/a.trashinfo", testing::trashInfoText("2020-01-02T03:04:05"));
     EXPECT_EQ(dateOf("a"), testing::utcDate(2020, 1, 2, 3, 4, 5));
     EXPECT_EQ(dateOf("missing"), std::nullopt);
+}
+
+TEST_F(TrashInfoFileTest, TheDeletionDateIsLocalTime) {
+    testing::writeText(folder / "info/a.trashinfo", testing::trashInfoText("2026-03-08T02:30:10"));
+    const auto newYork = localTimeConverter(Calendar::named("America/New_York").value());
+    // Inside the spring-forward gap: the first moment after it.
+    EXPECT_EQ(deletionDate(info.get(), "a", newYork), testing::utcDate(2026, 3, 8, 7));
+    testing::writeText(folder / "info/b.trashinfo", testing::trashInfoText("2026-07-01T12:00:05"));
+    EXPECT_EQ(deletionDate(info.get(), "b", newYork), testing::utcDate(2026, 7, 1, 16, 0, 5));
 }
 
 TEST_F(TrashInfoFileTest, RefusesWhatIsNotAPlainSmallFile) {

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <date/date.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,19 +82,16 @@ inline void setModified(const std::filesystem::path& path, std::int64_t unixSeco
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-/// Reads wall-clock times as UTC, so tests do not depend on the machine's zone.
+/// Reads wall-clock times as UTC, so tests do not depend on the machine's zone; counts its calls.
 inline LocalTimeConverter utcConverter(int* calls = nullptr) {
-    return [calls](const LocalDateTime& local) -> std::optional<Date> {
+    return [calls, convert = localTimeConverter(Calendar::utc())](const DateComponents& local) {
         if (calls) ++*calls;
-        using namespace date;
-        const auto day = sys_days(year(local.year) / local.month / local.day);
-        const auto seconds = day.time_since_epoch().count() * 86400LL + local.hour * 3600 + local.minute * 60 + local.second;
-        return Date::fromUnixSeconds(static_cast<double>(seconds));
+        return convert(local);
     };
 }
 
 inline Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return *utcConverter()(LocalDateTime{year, month, day, hour, minute, second});
+    return Calendar::utc().makeDate(year, month, day, hour, minute, second).value();
 }
 
 /// Runs `body` in a child process without root's powers (as "nobody" when the tests run as
