@@ -1,6 +1,5 @@
 #include "Trash/TrashFolder.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Trash/DirectoryEntries.hpp"
 
 namespace grubin {
 namespace {
@@ -125,21 +126,7 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
 }
 
 std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, unsigned char)>& visit) const {
-    const int listing = ::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return lastError();
-    DIR* directory = ::fdopendir(listing);
-    if (directory == nullptr) {
-        const auto error = lastError();
-        ::close(listing);
-        return error;
-    }
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!visit(entry->d_name, entry->d_type)) break;
-    }
-    ::closedir(directory);
-    return {};
+    return forEachDirectoryEntry(folder_.get(), visit);
 }
 
 bool isGenuine(const TrashLocation& location, uid_t uid) {

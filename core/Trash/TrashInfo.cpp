@@ -65,14 +65,7 @@ std::optional<DateComponents> parseDateTime(std::string_view text) {
     if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
     if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
     if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    DateComponents components;
-    components.year = *year;
-    components.month = *month;
-    components.day = *day;
-    components.hour = *hour;
-    components.minute = *minute;
-    components.second = *second;
-    return components;
+    return DateComponents{.year = *year, .month = *month, .day = *day, .hour = *hour, .minute = *minute, .second = *second};
 }
 
 bool isIgnorable(std::string_view line) { return line.empty() || line.front() == '#'; }

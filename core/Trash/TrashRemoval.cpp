@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Foundation/FileDescriptor.hpp"
+#include "Trash/DirectoryEntries.hpp"
 
 namespace grubin {
 namespace {
@@ -51,24 +52,11 @@ std::error_code openFolder(int parentFd, dev_t parentDevice, const std::string& 
     if (frame.device != parentDevice || isMountRoot) return std::make_error_code(std::errc::device_or_resource_busy);
     frame.nameInParent = name;
 
-    const int listing = ::openat(frame.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return lastError();
-    DIR* directory = ::fdopendir(listing);
-    if (directory == nullptr) {
-        const auto error = lastError();
-        ::close(listing);
-        return error;
-    }
     // The whole listing is read before anything is removed, so removals cannot disturb it.
-    errno = 0;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != "..") frame.entries.push_back({std::string(entryName), entry->d_type});
-        errno = 0;
-    }
-    const auto listingError = errno != 0 ? lastError() : std::error_code();
-    ::closedir(directory);
-    return listingError;
+    return forEachDirectoryEntry(frame.fd.get(), [&frame](const char* entryName, unsigned char type) {
+        frame.entries.push_back({entryName, type});
+        return true;
+    });
 }
 
 /// Unlinks a non-folder; answers EISDIR for a folder.

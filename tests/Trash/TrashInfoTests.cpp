@@ -15,14 +15,7 @@ using testing::TemporaryFolder;
 
 TEST(TrashInfo, ParsesOnlyWellFormedDeletionDates) {
     const auto at = [](int year, int month, int day, int hour, int minute, int second) {
-        DateComponents components;
-        components.year = year;
-        components.month = month;
-        components.day = day;
-        components.hour = hour;
-        components.minute = minute;
-        components.second = second;
-        return components;
+        return DateComponents{.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second};
     };
     const auto date = at(2004, 8, 31, 22, 32, 8);
     struct Case {
