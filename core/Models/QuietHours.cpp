@@ -120,11 +120,8 @@ std::optional<QuietHours> QuietHours::fromJson(const Json& json) {
 } // namespace grubin
 
 std::size_t std::hash<grubin::QuietHours>::operator()(const grubin::QuietHours& hours) const noexcept {
-    std::size_t seed = 0;
-    grubin::hashCombine(seed, hours.isEnabled);
-    grubin::hashCombine(seed, hours.start);
-    grubin::hashCombine(seed, hours.end);
+    std::size_t seed = grubin::hashValues(hours.isEnabled, hours.start, hours.end);
     // A set iterates in sorted order, so its hash does not depend on the order of insertion.
-    for (const std::int64_t weekday : hours.weekdays) grubin::hashCombine(seed, weekday);
+    for (const std::int64_t weekday : hours.weekdays) seed = grubin::combineHash(seed, std::hash<std::int64_t>{}(weekday));
     return seed;
 }

@@ -3,14 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "Foundation/Hash.hpp"
+
 namespace grubin {
 namespace {
 
 constexpr std::array<const char*, 3> caseNames{"home", "volume", "iCloudDrive"};
-
-size_t combineHash(size_t seed, size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
 
 } // namespace
 

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <unicode/uchar.h>
+
+#include <string>
+#include <vector>
+
+#include "Foundation/UnicodeText.hpp"
+
+namespace grubin {
+namespace {
+
+std::vector<std::string> clustersOf(std::string_view text, std::size_t windowBytes = GraphemeClusters::defaultWindowBytes) {
+    std::vector<std::string> clusters;
+    GraphemeClusters walk(text, windowBytes);
+    while (const auto cluster = walk.next()) clusters.emplace_back(*cluster);
+    return clusters;
+}
+
+// Character properties change between Unicode versions; these tests are written for 15.0.
+TEST(UnicodeText, UnicodeVersionIsFifteen) {
+    UVersionInfo version;
+    u_getUnicodeVersion(version);
+    EXPECT_EQ(version[0], 15);
+    EXPECT_EQ(version[1], 0);
+}
+
+TEST(UnicodeText, ExtendedGraphemeClusters) {
+    using Clusters = std::vector<std::string>;
+    const std::pair<std::string, Clusters> cases[] = {
+        {"", {}},
+        {"ab", {"a", "b"}},
+        {"e\u0301x", {"e\u0301", "x"}},
+        {"\r\n\n", {"\r\n", "\n"}},
+        {"1\uFE0F\u20E3", {"1\uFE0F\u20E3"}},
+        {"\U0001F469\u200D\U0001F467!", {"\U0001F469\u200D\U0001F467", "!"}},
+        {"\U0001F1E9\U0001F1EA\U0001F1EB", {"\U0001F1E9\U0001F1EA", "\U0001F1EB"}},
+        // Ill-formed bytes read as U+FFFD: each maximal ill-formed part is a cluster of its own.
+        {"\xFF" "a\xE2\x82" "b", {"\xFF", "a", "\xE2\x82", "b"}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(clustersOf(text), expected) << text;
+}
+
+TEST(UnicodeText, WalkingInWindowsKeepsClustersWhole) {
+    std::string text;
+    for (int repeat = 0; repeat < 40; ++repeat) text += "ab\u0301\r\n\U0001F469\u200D\U0001F467\xFF" "9";
+    const auto whole = clustersOf(text);
+    for (std::size_t windowBytes = 16; windowBytes <= 40; ++windowBytes) {
+        EXPECT_EQ(clustersOf(text, windowBytes), whole) << windowBytes;
+    }
+}
+
+TEST(UnicodeText, LettersAndDigits) {
+    for (const char* letter : {"a", "Z", "\u00E4", "\u0436", "\u4E2D", "e\u0301"}) EXPECT_TRUE(startsWithLetter(letter)) << letter;
+    for (const char* other : {"", "1", "-", "_", " ", "\u0301", "\xFF", "\xC3"}) EXPECT_FALSE(startsWithLetter(other)) << other;
+
+    EXPECT_EQ(decimalDigitValue("7"), 7);
+    EXPECT_EQ(decimalDigitValue("\u0663"), 3);
+    EXPECT_EQ(decimalDigitValue("7\u0301"), std::nullopt);
+    EXPECT_EQ(decimalDigitValue("\u00B2"), std::nullopt);
+    EXPECT_EQ(decimalDigitValue("\xFF"), std::nullopt);
+}
+
+TEST(UnicodeText, FullLowerCasingInTheRootLocale) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"StagBEETLE", "stagbeetle"},
+        {"\u212A", "k"},
+        {"\u0130", "i\u0307"},            // not the Turkish dotless rule
+        {"\u039F\u03A3 \u03A3", "\u03BF\u03C2 \u03C3"}, // final sigma
+        {"A\xFF" "B", "a\xFF" "b"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(lowercased(text), expected) << text;
+}
+
+TEST(UnicodeText, WellFormedUtf8) {
+    for (const char* good : {"", "abc", "\u20AC", "\U0010FFFF"}) EXPECT_TRUE(isValidUtf8(good)) << good;
+    for (const char* bad : {"\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "a\x80"}) {
+        EXPECT_FALSE(isValidUtf8(bad)) << bad;
+    }
+}
+
+} // namespace
+} // namespace grubin
