@@ -61,12 +61,12 @@ std::filesystem::path TrashLocationResolver::homeTrashURL() const {
     return homeDirectory_ / fallbackHomeTrashName;
 }
 
-std::vector<TrashLocation> TrashLocationResolver::resolve(bool includeExternalVolumes, bool includeICloudDrive) const {
+std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOptions& options) const {
     std::vector<TrashLocation> candidates{{TrashLocationKind::home(), homeTrashURL()}};
-    if (includeICloudDrive) {
+    if (options.includeICloudDrive) {
         if (auto iCloud = iCloudDriveTrash()) candidates.push_back(std::move(*iCloud));
     }
-    if (includeExternalVolumes) {
+    if (options.includeExternalVolumes) {
         for (auto& location : volumeTrashes()) candidates.push_back(std::move(location));
     }
 

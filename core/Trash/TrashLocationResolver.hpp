@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/TrashLocationOptions.hpp"
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/MountTable.hpp"
 
@@ -32,7 +33,7 @@ public:
 
     /// The home Trash first, then the iCloud Drive Trash and the volumes' Trash folders as asked;
     /// a folder reached a second time (a bind mount, say) is listed once.
-    std::vector<TrashLocation> resolve(bool includeExternalVolumes, bool includeICloudDrive) const;
+    std::vector<TrashLocation> resolve(const TrashLocationOptions& options) const;
 
     /// The volumes' Trash folders in mount-table order: `$topdir/.Trash/$uid/files` and
     /// `$topdir/.Trash-$uid/files` when genuine; on a local volume that has neither, the second

@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Foundation/CanonicalText.hpp"
 #include "Foundation/SaturatingArithmetic.hpp"
+#include "Foundation/UnicodeText.hpp"
 #include "Trash/TrashEntryDate.hpp"
 #include "Trash/TrashFolder.hpp"
 

@@ -60,16 +60,16 @@ TEST_F(TrashLocationResolverTest, HomeTrashFollowsTheDataHome) {
 
 TEST_F(TrashLocationResolverTest, OnlyTheHomeTrashWhenNothingElseIsAsked) {
     const auto table = mountLine("Disk", 17);
-    const auto locations = resolver(table).resolve(false, false);
+    const auto locations = resolver(table).resolve(TrashLocationOptions{false, false});
     ASSERT_EQ(locations.size(), 1u);
     EXPECT_EQ(locations[0].kind, TrashLocationKind::home());
     EXPECT_EQ(locations[0].url, dataHome() / "Trash/files");
 }
 
 TEST_F(TrashLocationResolverTest, ICloudDriveOnlyWhenItsFolderExists) {
-    EXPECT_EQ(resolver("").resolve(false, true).size(), 1u);
+    EXPECT_EQ(resolver("").resolve(TrashLocationOptions{false, true}).size(), 1u);
     makeFolder(home() / "Library/Mobile Documents/com~apple~CloudDocs");
-    const auto locations = resolver("").resolve(false, true);
+    const auto locations = resolver("").resolve(TrashLocationOptions{false, true});
     ASSERT_EQ(locations.size(), 2u);
     EXPECT_EQ(locations[1].kind, TrashLocationKind::iCloudDrive());
     EXPECT_EQ(locations[1].url, home() / "Library/Mobile Documents/com~apple~CloudDocs/.Trash");
@@ -78,7 +78,7 @@ TEST_F(TrashLocationResolverTest, ICloudDriveOnlyWhenItsFolderExists) {
 TEST_F(TrashLocationResolverTest, OrderIsHomeThenICloudDriveThenVolumes) {
     makeFolder(home() / "Library/Mobile Documents/com~apple~CloudDocs");
     makeFolder(volume("Disk") / (".Trash-" + uidText()) / "files");
-    const auto locations = resolver(mountLine("Disk", 17)).resolve(true, true);
+    const auto locations = resolver(mountLine("Disk", 17)).resolve(TrashLocationOptions{true, true});
     ASSERT_EQ(locations.size(), 3u);
     EXPECT_EQ(locations[0].kind, TrashLocationKind::home());
     EXPECT_EQ(locations[1].kind, TrashLocationKind::iCloudDrive());
@@ -152,7 +152,7 @@ TEST_F(TrashLocationResolverTest, AFolderReachedTwiceIsListedOnce) {
     const std::string table = mountLine("Disk", 17) + "31 1 8:18 / " + (root / "media/Alias").string() +
                               " rw - ext4 /dev/sdx rw\n" + mountLine("Disk", 17);
     EXPECT_EQ(resolver(table).volumeTrashes().size(), 2u);
-    const auto locations = resolver(table).resolve(true, false);
+    const auto locations = resolver(table).resolve(TrashLocationOptions{true, false});
     EXPECT_EQ(urls(locations),
               (std::vector<std::string>{"data/Trash/files", "media/Disk/.Trash-" + uidText() + "/files"}));
 }
