@@ -16,6 +16,7 @@
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/FolderWalk.hpp"
 #include "Trash/TrashInfo.hpp"
+#include "Trash/TrashMeasuring.hpp"
 
 namespace grubin {
 
@@ -26,12 +27,11 @@ class TrashFolder;
 /// whose own list of entries has not changed, and the dates of unchanged .trashinfo files.
 ///
 /// One scanner serves one thread at a time.
-class TrashScanner {
+class TrashScanner final : public TrashMeasuring {
 public:
     /// Length of the largest-items and oldest-items lists.
     static constexpr std::size_t listedItems = 5;
 
-    using CancelTest = std::function<bool()>;
 
     /// `startupVolume` is a path on the volume whose capacity is reported (the home folder);
     /// `toDate` turns a .trashinfo DeletionDate, a wall-clock reading, into a point in time.
@@ -40,10 +40,11 @@ public:
     /// Measures `locations` in order. The cancel test is asked before each location, before each
     /// top-level entry, at every 512th entry of a folder walk and once at the end; a cancelled
     /// scan still returns what it measured, and keeps its caches unpruned.
-    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel = {});
+    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now,
+                       const CancelTest& shouldCancel = {}) override;
 
     /// A copy of `snapshot` with fresh capacity figures, dated `now`.
-    TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const;
+    TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override;
 
     /// False only when the folder cannot be opened for want of permission (a missing one is readable).
     static bool canReadHomeTrash(const std::filesystem::path& homeTrashURL);
