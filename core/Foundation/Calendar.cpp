@@ -192,14 +192,15 @@ std::optional<Date> Calendar::startOfMonth(Date date) const {
     });
 }
 
-std::optional<Date> Calendar::makeDate(int year, int month, int day, int hour, int minute) const {
+std::optional<Date> Calendar::makeDate(int year, int month, int day, int hour, int minute, int second) const {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
     const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
                                    date::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
     return guarded([&]() -> std::optional<Date> {
-        const LocalSeconds wallClock = LocalSeconds{LocalDays{ymd}} + std::chrono::hours{hour} + std::chrono::minutes{minute};
+        const LocalSeconds wallClock = LocalSeconds{LocalDays{ymd}} + std::chrono::hours{hour} +
+                                       std::chrono::minutes{minute} + std::chrono::seconds{second};
         return dateFrom(resolve(zone_, wallClock));
     });
 }

@@ -61,8 +61,9 @@ public:
     std::optional<Date> settingTime(int hour, int minute, Date day) const;
     /// The first moment of the month that contains `date`.
     std::optional<Date> startOfMonth(Date date) const;
-    /// The wall-clock time year-month-day hour:minute:00; nullopt for a date that does not exist.
-    std::optional<Date> makeDate(int year, int month, int day, int hour = 0, int minute = 0) const;
+    /// The wall-clock time year-month-day hour:minute:second; nullopt for a date that does not
+    /// exist or a second outside 0...59.
+    std::optional<Date> makeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
     friend bool operator==(const Calendar& lhs, const Calendar& rhs) { return lhs.zone_ == rhs.zone_; }
 

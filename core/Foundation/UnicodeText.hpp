@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ std::optional<int> decimalDigitValue(std::string_view cluster);
 /// Full lower-casing in the root locale, whatever the process locale (U+212A KELVIN SIGN gives
 /// "k"). Ill-formed bytes pass through unchanged.
 std::string lowercased(std::string_view utf8);
+
+/// Orders two UTF-8 texts by their Unicode scalar values after canonical composition (NFC),
+/// case-sensitively. Ill-formed bytes compare as U+FFFD.
+std::weak_ordering compareCanonically(std::string_view lhs, std::string_view rhs);
 
 /// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Geometry/Angle.hpp"
+#include "Geometry/Scalar.hpp"
+
 namespace grubin {
 namespace {
 
@@ -24,6 +27,28 @@ TimeInterval arrivalDelay(Extermination tool, double distance) {
         return -sprayTimeConstant * std::log(1.0 - std::fmin(sprayReachShare, d / sprayReach));
     }
     return std::fmin(longestFireTravel, d / fireSpeed);
+}
+
+TimeInterval sweepTime(double bearing, double aim) {
+    using namespace ExterminationFront;
+    const double offset = clamped(Angle::delta(aim, bearing), -sweepAngle, sweepAngle);
+    return (offset + sweepAngle) / (sweepAngle * 2) * sweepDuration;
+}
+
+TimeInterval arrivalDelay(Extermination tool, Point point, const Nozzle& nozzle) {
+    const TimeInterval travel = arrivalDelay(tool, nozzle.position.distance(point));
+    if (tool == Extermination::spray) return travel;
+    return travel + sweepTime(nozzle.position.bearing(point), nozzle.aim);
+}
+
+TimeInterval arrivalDelay(Extermination tool, Point point, std::span<const Nozzle> nozzles) {
+    if (nozzles.empty()) return 0;
+    TimeInterval earliest = arrivalDelay(tool, point, nozzles.front());
+    for (const Nozzle& nozzle : nozzles.subspan(1)) {
+        const TimeInterval delay = arrivalDelay(tool, point, nozzle);
+        if (delay < earliest) earliest = delay;
+    }
+    return earliest;
 }
 
 } // namespace grubin

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "Foundation/Date.hpp"
+#include "Geometry/Point.hpp"
 #include "Models/Extermination.hpp"
 
 namespace grubin {
@@ -33,6 +36,15 @@ inline constexpr TimeInterval longestFireTravel = 2.2;
 
 } // namespace ExterminationFront
 
+/// Where a tool's jet leaves, in global screen points, and the direction it points at, in radians
+/// counter-clockwise from +x.
+struct Nozzle {
+    Point position;
+    double aim = 0;
+
+    friend bool operator==(const Nozzle&, const Nozzle&) = default;
+};
+
 /// The distance in points the tool's front has covered `elapsed` seconds after leaving the nozzle.
 /// A negative or non-numeric time counts as 0.
 double frontDistance(Extermination tool, TimeInterval elapsed);
@@ -40,5 +52,17 @@ double frontDistance(Extermination tool, TimeInterval elapsed);
 /// The seconds until the tool's front has covered `distance` points; the farthest points are all
 /// met at the same bounded delay. A negative or non-numeric distance counts as 0.
 TimeInterval arrivalDelay(Extermination tool, double distance);
+
+/// The seconds after the start of the fire's sweep at which its jet points along `bearing`: 0 at
+/// the clockwise edge, half the sweep straight along `aim`; directions outside the sweep are met at
+/// its nearer edge.
+TimeInterval sweepTime(double bearing, double aim);
+
+/// The seconds until the tool's front, leaving `nozzle`, reaches `point`. The spray spreads alike
+/// in every direction; the fire also has to wait for its swinging jet to point there.
+TimeInterval arrivalDelay(Extermination tool, Point point, const Nozzle& nozzle);
+
+/// The seconds until the first of the nozzles' fronts reaches `point`; 0 without nozzles.
+TimeInterval arrivalDelay(Extermination tool, Point point, std::span<const Nozzle> nozzles);
 
 } // namespace grubin

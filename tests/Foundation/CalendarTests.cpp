@@ -54,6 +54,16 @@ TEST(Calendar, WallClockTimesAcrossClockChanges) {
     }
 }
 
+TEST(Calendar, WallClockTimesWithSeconds) {
+    const Calendar newYork = zone("America/New_York");
+    EXPECT_EQ(newYork.makeDate(2026, 3, 2, 9, 0, 30), utc(2026, 3, 2, 14) + 30);
+    // Inside the gap, seconds too give the first moment after it; the repeated hour gives the earlier one.
+    EXPECT_EQ(newYork.makeDate(2026, 3, 8, 2, 59, 59), utc(2026, 3, 8, 7));
+    EXPECT_EQ(newYork.makeDate(2026, 11, 1, 1, 30, 15), utc(2026, 11, 1, 5, 30) + 15);
+    EXPECT_EQ(newYork.makeDate(2026, 3, 2, 9, 0, 60), std::nullopt);
+    EXPECT_EQ(newYork.makeDate(2026, 3, 2, 9, 0, -1), std::nullopt);
+}
+
 TEST(Calendar, StartOfDayIsTheFirstMomentOfTheLocalDay) {
     const Calendar newYork = zone("America/New_York");
     // 03:00 UTC on Monday is still Sunday evening in New York.

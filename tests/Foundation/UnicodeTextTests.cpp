@@ -81,3 +81,20 @@ TEST(UnicodeText, WellFormedUtf8) {
 
 } // namespace
 } // namespace grubin
+
+namespace grubin {
+namespace {
+
+TEST(UnicodeText, CanonicalOrderComparesComposedScalars) {
+    EXPECT_TRUE(compareCanonically("B", "a") < 0);
+    EXPECT_TRUE(compareCanonically("a", "b") < 0);
+    EXPECT_TRUE(compareCanonically("ab", "a") > 0);
+    // "é" written composed and decomposed is one name; it sorts after every ASCII letter.
+    EXPECT_TRUE(compareCanonically("caf\xC3\xA9", "cafe\xCC\x81") == 0);
+    EXPECT_TRUE(compareCanonically("\xC3\xA9", "z") > 0);
+    // Scalar order, not UTF-16 order: U+FF5E sorts before U+1F600.
+    EXPECT_TRUE(compareCanonically("\xEF\xBD\x9E", "\xF0\x9F\x98\x80") < 0);
+}
+
+} // namespace
+} // namespace grubin

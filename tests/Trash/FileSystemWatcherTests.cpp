@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <unistd.h>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "Support/TemporaryFolder.hpp"
 #include "Trash/FileSystemWatcher.hpp"
 
 namespace grubin {
@@ -48,18 +48,12 @@ private:
 
 class FileSystemWatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("grubin-watch-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Trash" / "files");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(files()); }
 
-    fs::path files() const { return root_ / "Trash" / "files"; }
+    fs::path files() const { return folder_ / "Trash" / "files"; }
     static void touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
-    fs::path root_;
+    grubin::testing::TemporaryFolder folder_;
     DeliveryCounter counter_;
 };
 
@@ -112,7 +106,7 @@ TEST_F(FileSystemWatcherTest, FolderRemovedAndMadeAnewIsWatchedAgain) {
 }
 
 TEST_F(FileSystemWatcherTest, MissingFolderIsWatchedOnceItAppears) {
-    fs::remove_all(root_ / "Trash");
+    fs::remove_all(folder_ / "Trash");
     FileSystemWatcher watcher({files()}, 0.05, counter_.dispatch(), counter_.handler());
     watcher.start();
     EXPECT_TRUE(watcher.isRunning());

@@ -10,7 +10,10 @@
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Support/TemporaryFolder.hpp"
+#include "Foundation/Calendar.hpp"
+#include "Trash/TrashInfo.hpp"
 #include "Trash/TrashMonitor.hpp"
+#include "Trash/TrashScanner.hpp"
 
 namespace grubin {
 namespace {
@@ -302,6 +305,50 @@ TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {
     EXPECT_GE(scans, 1);
     // At most one watcher delivery per second of writing, each costing at most one scan.
     EXPECT_LE(scans, 3 + static_cast<int>(std::ceil(elapsed / TrashMonitor::watcherLatency)));
+}
+
+} // namespace
+} // namespace grubin
+
+namespace grubin {
+namespace {
+
+TEST(TrashMonitorOnDisk, FilesMovedIntoTheTrashArePublished) {
+    grubin::testing::TemporaryFolder folder;
+    const auto trash = folder / "Trash";
+    std::filesystem::create_directories(trash / "files");
+    std::filesystem::create_directories(trash / "info");
+    std::filesystem::create_directories(folder / "Documents");
+    ManualMainLoop loop;
+    auto scanner = std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc()));
+    auto resolve = [&](const TrashLocationOptions&) {
+        return std::vector<TrashLocation>{{TrashLocationKind::home(), trash / "files"}};
+    };
+    auto monitor = TrashMonitor::make(TrashLocationOptions{}, resolve, scanner, 45, loop, [] { return Date::systemNow(); });
+
+    auto runUntil = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            loop.runPending();
+            if (done()) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    };
+    monitor->start();
+    ASSERT_TRUE(runUntil([&] { return monitor->snapshot().value().has_value(); }));
+    EXPECT_EQ(monitor->snapshot().value()->itemCount, 0);
+
+    for (const char* name : {"report.txt", "photo.jpg"}) {
+        std::ofstream(folder / "Documents" / name) << std::string(10000, 'x');
+        std::ofstream(trash / "info" / (std::string(name) + ".trashinfo"))
+            << "[Trash Info]\nPath=/home/u/Documents/" << name << "\nDeletionDate=2026-12-01T10:00:00\n";
+        std::filesystem::rename(folder / "Documents" / name, trash / "files" / name);
+    }
+    ASSERT_TRUE(runUntil([&] { return monitor->snapshot().value()->itemCount == 2; }));
+    EXPECT_GT(monitor->snapshot().value()->totalBytes, 0);
+    EXPECT_TRUE(monitor->snapshot().value()->oldestItemDate.has_value());
+    monitor->stop();
 }
 
 } // namespace

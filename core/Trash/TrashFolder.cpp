@@ -1,0 +1,142 @@
+#include "Trash/TrashFolder.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Trash/DirectoryEntries.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr const char* filesFolderName = "files";
+constexpr const char* infoFolderName = "info";
+constexpr const char* sharedTrashName = ".Trash";
+constexpr const char* perUserTrashPrefix = ".Trash-";
+
+std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
+
+/// A path-only descriptor of `name` in `parentFd`, refused unless it is a real directory.
+FileDescriptor openRealDirectory(int parentFd, const std::string& name, struct stat& status) {
+    FileDescriptor fd(::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)) return FileDescriptor();
+    return fd;
+}
+
+struct VolumeLayout {
+    std::filesystem::path topDirectory;
+    /// The components from the top directory down to the per-user folder.
+    std::vector<std::string> components;
+};
+
+/// Where a volume location's folder sits under its mount point, when it has one of the two shapes.
+std::optional<VolumeLayout> volumeLayout(const std::filesystem::path& url, uid_t uid) {
+    if (url.filename() != filesFolderName) return std::nullopt;
+    const auto perUser = url.parent_path();
+    const auto uidText = std::to_string(uid);
+    if (perUser.filename() == perUserTrashPrefix + uidText) {
+        return VolumeLayout{perUser.parent_path(), {perUser.filename()}};
+    }
+    const auto shared = perUser.parent_path();
+    if (perUser.filename() == uidText && shared.filename() == sharedTrashName) {
+        return VolumeLayout{shared.parent_path(), {sharedTrashName, uidText}};
+    }
+    return std::nullopt;
+}
+
+struct VerifiedFolder {
+    FileDescriptor folder; ///< path-only
+    FileDescriptor info;   ///< path-only, or closed
+};
+
+/// The volume's files folder, or nullopt when the location is not a genuine Trash.
+std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& url, uid_t uid) {
+    const auto layout = volumeLayout(url, uid);
+    if (!layout) return std::nullopt;
+    FileDescriptor current(::open(layout->topDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current.isOpen()) return std::nullopt;
+    for (const auto& component : layout->components) {
+        struct stat status {};
+        current = openRealDirectory(current.get(), component, status);
+        if (!current.isOpen()) return std::nullopt;
+        // The shared .Trash must be sticky, or anyone could swap another user's folder in it.
+        if (component == sharedTrashName) {
+            if ((status.st_mode & S_ISVTX) == 0) return std::nullopt;
+        } else if (status.st_uid != uid) {
+            return std::nullopt;
+        }
+    }
+    struct stat status {};
+    VerifiedFolder verified;
+    verified.folder = openRealDirectory(current.get(), filesFolderName, status);
+    if (!verified.folder.isOpen() || status.st_uid != uid) return std::nullopt;
+    verified.info = openRealDirectory(current.get(), infoFolderName, status);
+    return verified;
+}
+
+/// The home or iCloud Drive folder: its parent path as given, the folder itself never a link.
+std::variant<VerifiedFolder, std::error_code> ownFolder(const std::filesystem::path& url) {
+    const auto parent = url.parent_path();
+    const FileDescriptor base(::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!base.isOpen()) return lastError();
+    VerifiedFolder verified;
+    verified.folder = FileDescriptor(::openat(base.get(), url.filename().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!verified.folder.isOpen()) return lastError();
+    if (url.filename() == filesFolderName) {
+        struct stat status {};
+        verified.info = openRealDirectory(base.get(), infoFolderName, status);
+    }
+    return verified;
+}
+
+std::filesystem::path withoutTrailingSlash(const std::filesystem::path& url) {
+    return url.has_filename() || !url.has_parent_path() ? url : url.parent_path();
+}
+
+} // namespace
+
+std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLocation& location, uid_t uid) {
+    const auto url = withoutTrailingSlash(location.url);
+    VerifiedFolder verified;
+    if (location.kind.kind() == TrashLocationKind::Case::volume) {
+        auto volume = verifiedVolumeFolder(url, uid);
+        if (!volume) return Failure{false, {}};
+        verified = std::move(*volume);
+    } else {
+        auto own = ownFolder(url);
+        if (auto* error = std::get_if<std::error_code>(&own)) return Failure{true, *error};
+        verified = std::move(std::get<VerifiedFolder>(own));
+    }
+
+    // Reopening "." of the verified descriptor reads that very folder, whatever its path names now.
+    TrashFolder folder;
+    folder.folder_ = FileDescriptor(::openat(verified.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.folder_.isOpen()) return Failure{true, lastError()};
+    struct stat status {};
+    if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastError()};
+    folder.url_ = location.url;
+    folder.info_ = std::move(verified.info);
+    folder.device_ = status.st_dev;
+    folder.inode_ = status.st_ino;
+    return folder;
+}
+
+std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, unsigned char)>& visit) const {
+    return forEachDirectoryEntry(folder_.get(), visit);
+}
+
+bool isGenuine(const TrashLocation& location, uid_t uid) {
+    if (location.kind.kind() != TrashLocationKind::Case::volume) return true;
+    return verifiedVolumeFolder(withoutTrailingSlash(location.url), uid).has_value();
+}
+
+bool isRealDirectory(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace grubin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <variant>
+
+#include "Foundation/FileDescriptor.hpp"
+#include "Models/TrashSnapshot.hpp"
+
+namespace grubin {
+
+/// A Trash folder opened once and verified, so that everything read or deleted in it is reached
+/// through its descriptor and never through a path that could be re-resolved.
+///
+/// From the folder's base down, no symbolic link is followed: for the home and iCloud Drive
+/// Trash the folder itself; for a volume's `$topdir/.Trash-$uid/files` or
+/// `$topdir/.Trash/$uid/files` every component below the mount point. A volume's per-user folder
+/// and its files folder must be owned by the user, and a shared `.Trash` must carry the sticky
+/// bit. A folder named `files` has its `.trashinfo` files in the `info` folder beside it.
+class TrashFolder {
+public:
+    struct Failure {
+        /// False when a volume's folder is not a genuine Trash: nothing in it may be touched.
+        bool isGenuine = true;
+        /// Why the folder could not be opened; empty for a folder that is not genuine.
+        std::error_code error;
+    };
+
+    static std::variant<TrashFolder, Failure> open(const TrashLocation& location, uid_t uid = ::getuid());
+
+    const std::filesystem::path& url() const { return url_; }
+    /// The folder, the base of every *at call on its entries.
+    int fd() const { return folder_.get(); }
+    /// The info folder beside it, or -1 when it has none.
+    int infoFd() const { return info_.get(); }
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
+
+    /// Calls `visit` with each direct entry's name and directory-entry type (DT_*), in listing
+    /// order, leaving out "." and ".."; stops early when `visit` answers false.
+    std::error_code forEachEntry(const std::function<bool(const char* name, unsigned char type)>& visit) const;
+
+private:
+    TrashFolder() = default;
+
+    std::filesystem::path url_;
+    FileDescriptor folder_;
+    FileDescriptor info_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
+/// Whether a location may be trusted as a real Trash folder before anything in it is measured or
+/// deleted: home and iCloud Drive locations always; a volume's only when it opens as above.
+bool isGenuine(const TrashLocation& location, uid_t uid = ::getuid());
+
+/// True when `path` itself (a final symbolic link not followed) is a directory.
+bool isRealDirectory(const std::filesystem::path& path);
+
+} // namespace grubin

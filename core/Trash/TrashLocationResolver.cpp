@@ -1,0 +1,141 @@
+#include "Trash/TrashLocationResolver.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "Trash/TrashFolder.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr const char* iCloudDriveFolder = "Library/Mobile Documents/com~apple~CloudDocs";
+constexpr const char* iCloudDriveTrashName = ".Trash";
+constexpr const char* fallbackHomeTrashName = ".Trash";
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::filesystem::path currentHomeDirectory() {
+    if (auto home = environmentValue("HOME"); home && !home->empty() && home->front() == '/') return *home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+enum class Presence { absent, present, unknown };
+
+Presence presence(const std::filesystem::path& path, struct stat& status) {
+    if (::lstat(path.c_str(), &status) == 0) return Presence::present;
+    return errno == ENOENT ? Presence::absent : Presence::unknown;
+}
+
+} // namespace
+
+TrashLocationResolver::TrashLocationResolver(std::filesystem::path homeDirectory, std::optional<std::string> xdgDataHome,
+                                             MountTable mounts, uid_t uid)
+    : homeDirectory_(std::move(homeDirectory)), xdgDataHome_(std::move(xdgDataHome)), mounts_(std::move(mounts)),
+      uid_(uid) {}
+
+TrashLocationResolver TrashLocationResolver::forCurrentUser() {
+    return TrashLocationResolver(currentHomeDirectory(), environmentValue("XDG_DATA_HOME"), MountTable::system());
+}
+
+std::filesystem::path TrashLocationResolver::homeTrashURL() const {
+    if (xdgDataHome_ && !xdgDataHome_->empty() && xdgDataHome_->front() == '/') {
+        return std::filesystem::path(*xdgDataHome_) / "Trash" / "files";
+    }
+    if (homeDirectory_.is_absolute()) return homeDirectory_ / ".local" / "share" / "Trash" / "files";
+    return homeDirectory_ / fallbackHomeTrashName;
+}
+
+std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOptions& options) const {
+    std::vector<TrashLocation> candidates{{TrashLocationKind::home(), homeTrashURL()}};
+    if (options.includeICloudDrive) {
+        if (auto iCloud = iCloudDriveTrash()) candidates.push_back(std::move(*iCloud));
+    }
+    if (options.includeExternalVolumes) {
+        for (auto& location : volumeTrashes()) candidates.push_back(std::move(location));
+    }
+
+    // The same folder under two names would be measured twice and its entries removed twice.
+    std::vector<TrashLocation> locations;
+    std::set<std::pair<dev_t, ino_t>> folders;
+    std::set<std::filesystem::path> urls;
+    for (auto& location : candidates) {
+        if (!urls.insert(location.url).second) continue;
+        struct stat status {};
+        if (::stat(location.url.c_str(), &status) == 0 && !folders.emplace(status.st_dev, status.st_ino).second) continue;
+        locations.push_back(std::move(location));
+    }
+    return locations;
+}
+
+std::optional<TrashLocation> TrashLocationResolver::iCloudDriveTrash() const {
+    const auto folder = homeDirectory_ / iCloudDriveFolder;
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return TrashLocation{TrashLocationKind::iCloudDrive(), folder / iCloudDriveTrashName};
+}
+
+std::optional<dev_t> TrashLocationResolver::homeDevice() const {
+    // The home Trash may not exist yet; its nearest existing folder is on the same file system.
+    for (auto path = homeTrashURL(); !path.empty(); path = path.parent_path()) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) return status.st_dev;
+        if (path == path.parent_path()) break;
+    }
+    return std::nullopt;
+}
+
+bool TrashLocationResolver::mayCreateOwnTrash(const std::filesystem::path& topDirectory) const {
+    const auto perUser = topDirectory / (".Trash-" + std::to_string(uid_));
+    struct stat status {};
+    switch (presence(perUser, status)) {
+    case Presence::absent: return true;
+    case Presence::unknown: return false;
+    case Presence::present: break;
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != uid_) return false;
+    return presence(perUser / "files", status) == Presence::absent;
+}
+
+std::vector<TrashLocation> TrashLocationResolver::volumeTrashes() const {
+    const auto volumes = mounts_.volumes();
+    if (!volumes) return {};
+    const auto home = homeDevice();
+    const auto uidText = std::to_string(uid_);
+
+    std::vector<TrashLocation> locations;
+    for (const auto& volume : *volumes) {
+        const bool isHomeFileSystem = home && ::major(*home) == volume.major && ::minor(*home) == volume.minor;
+        if (volume.isRootFileSystem || isHomeFileSystem || volume.isReadOnly) continue;
+
+        const auto kind = TrashLocationKind::volume(volume.name);
+        const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files"};
+        const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files"};
+        const bool sharedIsGenuine = isGenuine(shared, uid_);
+        const bool ownIsGenuine = isGenuine(own, uid_);
+        if (sharedIsGenuine) locations.push_back(shared);
+        if (ownIsGenuine) locations.push_back(own);
+        // A local volume without a Trash yet gets one at its first deletion; watch for it.
+        if (!sharedIsGenuine && !ownIsGenuine && volume.isLocal && mayCreateOwnTrash(volume.mountPoint)) {
+            locations.push_back(own);
+        }
+    }
+    return locations;
+}
+
+} // namespace grubin

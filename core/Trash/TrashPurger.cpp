@@ -1,0 +1,78 @@
+#include "Trash/TrashPurger.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "Trash/TrashEntryDate.hpp"
+#include "Trash/TrashFolder.hpp"
+#include "Trash/TrashRemoval.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name == ".localized"; }
+
+} // namespace
+
+TrashPurger::TrashPurger(LocalTimeConverter toDate, DateReader dateAdded, uid_t uid)
+    : toDate_(std::move(toDate)), dateAdded_(std::move(dateAdded)), uid_(uid) {}
+
+Date TrashPurger::cutoff(std::int64_t days, Date now) {
+    return now + static_cast<double>(days) * -secondsPerDay;
+}
+
+std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff) const {
+    std::vector<std::filesystem::path> entries;
+    forEachOldEntry(locations, cutoff,
+                    [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.url() / name); });
+    return entries;
+}
+
+TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locations, Date cutoff) const {
+    Result result;
+    forEachOldEntry(locations, cutoff, [&](const TrashFolder& folder, const std::string& name) {
+        if (const auto error = removeTrashEntry(folder, name)) {
+            result.failures.push_back(removalFailureText(name, error));
+        } else {
+            ++result.removed;
+        }
+    });
+    return result;
+}
+
+void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
+                                  const std::function<void(const TrashFolder&, const std::string&)>& visit) const {
+    std::set<std::pair<dev_t, ino_t>> seenFolders;
+    for (const auto& location : locations) {
+        auto opened = TrashFolder::open(location, uid_);
+        const auto* folder = std::get_if<TrashFolder>(&opened);
+        if (folder == nullptr || !seenFolders.emplace(folder->device(), folder->inode()).second) continue;
+
+        // The whole listing comes first, so removals cannot disturb it.
+        std::vector<std::string> old;
+        folder->forEachEntry([&](const char* name, unsigned char) {
+            if (isIgnoredName(name)) return true;
+            const auto date = dateOf(*folder, name);
+            if (date && *date < cutoff) old.emplace_back(name);
+            return true;
+        });
+        for (const auto& name : old) visit(*folder, name);
+    }
+}
+
+std::optional<Date> TrashPurger::dateOf(const TrashFolder& folder, const std::string& name) const {
+    if (dateAdded_) return dateAdded_(folder.url() / name);
+    struct statx status {};
+    if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, trashEntryStatusMask, &status) != 0) {
+        return std::nullopt;
+    }
+    return dateAdded(folder.infoFd(), name, status, toDate_);
+}
+
+} // namespace grubin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/TrashSnapshot.hpp"
+#include "Trash/TrashInfo.hpp"
+
+namespace grubin {
+
+class TrashFolder;
+
+/// Lists and removes for good the top-level entries put into the Trash before a date, in
+/// genuine Trash folders only. Each folder is opened once, and its entries are listed and
+/// removed relative to that descriptor.
+class TrashPurger {
+public:
+    struct Result {
+        std::int64_t removed = 0;
+        /// "name: description" per entry that stayed, in the order the removals were tried.
+        std::vector<std::string> failures;
+
+        friend bool operator==(const Result&, const Result&) = default;
+    };
+
+    /// When an entry counts as put into the Trash; nullopt when it has no date.
+    using DateReader = std::function<std::optional<Date>(const std::filesystem::path& entry)>;
+
+    /// With no `dateAdded`, an entry's date is its .trashinfo DeletionDate (through `toDate`),
+    /// else its status-change time, else its birth time.
+    explicit TrashPurger(LocalTimeConverter toDate, DateReader dateAdded = {}, uid_t uid = ::getuid());
+
+    /// `now` less `days` days of 86400 seconds.
+    static Date cutoff(std::int64_t days, Date now);
+
+    /// The entries dated strictly before `cutoff`, location after location, each in listing order.
+    std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff) const;
+
+    /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
+    Result purge(const std::vector<TrashLocation>& locations, Date cutoff) const;
+
+private:
+    /// Calls `visit` with each genuine folder's entries dated before `cutoff`; a folder reached
+    /// under a second name is visited once.
+    void forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
+                         const std::function<void(const TrashFolder&, const std::string&)>& visit) const;
+    std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name) const;
+
+    LocalTimeConverter toDate_;
+    DateReader dateAdded_;
+    uid_t uid_;
+};
+
+} // namespace grubin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "Trash/TrashFolder.hpp"
+
+namespace grubin {
+
+/// Removes `name` from the directory `parentFd` for good, a folder with everything inside it.
+/// Every step works relative to a descriptor: no symbolic link is followed (a link is removed
+/// itself), no path is resolved again, and no folder of another mount is entered. The removal
+/// goes on past a failure and reports the first one.
+std::error_code removeTree(int parentFd, const std::string& name);
+
+/// Removes one entry of a Trash folder, then, once the entry is gone, its .trashinfo file.
+std::error_code removeTrashEntry(const TrashFolder& folder, const std::string& name);
+
+/// The text of a failed removal: "name: description".
+std::string removalFailureText(std::string_view name, std::error_code error);
+
+} // namespace grubin

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+#include "Trash/TrashPurger.hpp"
+#include "Trash/TrashRemoval.hpp"
+#include "TrashTestSupport.hpp"
+
+namespace grubin {
+namespace {
+
+using testing::makeFolder;
+using testing::TemporaryFolder;
+using testing::writeFile;
+namespace fs = std::filesystem;
+
+class TrashPurgerTest : public ::testing::Test {
+protected:
+    fs::path files() const { return root / "data/Trash/files"; }
+    fs::path info() const { return root / "data/Trash/info"; }
+    TrashLocation home() const { return {TrashLocationKind::home(), files()}; }
+
+    void SetUp() override {
+        makeFolder(files());
+        makeFolder(info());
+    }
+    /// An entry of the home Trash with its .trashinfo.
+    void trash(const std::string& name, const std::string& deletionDate) const {
+        writeFile(files() / name, 100);
+        testing::writeText(info() / (name + ".trashinfo"), testing::trashInfoText(deletionDate));
+    }
+    /// A reader that dates entries by name; other entries have no date.
+    TrashPurger purgerDating(std::map<std::string, Date> dates) const {
+        return TrashPurger(testing::utcConverter(), [dates = std::move(dates)](const fs::path& entry) -> std::optional<Date> {
+            const auto found = dates.find(entry.filename().string());
+            if (found == dates.end()) return std::nullopt;
+            return found->second;
+        });
+    }
+    std::vector<std::string> names(const std::vector<fs::path>& entries) const {
+        std::vector<std::string> list;
+        for (const auto& entry : entries) list.push_back(entry.lexically_relative(root.path()).string());
+        return list;
+    }
+
+    TemporaryFolder root;
+    TrashPurger purger{testing::utcConverter()};
+    Date cutoff = testing::utcDate(2024, 1, 1);
+};
+
+TEST(TrashPurgerCutoff, SubtractsWholeDaysOfSeconds) {
+    const Date now{1000000};
+    EXPECT_EQ(TrashPurger::cutoff(0, now), now);
+    EXPECT_EQ(TrashPurger::cutoff(30, now), Date{1000000 - 30 * 86400.0});
+    EXPECT_EQ(TrashPurger::cutoff(-1, now), Date{1000000 + 86400.0});
+}
+
+TEST_F(TrashPurgerTest, ListsEntriesDatedStrictlyBeforeTheCutoff) {
+    for (const char* name : {"equal", "earlier", ".hidden", ".DS_Store", ".localized", "undated", "later"}) writeFile(files() / name, 1);
+    const auto purger = purgerDating({{"equal", cutoff}, {"earlier", cutoff - 1}, {".hidden", cutoff - 5},
+                                      {".DS_Store", cutoff - 5}, {".localized", cutoff - 5}, {"later", cutoff + 1}});
+    auto listed = names(purger.items({home()}, cutoff));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"data/Trash/files/.hidden", "data/Trash/files/earlier"}));
+
+    const auto nothing = TrashPurger(testing::utcConverter(), [](const fs::path&) { return std::optional<Date>(); });
+    EXPECT_TRUE(nothing.items({home()}, Date{1e12}).empty());
+}
+
+TEST_F(TrashPurgerTest, DefaultDatesComeFromTheTrashInfoElseTheStatusChange) {
+    trash("old", "2020-01-01T00:00:00");
+    trash("new", "2024-06-01T00:00:00");
+    writeFile(files() / "bare", 1); // no .trashinfo: its status changed just now
+    EXPECT_EQ(names(purger.items({home()}, cutoff)), (std::vector<std::string>{"data/Trash/files/old"}));
+    auto listed = names(purger.items({home()}, Date::systemNow() + 3600));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed.size(), 3u);
+}
+
+TEST_F(TrashPurgerTest, RemovesOldEntriesWholeWithTheirTrashInfo) {
+    trash("old", "2020-01-01T00:00:00");
+    fs::remove(files() / "old");
+    writeFile(files() / "old/sub/deep/file", 100);
+    writeFile(files() / "old/.hidden", 100);
+    fs::create_symlink("/", files() / "old/root-link");
+    trash("new", "2024-06-01T00:00:00");
+
+    EXPECT_EQ(purger.purge({home()}, cutoff), (TrashPurger::Result{1, {}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files() / "old")));
+    EXPECT_FALSE(fs::exists(info() / "old.trashinfo"));
+    EXPECT_TRUE(fs::exists(files() / "new"));
+    EXPECT_TRUE(fs::exists(info() / "new.trashinfo"));
+    EXPECT_EQ(purger.purge({}, cutoff), TrashPurger::Result{});
+}
+
+TEST_F(TrashPurgerTest, ALinkIsRemovedItselfNeverItsTarget) {
+    writeFile(root / "precious/file", 100);
+    fs::create_directory_symlink(root / "precious", files() / "link");
+    testing::writeText(info() / "link.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+    EXPECT_EQ(purger.purge({home()}, cutoff), (TrashPurger::Result{1, {}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files() / "link")));
+    EXPECT_TRUE(fs::exists(root / "precious/file"));
+}
+
+TEST_F(TrashPurgerTest, ALinkSwappedInAfterListingRedirectsNothing) {
+    // Between listing and removal an entry and the whole files folder are replaced by links to
+    // folders outside the Trash that hold the same names.
+    writeFile(root / "precious/victim/file", 100);
+    writeFile(root / "precious/other", 100);
+    trash("victim", "2020-01-01T00:00:00");
+    fs::remove(files() / "victim");
+    writeFile(files() / "victim/inner", 100);
+    trash("other", "2020-01-01T00:00:00");
+
+    const auto swapping = TrashPurger(testing::utcConverter(), [&](const fs::path& entry) -> std::optional<Date> {
+        if (entry.filename() == "other") {
+            fs::rename(files() / "victim", root / "moved-victim");
+            fs::create_directory_symlink(root / "precious/victim", files() / "victim");
+            fs::rename(files(), root / "data/Trash/real-files");
+            fs::create_directory_symlink(root / "precious", files());
+        }
+        return testing::utcDate(2020, 1, 1);
+    });
+    const auto result = swapping.purge({home()}, cutoff);
+    EXPECT_EQ(result.removed, 2);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_TRUE(fs::exists(root / "precious/victim/file"));
+    EXPECT_TRUE(fs::exists(root / "precious/other"));
+    EXPECT_TRUE(fs::exists(root / "moved-victim/inner"));
+    EXPECT_TRUE(fs::is_empty(root / "data/Trash/real-files"));
+}
+
+TEST_F(TrashPurgerTest, AVolumeTrashThatIsALinkContributesNothing) {
+    const auto own = root / ("stick/.Trash-" + std::to_string(::getuid()));
+    makeFolder(own);
+    writeFile(root / "elsewhere/files/old", 100);
+    fs::create_directory_symlink(root / "elsewhere/files", own / "files");
+    const TrashLocation stick{TrashLocationKind::volume("stick"), own / "files"};
+    const auto everything = purgerDating({{"old", Date{0}}});
+    EXPECT_TRUE(everything.items({stick}, cutoff).empty());
+    EXPECT_EQ(everything.purge({stick}, cutoff), TrashPurger::Result{});
+    EXPECT_TRUE(fs::exists(root / "elsewhere/files/old"));
+}
+
+TEST_F(TrashPurgerTest, AFolderReachedTwiceIsPurgedOnce) {
+    trash("old", "2020-01-01T00:00:00");
+    fs::create_directory_symlink(root / "data/Trash", root / "alias");
+    const TrashLocation again{TrashLocationKind::home(), root / "alias/files"};
+    EXPECT_EQ(purger.items({home(), again}, cutoff).size(), 1u);
+    EXPECT_EQ(purger.purge({home(), again}, cutoff), (TrashPurger::Result{1, {}}));
+}
+
+TEST(TrashPurgerPermissions, FailuresAreReportedAndTheRestStillGoes) {
+    const auto findings = testing::runUnprivileged([] {
+        testing::Findings check;
+        TemporaryFolder root;
+        const auto files = root / "Trash/files";
+        for (const char* name : {"a-stuck", "b-free", "c-stuck", "d-free"}) writeFile(files / name / "inside", 100);
+        for (const char* name : {"a-stuck", "c-stuck"}) ::chmod((files / name).c_str(), 0555);
+        for (const char* name : {"a-stuck", "b-free", "c-stuck", "d-free"}) {
+            testing::writeText(root / "Trash/info" / (std::string(name) + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+        }
+        const TrashPurger purger(testing::utcConverter());
+        const TrashLocation home{TrashLocationKind::home(), files};
+        // Removals go in listing order, and so do the failure texts.
+        TrashPurger::Result expected{2, {}};
+        const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+        for (const auto& entry : purger.items({home}, testing::utcDate(2024, 1, 1))) {
+            if (entry.filename().string().ends_with("stuck")) expected.failures.push_back(entry.filename().string() + ": " + denied);
+        }
+        const auto result = purger.purge({home}, testing::utcDate(2024, 1, 1));
+        check.expectEqual(result, expected, "result");
+        check.expectEqual(expected.failures.size(), 2u, "entries that stay");
+        check.expect(fs::exists(root / "Trash/info/a-stuck.trashinfo"), "the .trashinfo of an entry that stayed");
+        check.expect(!fs::exists(root / "Trash/info/b-free.trashinfo"), "the .trashinfo of a removed entry");
+        check.expect(!fs::exists(files / "d-free"), "the entry after a failure");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
+}
+
+TEST(TrashRemoval, RemovesDeepTreesAndReportsAMissingEntry) {
+    TemporaryFolder root;
+    fs::path deep = root / "tree";
+    for (int level = 0; level < 40; ++level) {
+        writeFile(deep / "file", 10);
+        fs::create_symlink(root / "outside", deep / "link");
+        deep /= "sub";
+    }
+    writeFile(root / "outside/keep", 10);
+    const FileDescriptor parent(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_FALSE(removeTree(parent.get(), "tree"));
+    EXPECT_FALSE(fs::exists(root / "tree"));
+    EXPECT_TRUE(fs::exists(root / "outside/keep"));
+    EXPECT_EQ(removeTree(parent.get(), "tree"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(removalFailureText("tree", std::make_error_code(std::errc::no_such_file_or_directory)),
+              "tree: " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+} // namespace
+} // namespace grubin

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "Foundation/Date.hpp"
+#include "Support/TemporaryFolder.hpp"
+#include "Trash/TrashInfo.hpp"
+
+namespace grubin::testing {
+
+inline void makeFolder(const std::filesystem::path& path) { std::filesystem::create_directories(path); }
+
+inline void writeFile(const std::filesystem::path& path, std::size_t size) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    const std::string chunk(4096, 'x');
+    for (std::size_t written = 0; written < size; written += chunk.size()) {
+        file.write(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), size - written)));
+    }
+}
+
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string trashInfoText(const std::string& deletionDate) {
+    return "[Trash Info]\nPath=/home/someone/" + deletionDate + "\nDeletionDate=" + deletionDate + "\n";
+}
+
+/// Bytes the file system allocated to `path` itself (not following a link).
+inline std::int64_t allocatedBytes(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return -1;
+    return static_cast<std::int64_t>(status.st_blocks) * 512;
+}
+
+/// Sets the modification time of `path` itself, so a later change is sure to move it.
+inline void setModified(const std::filesystem::path& path, std::int64_t unixSeconds) {
+    const timespec times[2] = {{unixSeconds, 0}, {unixSeconds, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+/// Reads wall-clock times as UTC, so tests do not depend on the machine's zone; counts its calls.
+inline LocalTimeConverter utcConverter(int* calls = nullptr) {
+    return [calls, convert = localTimeConverter(Calendar::utc())](const DateComponents& local) {
+        if (calls) ++*calls;
+        return convert(local);
+    };
+}
+
+inline Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return Calendar::utc().makeDate(year, month, day, hour, minute, second).value();
+}
+
+/// Runs `body` in a child process without root's powers (as "nobody" when the tests run as
+/// root), so that permissions are enforced. `body` answers "" when all went well, or what
+/// went wrong; the answer comes back here.
+inline std::string runUnprivileged(const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer;
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) answer = "could not drop privileges";
+        }
+        if (answer.empty()) answer = body();
+        const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) answer += " (the child process failed)";
+    return answer;
+}
+
+/// Collects mismatches inside an unprivileged child, where assertions cannot report.
+class Findings {
+public:
+    template <typename T, typename U>
+    void expectEqual(const T& actual, const U& expected, const std::string& what) {
+        if (!(actual == expected)) text_ += what + " differs; ";
+    }
+    void expect(bool condition, const std::string& what) {
+        if (!condition) text_ += what + "; ";
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+} // namespace grubin::testing
