@@ -61,7 +61,7 @@ void AntColony::establish(const WorldSnapshot& world, RandomSource& random) {
 
 bool AntColony::retarget(const WorldSnapshot& world, RandomSource& random) {
     const Point siteCenter = world.site.center();
-    if (siteAnchor.distance(siteCenter) <= siteMoveTolerance) return false;
+    if (!(siteAnchor.distance(siteCenter) > siteMoveTolerance)) return false;
     siteAnchor = siteCenter;
     layTrail(world, random, isEstablished ? tightTrailAmplitude : wideTrailAmplitude);
     return true;
