@@ -61,6 +61,8 @@ TEST(AntColony, FoundingPicksTheBestScoredEntranceAndLaysAWideTrail) {
     EXPECT_EQ(colony.alarm, 0);
     EXPECT_TRUE(colony.isValid(topology));
     EXPECT_FALSE(topology.contains(colony.nest));
+    EXPECT_TRUE(topology.contains(colony.entrance));
+    EXPECT_EQ(colony.trail.points.front(), colony.entrance);
 }
 
 TEST(AntColony, IsValidWhileTheEntranceIsNearADisplayAndTheNestOffAll) {
