@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "Simulation/Behaviors/AntBench.hpp"
@@ -12,11 +11,10 @@ namespace {
 
 using Activity = InsectAgent::Activity;
 using testsupport::AntBench;
+using testsupport::endless;
 using testsupport::hasDrawn;
 
-constexpr double endless = std::numeric_limits<double>::infinity();
-constexpr double antWalk = 3.0 * 19; // points per second at the medium size
-constexpr double antRun = 6.5 * 19;
+constexpr double antRun = 6.5 * 19; // points per second at the medium size
 
 TEST(AntAlarm, AStartleScattersTheAntAwayFromTheThreat) {
     for (const double strength : {0.0, 1.0}) {
@@ -117,7 +115,11 @@ TEST(AntAlarm, APanicAlarmsTheColonyAndTheNeighbours) {
     InsectAgent& roach = bench.addAnt(at, 20, InsectSpecies::cockroach);
     InsectAgent& nested = bench.addAnt(at, 21);
     InsectAgent& dying = bench.addAnt(at, 22);
-    for (InsectAgent* other : {&touching, &middle, &rim, &roach, &dying}) other->setActivity(Activity::marching, endless);
+    InsectAgent& captured = bench.addAnt(at, 23);
+    for (InsectAgent* other : {&touching, &middle, &rim, &roach, &dying, &captured}) {
+        other->setActivity(Activity::marching, endless);
+    }
+    captured.capture = GourdCapture{};
     nested.setActivity(Activity::inNest, 10);
     dying.setActivity(Activity::dying, endless);
 
@@ -149,6 +151,8 @@ TEST(AntAlarm, APanicAlarmsTheColonyAndTheNeighbours) {
     EXPECT_EQ(nested.wariness, 0);
     EXPECT_EQ(dying.activity, Activity::dying);
     EXPECT_EQ(dying.wariness, 0);
+    EXPECT_EQ(captured.activity, Activity::marching);
+    EXPECT_EQ(captured.wariness, 0);
 }
 
 TEST(AntAlarm, CloseNeighboursPanicAboutOneTimeInThree) {

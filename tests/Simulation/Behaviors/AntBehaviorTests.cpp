@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "Simulation/Behaviors/AntBench.hpp"
@@ -12,9 +11,9 @@ namespace {
 
 using Activity = InsectAgent::Activity;
 using testsupport::AntBench;
+using testsupport::endless;
 using testsupport::hasDrawn;
 
-constexpr double endless = std::numeric_limits<double>::infinity();
 
 TEST(AntBehavior, TheFirstAntInBecomesTheScoutAndTheOthersWait) {
     AntBench bench;

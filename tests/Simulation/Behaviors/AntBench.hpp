@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "Support/TestWorld.hpp"
 
 namespace grubin::testsupport {
+
+/// The length of an activity that ends by position rather than by time.
+inline constexpr double endless = std::numeric_limits<double>::infinity();
 
 /// A colony on one display with a straight trail along y = 400 from (100, 400) to the site at
 /// (700, 400), and ants driven by hand, one sub-step at a time.
@@ -57,7 +61,7 @@ struct AntBench {
         const bool home = activity == InsectAgent::Activity::homing;
         agent.position = colony.lanePoint(along, home ? -agent.trailLane : agent.trailLane);
         agent.heading = home ? Angle::pi : 0;
-        agent.setActivity(activity, std::numeric_limits<double>::infinity());
+        agent.setActivity(activity, endless);
         return agent;
     }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "Simulation/Behaviors/AntBench.hpp"
@@ -12,8 +11,8 @@ namespace {
 
 using Activity = InsectAgent::Activity;
 using testsupport::AntBench;
+using testsupport::endless;
 
-constexpr double endless = std::numeric_limits<double>::infinity();
 
 InsectAgent& addForager(AntBench& bench, std::uint64_t seed) {
     InsectAgent& ant = bench.addAnt(AntBench::siteCenter, seed);
