@@ -52,8 +52,9 @@ constexpr double hungryAfterLoop = 0.45;
 } // namespace
 
 void FlyingInsectBehavior::updateExploring(InsectAgent& agent, const BehaviorContext& context) {
-    const bool finished = travel(agent, context, agent.profile.cruiseSpeed, 0);
-    if (!finished && !(agent.activityClock > longestExploration)) return;
+    // Past the longest flight it only comes down: flying on would lift it again every step.
+    const bool overdue = agent.activityClock > longestExploration;
+    if (!overdue && !travel(agent, context, agent.profile.cruiseSpeed, 0)) return;
     if (!Motor::land(agent, context.dt)) return;
     const auto& restTime = agent.profile.restTime;
     agent.setActivity(Activity::resting, agent.random.range(restTime.lowerBound, restTime.upperBound));
