@@ -1,6 +1,7 @@
 #include "Simulation/Behaviors/BehaviorFactory.hpp"
 
 #include "Simulation/Behaviors/AntColony.hpp"
+#include "Simulation/Behaviors/FlyingInsectBehavior.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
 
@@ -11,7 +12,7 @@ namespace grubin {
 std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
     switch (kind) {
     case BehaviorKind::flyers:
-        return nullptr;
+        return std::make_shared<FlyingInsectBehavior>();
 
     case BehaviorKind::ants:
         return nullptr;
