@@ -34,6 +34,16 @@ struct FlightScenario {
         return *agent;
     }
 
+    /// A new fed agent resting on the ground at `position` for `length` seconds.
+    InsectAgent& addResting(InsectSpecies species, std::uint64_t seed, Point position = {700, 450},
+                            double length = 1000) {
+        InsectAgent& agent = add(species, seed, position);
+        agent.hunger = 0;
+        agent.setActivity(InsectAgent::Activity::resting, length);
+        agent.anchor = position;
+        return agent;
+    }
+
     /// A new agent admitted the way the simulation admits one: `enter` places it off the screens.
     InsectAgent& admit(InsectSpecies species, std::uint64_t seed) {
         InsectAgent& agent = add(species, seed);

@@ -15,12 +15,9 @@ using testsupport::FlightScenario;
 
 constexpr double pi = std::numbers::pi;
 
-/// A calm insect resting on the ground.
+/// A calm insect resting on the ground without shuffling.
 InsectAgent& rester(FlightScenario& scene, InsectSpecies species, std::uint64_t seed, Point at = {700, 450}) {
-    InsectAgent& agent = scene.add(species, seed, at);
-    agent.hunger = 0;
-    agent.setActivity(Activity::resting, 1000);
-    agent.anchor = agent.position;
+    InsectAgent& agent = scene.addResting(species, seed, at);
     agent.pauseUntil = 1000;
     return agent;
 }

@@ -22,15 +22,6 @@ InsectAgent& explorer(FlightScenario& scene, InsectSpecies species, std::uint64_
     return agent;
 }
 
-/// A grounded insect resting on its spot.
-InsectAgent& rester(FlightScenario& scene, InsectSpecies species, std::uint64_t seed, double length = 1000) {
-    InsectAgent& agent = scene.add(species, seed);
-    agent.hunger = 0;
-    agent.setActivity(Activity::resting, length);
-    agent.anchor = agent.position;
-    return agent;
-}
-
 TEST(FlyingInsectResting, ExploringEndsInARestWhereItLands) {
     FlightScenario scene;
     InsectAgent& agent = explorer(scene, InsectSpecies::fruitFly, 1, {200, 200}, {900, 600});
@@ -85,7 +76,7 @@ TEST(FlyingInsectResting, RestsOnAPerch) {
 TEST(FlyingInsectResting, MothFliesAndSwallowtailsSitStillWhileLadybugsClimb) {
     for (const auto species : {InsectSpecies::mothFly, InsectSpecies::swallowtail}) {
         FlightScenario scene;
-        InsectAgent& agent = rester(scene, species, 3);
+        InsectAgent& agent = scene.addResting(species, 3);
         const Point spot = agent.position;
         scene.run(30);
         EXPECT_EQ(agent.activity, Activity::resting);
@@ -95,7 +86,7 @@ TEST(FlyingInsectResting, MothFliesAndSwallowtailsSitStillWhileLadybugsClimb) {
     int downward = 0;
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
         FlightScenario scene;
-        InsectAgent& agent = rester(scene, InsectSpecies::ladybug, seed);
+        InsectAgent& agent = scene.addResting(InsectSpecies::ladybug, seed);
         Point anchor = agent.anchor;
         for (int i = 0; i < 600; ++i) {
             scene.step();
@@ -111,7 +102,7 @@ TEST(FlyingInsectResting, MothFliesAndSwallowtailsSitStillWhileLadybugsClimb) {
 
 TEST(FlyingInsectResting, ShuffleTargetsStayOnTheScreens) {
     FlightScenario scene;
-    InsectAgent& agent = rester(scene, InsectSpecies::ladybug, 5);
+    InsectAgent& agent = scene.addResting(InsectSpecies::ladybug, 5);
     agent.position = {700, 898};
     agent.anchor = agent.position;
     for (int i = 0; i < 1200; ++i) {
@@ -122,7 +113,7 @@ TEST(FlyingInsectResting, ShuffleTargetsStayOnTheScreens) {
 
 TEST(FlyingInsectResting, GroomingHoldsTheShuffles) {
     FlightScenario scene;
-    InsectAgent& agent = rester(scene, InsectSpecies::fruitFly, 6);
+    InsectAgent& agent = scene.addResting(InsectSpecies::fruitFly, 6);
     agent.grooming = GroomingAction::hindLegs;
     agent.nextDecisionAt = scene.time + 3;
     const double pause = agent.pauseUntil;
@@ -151,7 +142,7 @@ TEST(FlyingInsectResting, TheEndOfARest) {
     for (const auto& c : cases) {
         FlightScenario scene;
         scene.isSiteScattered = c.scattered;
-        InsectAgent& agent = rester(scene, c.species, 7, 0);
+        InsectAgent& agent = scene.addResting(c.species, 7, {700, 450}, 0);
         agent.hunger = c.hunger;
         scene.step();
         EXPECT_EQ(agent.activity, c.next) << c.name;
@@ -162,7 +153,7 @@ TEST(FlyingInsectResting, TheEndOfARest) {
         for (std::uint64_t seed = 1; seed <= 60; ++seed) {
             FlightScenario scene;
             scene.isSiteScattered = scattered;
-            rester(scene, InsectSpecies::fruitFly, seed, 0);
+            scene.addResting(InsectSpecies::fruitFly, seed, {700, 450}, 0);
             scene.step();
             if (scene.agents[0]->activity == Activity::circling) ++circling;
         }

@@ -19,10 +19,8 @@ constexpr Point cursorSpot{900, 500};
 InsectAgent& restingMosquito(FlightScenario& scene, std::uint64_t seed, Point at = {600, 400},
                              InsectSpecies species = InsectSpecies::mosquito) {
     scene.world.cursor = CursorSample{cursorSpot, {0, 0}, 10, {}};
-    InsectAgent& agent = scene.add(species, seed, at);
+    InsectAgent& agent = scene.addResting(species, seed, at);
     agent.hunger = 0.8;
-    agent.setActivity(Activity::resting, 1000);
-    agent.anchor = agent.position;
     agent.pauseUntil = 1000;
     return agent;
 }
