@@ -44,6 +44,11 @@ std::optional<PestControlSource> PestControlSource::make(std::optional<Point> an
 
 double PestControlSource::aim() const { return std::atan2(frame.midY() - center.y, frame.midX() - center.x); }
 
+Nozzle PestControlSource::nozzle() const {
+    const double a = aim();
+    return {{center.x + muzzle * std::cos(a), center.y + muzzle * std::sin(a)}, a};
+}
+
 double PestControlSource::shooArrival(Point p) const {
     const double t = p.distance(center) / shooSpeed;
     return t < latestShoo ? t : latestShoo;

@@ -5,6 +5,7 @@
 
 #include "Geometry/Point.hpp"
 #include "Geometry/Rect.hpp"
+#include "Infestation/Extermination.hpp"
 
 namespace grubin {
 
@@ -35,6 +36,8 @@ struct PestControlSource {
 
     /// Radians from `center` towards the middle of `frame`.
     double aim() const;
+    /// Where the spray's or the fire's jet leaves: `muzzle` ahead of the centre along `aim`.
+    Nozzle nozzle() const;
     /// Seconds until a shoo spreading from `center` reaches the point; at most 1.2.
     double shooArrival(Point p) const;
 

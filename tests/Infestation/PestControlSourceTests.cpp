@@ -41,10 +41,13 @@ TEST(PestControlSource, HangsBelowTheAnchorWithinTheMargin) {
     EXPECT_FALSE(PestControlSource::make(Point{1, 1}, std::vector<Rect>{}).has_value());
 }
 
-TEST(PestControlSource, AimAndShooArrival) {
+TEST(PestControlSource, AimNozzleAndShooArrival) {
     const auto source = PestControlSource::make(Point{1300, 890}, std::vector<Rect>{Rect(0, 0, 1440, 900)});
     ASSERT_TRUE(source.has_value());
     EXPECT_NEAR(source->aim(), -2.524, 1e-3);
+    EXPECT_NEAR(source->nozzle().position.x, 1283.69, 0.01);
+    EXPECT_NEAR(source->nozzle().position.y, 850.42, 0.01);
+    EXPECT_EQ(source->nozzle().aim, source->aim());
     EXPECT_DOUBLE_EQ(source->shooArrival({1300, 862 - 1750}), 0.5);
     EXPECT_EQ(source->shooArrival({1300, 862 - 5000}), 1.2);
     EXPECT_EQ(source->shooArrival(source->center), 0);
