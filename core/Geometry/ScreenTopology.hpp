@@ -62,6 +62,9 @@ public:
     Point randomPoint(RandomSource& random, double inset) const;
     /// Waypoints through the portals, always ending with `to`; the start is not included.
     std::vector<Point> route(Point from, Point to) const;
+    /// The same route written into `waypoints` (cleared first), reusing its storage: a route
+    /// on one display allocates nothing once the vector has room.
+    void route(Point from, Point to, std::vector<Point>& waypoints) const;
     /// An entry on an outer edge, preferring edges near `near`; two draws (none when empty).
     Entry randomEntry(RandomSource& random, double margin, std::optional<Point> near) const;
     /// Just beyond the outer edge nearest to the point.

@@ -119,13 +119,21 @@ Point ScreenTopology::exitPoint(Point from, double margin) const {
 }
 
 std::vector<Point> ScreenTopology::route(Point from, Point to) const {
+    std::vector<Point> waypoints;
+    route(from, to, waypoints);
+    return waypoints;
+}
+
+void ScreenTopology::route(Point from, Point to, std::vector<Point>& waypoints) const {
+    waypoints.clear();
     const auto start = nearestRegion(from);
     const auto goal = nearestRegion(to);
-    if (!start || !goal || start->id == goal->id) return {to};
-    const auto chain = shortestRegionChain(*start, *goal);
-    if (!chain || chain->size() < 2) return {to};
+    const auto chain = start && goal && start->id != goal->id ? shortestRegionChain(*start, *goal) : std::nullopt;
+    if (!chain || chain->size() < 2) {
+        waypoints.push_back(to);
+        return;
+    }
 
-    std::vector<Point> waypoints;
     Point aim = from;
     for (std::size_t i = 0; i + 1 < chain->size(); ++i) {
         const auto& candidates = portals((*chain)[i]);
@@ -143,7 +151,6 @@ std::vector<Point> ScreenTopology::route(Point from, Point to) const {
         aim = crossing;
     }
     waypoints.push_back(to);
-    return waypoints;
 }
 
 std::optional<std::vector<std::int64_t>> ScreenTopology::shortestRegionChain(const ScreenRegion& start,

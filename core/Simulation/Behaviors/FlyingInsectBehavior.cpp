@@ -177,14 +177,14 @@ void FlyingInsectBehavior::headForSite(InsectAgent& agent, const BehaviorContext
     }
     agent.setActivity(Activity::arriving, arrivalTime);
     agent.anchor = context.site().feedingSpot(agent.random);
-    agent.waypoints = context.topology().route(agent.position, agent.anchor);
+    context.topology().route(agent.position, agent.anchor, agent.waypoints);
 }
 
 void FlyingInsectBehavior::explore(InsectAgent& agent, const BehaviorContext& context, std::optional<Point> awayFrom,
                                    bool nearby) {
     agent.setActivity(Activity::exploring, exploreTime);
     agent.anchor = pickDestination(agent, context, awayFrom, nearby);
-    agent.waypoints = context.topology().route(agent.position, agent.anchor);
+    context.topology().route(agent.position, agent.anchor, agent.waypoints);
 }
 
 Point FlyingInsectBehavior::pickDestination(InsectAgent& agent, const BehaviorContext& context,
@@ -305,7 +305,7 @@ void FlyingInsectBehavior::updateArriving(InsectAgent& agent, const BehaviorCont
     if (!context.site().contains(agent.anchor, siteDriftMargin)) {
         // The site has moved.
         agent.anchor = context.site().feedingSpot(agent.random);
-        agent.waypoints = context.topology().route(agent.position, agent.anchor);
+        context.topology().route(agent.position, agent.anchor, agent.waypoints);
     }
     const double casting = agent.species == InsectSpecies::fruitFly ? fruitFlyCasting : arrivalCasting;
     if (!travel(agent, context, agent.profile.cruiseSpeed, casting)) return;

@@ -59,7 +59,7 @@ void FlyingInsectBehavior::emerge(InsectAgent& agent, const BehaviorContext& con
     const double depth = agent.random.range(doorwayDepth[0], doorwayDepth[1]);
     const Point hover = doorway.edge + doorway.inward * depth + doorway.inward.perpendicular() * lateral;
     agent.anchor = topology.clamp(hover, hoverInset);
-    agent.waypoints = topology.route(start, agent.anchor);
+    topology.route(start, agent.anchor, agent.waypoints);
     agent.setActivity(Activity::emerging, emergingTime);
     agent.emergence = Emergence::peeking;
 }
