@@ -28,8 +28,7 @@ bool holds(const Rect& display, Point anchor) {
 
 } // namespace
 
-std::optional<PestControlSource> PestControlSource::placed(std::optional<Point> anchor,
-                                                           std::span<const Rect> displays) {
+std::optional<PestControlSource> PestControlSource::make(std::optional<Point> anchor, std::span<const Rect> displays) {
     const Rect* first = nullptr;
     const Rect* holding = nullptr;
     for (const Rect& display : displays) {

@@ -35,7 +35,7 @@ struct PestControlSource {
     /// The source for the menu-bar anchor, on the first display large enough to carry the tool
     /// that holds the anchor; an anchor that is absent or on no such display is replaced by a
     /// default near the top-right corner of the first one. None when no display is large enough.
-    static std::optional<PestControlSource> placed(std::optional<Point> anchor, std::span<const Rect> displays);
+    static std::optional<PestControlSource> make(std::optional<Point> anchor, std::span<const Rect> displays);
 
     /// Radians from `center` towards the middle of `frame`.
     double aim() const;

@@ -22,7 +22,7 @@ std::optional<GourdPortal> GourdPortal::onDisplay(const Rect& frame, std::option
     std::optional<Point> anchor;
     if (anchorX) anchor = Point{*anchorX, frame.maxY() - anchorBelowTop};
     const std::array displays{frame};
-    const auto source = PestControlSource::placed(anchor, displays);
+    const auto source = PestControlSource::make(anchor, displays);
     if (!source) return std::nullopt;
     return at(*source);
 }

@@ -12,7 +12,7 @@ const Rect laptop(0, 0, 1440, 900);
 const Rect external(1440, 0, 1920, 1080);
 
 PestControlSource placedOrFail(std::optional<Point> anchor, std::vector<Rect> displays) {
-    const auto source = PestControlSource::placed(anchor, displays);
+    const auto source = PestControlSource::make(anchor, displays);
     EXPECT_TRUE(source.has_value());
     return source.value_or(PestControlSource{});
 }
@@ -63,11 +63,11 @@ TEST(PestControlSource, AnchorAndCentrePlacement) {
 }
 
 TEST(PestControlSource, NoneWithoutADisplayLargeEnough) {
-    EXPECT_FALSE(PestControlSource::placed(Point{10, 10}, {}).has_value());
+    EXPECT_FALSE(PestControlSource::make(Point{10, 10}, {}).has_value());
     const std::vector<Rect> narrow{Rect(0, 0, 150, 900), Rect(150, 0, 900, 159.5)};
-    EXPECT_FALSE(PestControlSource::placed(std::nullopt, narrow).has_value());
+    EXPECT_FALSE(PestControlSource::make(std::nullopt, narrow).has_value());
     const std::vector<Rect> exactlyLargeEnough{Rect(0, 0, 160, 160)};
-    EXPECT_TRUE(PestControlSource::placed(std::nullopt, exactlyLargeEnough).has_value());
+    EXPECT_TRUE(PestControlSource::make(std::nullopt, exactlyLargeEnough).has_value());
 }
 
 TEST(PestControlSource, ShooSpreadsAtAFixedSpeedWithinABound) {

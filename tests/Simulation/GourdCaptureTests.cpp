@@ -105,7 +105,7 @@ TEST(GourdPortal, OnOneDisplayHangsBelowItsTopEdge) {
     ASSERT_TRUE(atX.has_value());
     EXPECT_EQ(atX->center, (Point{1300, 848}));
     const std::vector<Rect> displays{laptop};
-    EXPECT_EQ(*atX, GourdPortal::at(*PestControlSource::placed(Point{1300, 876}, displays)));
+    EXPECT_EQ(*atX, GourdPortal::at(*PestControlSource::make(Point{1300, 876}, displays)));
 
     const auto byDefault = GourdPortal::onDisplay(laptop, std::nullopt);
     ASSERT_TRUE(byDefault.has_value());
