@@ -28,6 +28,7 @@ class StillBehavior : public InsectBehavior {
 public:
     std::map<std::string, Point> places;
     std::map<std::string, int> startles;
+    std::map<std::string, int> panics;
 
     void enter(InsectAgent& agent, const BehaviorContext&) override {
         const auto place = places.find(agent.id);
@@ -36,7 +37,7 @@ public:
     }
     void update(InsectAgent&, const BehaviorContext&) override {}
     void startle(InsectAgent& agent, Point, double, const BehaviorContext&) override { ++startles[agent.id]; }
-    void panic(InsectAgent&, Point, const BehaviorContext&) override {}
+    void panic(InsectAgent& agent, Point, const BehaviorContext&) override { ++panics[agent.id]; }
     void dismiss(InsectAgent& agent, const BehaviorContext&) override { agent.isDismissed = true; }
     void recall(InsectAgent& agent, const BehaviorContext&) override { agent.isDismissed = false; }
     bool mayBeOffscreen(const InsectAgent&) const override { return true; }
@@ -203,6 +204,17 @@ TEST(InsectSimulationPestControl, ToolMarksOnlyLiveGuests) {
     // A second use marks nobody already marked.
     w.simulation.exterminate(Extermination::fire, nozzles, 0.32);
     EXPECT_EQ(*w.agent("fruitFly-0")->demise, fly);
+}
+
+TEST(InsectSimulationPestControl, MarkedGuestStillReactsUntilItsFrontArrives) {
+    PestControlWorld w;
+    w.admit({{ticket(InsectSpecies::ladybug), {300, 300}}});
+    const std::array nozzles{w.source.nozzle()};
+    w.simulation.exterminate(Extermination::spray, nozzles, 0.32);
+    ASSERT_GT(w.agent("ladybug-0")->demise->exposedAt, w.simulation.time() + frame);
+    w.world.cursor.clicks = {{302, 301}};
+    w.simulation.step(frame, w.world);
+    EXPECT_EQ(w.still->panics["ladybug-0"], 1);
 }
 
 TEST(InsectSimulationPestControl, GuestHidingWhenReachedVanishesWithoutDying) {
