@@ -1,6 +1,8 @@
 #include "Simulation/Behaviors/BehaviorFactory.hpp"
 
+#include "Simulation/Behaviors/AntBehavior.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
+#include "Simulation/Behaviors/FlyingInsectBehavior.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
 
@@ -11,10 +13,10 @@ namespace grubin {
 std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
     switch (kind) {
     case BehaviorKind::flyers:
-        return nullptr;
+        return std::make_shared<FlyingInsectBehavior>();
 
     case BehaviorKind::ants:
-        return nullptr;
+        return std::make_shared<AntBehavior>();
 
     case BehaviorKind::roaches:
         return nullptr;
@@ -25,6 +27,8 @@ std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
     return nullptr;
 }
 
-void ensureScout(AntColony&, std::span<const std::shared_ptr<InsectAgent>>) {}
+void ensureScout(AntColony& colony, std::span<const std::shared_ptr<InsectAgent>> agents) {
+    AntBehavior::ensureScout(colony, agents);
+}
 
 } // namespace grubin
