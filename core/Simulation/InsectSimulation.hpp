@@ -3,16 +3,20 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
 #include "Geometry/Point.hpp"
+#include "Geometry/Rect.hpp"
+#include "Infestation/Extermination.hpp"
 #include "Infestation/GuestTicket.hpp"
 #include "Infestation/PestControlSource.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
+#include "Simulation/GourdPortal.hpp"
 #include "Simulation/InsectAgent.hpp"
 #include "Simulation/InsectPose.hpp"
 #include "Simulation/WorldSnapshot.hpp"
@@ -74,6 +78,27 @@ public:
     bool isSiteScattered() const { return scatterUntil_ > time_; }
     /// Sends a shoo wave out from the tool; each live guest is startled as the wave reaches it.
     void shoo(const PestControlSource& source, double duration);
+
+    /// Marks every live guest to die where the tool's front, leaving the nozzles `releaseDelay`
+    /// seconds from now, reaches it; guests still queued never arrive, and a shoo wave ends.
+    void exterminate(Extermination kind, std::span<const Nozzle> nozzles, double releaseDelay);
+    /// Some guest carries a dying mark, reached by the front or not yet.
+    bool isExterminating() const;
+
+    /// Guests that are not gone and under no pest control, concealed and dismissed ones included.
+    std::int64_t gourdCaptureCount() const;
+    /// Exactly what `captureInGourd` would take now on these displays: 0 without displays or while
+    /// an extermination or a capture runs, else `gourdCaptureCount()`. The gourd's room is reserved
+    /// for this many, so nothing may change the world between this and the capture.
+    std::int64_t captureInGourdWouldTake(std::span<const Rect> displays) const;
+    /// Marks every guest that is not gone and not dying to be drawn into the portal's mouth;
+    /// returns how many. Nothing, and 0, without displays or while an extermination or another
+    /// capture runs. No guest arrives and no shoo goes on once a capture starts.
+    std::int64_t captureInGourd(const GourdPortal& portal, std::span<const Rect> displays);
+    /// Some guest is being drawn into the gourd.
+    bool isCapturing() const;
+    /// Takes every guest being drawn in at once, finished or not.
+    void finishGourdCapture();
 
 private:
     struct Arrival {
