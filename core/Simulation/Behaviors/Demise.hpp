@@ -2,12 +2,20 @@
 
 #include "Geometry/Vector.hpp"
 #include "Models/Extermination.hpp"
+#include "Models/InsectSpecies.hpp"
 #include "Simulation/InsectPose.hpp"
 
 namespace grubin {
 
+class RandomSource;
+
 /// What a dying insect carries from the moment a tool marks it until it is removed.
 struct Demise {
+    Demise() = default;
+    /// A fresh mark with the alive look: draws the species' `tempo` for the cause, then, for spray
+    /// only, its `struggle` (fire leaves it 0).
+    Demise(Extermination cause, double exposedAt, InsectSpecies species, RandomSource& random);
+
     Extermination cause = Extermination::spray;
     /// Simulation time at which the tool's front reaches the insect.
     double exposedAt = 0;
