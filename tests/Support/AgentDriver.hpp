@@ -37,6 +37,11 @@ public:
         return *agent;
     }
 
+    /// Drops the agent as the simulation drops a gone one.
+    void remove(const InsectAgent& agent) {
+        std::erase_if(agents, [&](const auto& held) { return held.get() == &agent; });
+    }
+
     /// The context of the sub-step that ends at `time`.
     BehaviorContext context() const { return BehaviorContext(world, dt, time, isSiteScattered, nullptr, agents); }
 
