@@ -1,0 +1,32 @@
+#include "Simulation/Behaviors/BehaviorFactory.hpp"
+
+#include "Simulation/Behaviors/AntColony.hpp"
+#include "Simulation/Behaviors/CockroachBehavior.hpp"
+#include "Simulation/Behaviors/InsectBehavior.hpp"
+#include "Simulation/Behaviors/StagBeetleBehavior.hpp"
+#include "Simulation/InsectAgent.hpp"
+
+// Each kind's behaviour joins here with its own include and case.
+
+namespace grubin {
+
+std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
+    switch (kind) {
+    case BehaviorKind::flyers:
+        return nullptr;
+
+    case BehaviorKind::ants:
+        return nullptr;
+
+    case BehaviorKind::roaches:
+        return std::make_shared<CockroachBehavior>();
+
+    case BehaviorKind::stagBeetles:
+        return std::make_shared<StagBeetleBehavior>();
+    }
+    return nullptr;
+}
+
+void ensureScout(AntColony&, std::span<const std::shared_ptr<InsectAgent>>) {}
+
+} // namespace grubin
