@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Simulation/Behaviors/CockroachBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
 #include "Support/AgentDriver.hpp"
+#include "Support/DrawCounting.hpp"
 #include "Support/TestWorld.hpp"
 
 namespace grubin {
@@ -16,6 +18,7 @@ namespace {
 using Activity = InsectAgent::Activity;
 using Emergence = InsectAgent::Emergence;
 using testsupport::AgentDriver;
+using testsupport::hasDrawn;
 using testsupport::testWorld;
 
 constexpr double walkPace = 2.4 * 40;   // a medium cockroach, points per second
@@ -329,6 +332,30 @@ TEST_F(Roaches, TheStartleStrengthMakesNoDifference) {
     EXPECT_EQ(weak.speed, strong.speed);
     EXPECT_EQ(weak.hideout, strong.hideout);
     EXPECT_EQ(weak.activity, strong.activity);
+}
+
+TEST_F(Roaches, EachCallDrawsItsOwnCount) {
+    // A new agent has taken five draws; then the entry (2), the feeding spot (3) and the first
+    // freeze (1); a bolt's first leg (a gaussian, 2) and three per jink; nothing to depart.
+    constexpr int created = 5;
+    struct Case {
+        const char* name;
+        std::function<void(CockroachBehavior&, InsectAgent&, const BehaviorContext&)> call;
+        int draws;
+    };
+    const Case cases[] = {
+        {"enter", [](auto& b, auto& a, const auto& c) { b.enter(a, c); }, 6},
+        {"startle", [](auto& b, auto& a, const auto& c) { b.startle(a, {650, 450}, 1, c); }, 2},
+        {"panic", [](auto& b, auto& a, const auto& c) { b.panic(a, {650, 450}, c); }, 2 + 2 * 3},
+        {"dismiss", [](auto& b, auto& a, const auto& c) { b.dismiss(a, c); }, 0},
+        {"recall", [](auto& b, auto& a, const auto& c) { b.recall(a, c); }, 0},
+    };
+    for (const Case& c : cases) {
+        InsectAgent& agent = roach({700, 450}, 17);
+        c.call(behavior, agent, driver.context());
+        EXPECT_TRUE(hasDrawn(agent.random, 17, created + c.draws)) << c.name;
+        driver.remove(agent);
+    }
 }
 
 TEST_F(Roaches, EqualSeedsRepeatTheSameScene) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Geometry/Angle.hpp"
 #include "Simulation/Behaviors/StagBeetleBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
 #include "Support/AgentDriver.hpp"
+#include "Support/DrawCounting.hpp"
 #include "Support/TestWorld.hpp"
 
 namespace grubin {
@@ -14,6 +16,7 @@ namespace {
 
 using Activity = InsectAgent::Activity;
 using testsupport::AgentDriver;
+using testsupport::hasDrawn;
 using testsupport::testWorld;
 
 constexpr double body = 46;
@@ -298,6 +301,33 @@ TEST_F(StagBeetles, APanicOffTheDisplaysRearsUpAndOneWhileDepartingIsIgnored) {
     behavior.dismiss(leaving, driver.context());
     behavior.panic(leaving, {650, 450}, driver.context());
     EXPECT_EQ(leaving.activity, Activity::departing);
+}
+
+TEST_F(StagBeetles, EachCallDrawsItsOwnCount) {
+    // After the five draws of a new agent: the entry (2) and the feeding spot (3); one for a
+    // display's length; a wander without perches takes two per candidate, five candidates.
+    constexpr int created = 5;
+    struct Case {
+        const char* name;
+        std::function<void(StagBeetleBehavior&, InsectAgent&, const BehaviorContext&)> call;
+        int draws;
+    };
+    const Case cases[] = {
+        {"enter", [](auto& b, auto& a, const auto& c) { b.enter(a, c); }, 5},
+        {"startle", [](auto& b, auto& a, const auto& c) { b.startle(a, {650, 450}, 1, c); }, 1},
+        {"dismiss", [](auto& b, auto& a, const auto& c) { b.dismiss(a, c); }, 0},
+        {"scattered enter", [this](auto& b, auto& a, const auto&) {
+             driver.isSiteScattered = true;
+             b.enter(a, driver.context());
+             driver.isSiteScattered = false;
+         }, 2 + 10},
+    };
+    for (const Case& c : cases) {
+        InsectAgent& agent = beetle({700, 450}, 17);
+        c.call(behavior, agent, driver.context());
+        EXPECT_TRUE(hasDrawn(agent.random, 17, created + c.draws)) << c.name;
+        driver.remove(agent);
+    }
 }
 
 TEST_F(StagBeetles, EqualSeedsRepeatTheSameScene) {
