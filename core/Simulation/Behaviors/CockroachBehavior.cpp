@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "Foundation/ClosedRange.hpp"
 #include "Geometry/Angle.hpp"
 #include "Geometry/Scalar.hpp"
 #include "Simulation/Behaviors/BehaviorContext.hpp"
 #include "Simulation/Behaviors/Motor.hpp"
+#include "Simulation/Behaviors/SiteEntry.hpp"
 #include "Simulation/InsectAgent.hpp"
 #include "Simulation/PathPlanner.hpp"
 
@@ -20,7 +22,7 @@ constexpr double edgeMargin = 0.45;                 // body lengths from the dis
 constexpr double exitMargin = 1.5;                  // body lengths beyond the edge
 
 constexpr double arrivalLength = 120;               // seconds
-constexpr double firstFreeze[2] = {0.3, 1.2};       // seconds before the first run
+constexpr ClosedRange<double> firstFreeze{0.3, 1.2}; // seconds before the first run
 
 // Boldness.
 constexpr double dayBoldness = 0.75;
@@ -30,7 +32,7 @@ constexpr double nightBoldness = 0.35;              // added at full night
 constexpr double freezeRate = 0.5;                  // per second of running
 constexpr double freezeBase = 1.25;
 constexpr double freezeBoldness = 0.4;
-constexpr double freezeSpan[2] = {0.25, 1.5};
+constexpr ClosedRange<double> freezeSpan{0.25, 1.5};
 
 // Speeds in walk paces, arrival distances in points.
 constexpr double arrivingPace = 1.5;
@@ -45,11 +47,11 @@ constexpr double departingReach = 4.0;
 constexpr double hungerRelief = 20;                 // seconds to eat away full hunger
 constexpr double shiftChance = 0.3;
 constexpr double groomChance = 0.5;                 // upper end of the grooming draw
-constexpr double shiftDistance[2] = {0.3, 0.9};     // body lengths
+constexpr ClosedRange<double> shiftDistance{0.3, 0.9}; // body lengths
 constexpr double siteInset = 2;                     // points
-constexpr double shiftPause[2] = {1.0, 2.5};        // seconds to the next decision
-constexpr double groomPause[2] = {2.0, 4.0};
-constexpr double eatPause[2] = {1.5, 4.5};
+constexpr ClosedRange<double> shiftPause{1.0, 2.5}; // seconds to the next decision
+constexpr ClosedRange<double> groomPause{2.0, 4.0};
+constexpr ClosedRange<double> eatPause{1.5, 4.5};
 constexpr double feedingPace = 0.5;
 constexpr double feedingReach = 1.5;                // points
 constexpr double chewRate = 7;                      // radians per second
@@ -60,29 +62,21 @@ constexpr double hideAfterMeal = 0.55;
 constexpr double patrolLength = 90;                 // seconds
 constexpr double fleeDistance = 200;                // points away from the cursor
 constexpr double perchChance = 0.35;
-constexpr double perchSpan[2] = {0.1, 0.9};
+constexpr ClosedRange<double> perchSpan{0.1, 0.9};
 constexpr double farthestTour = 900;                // points
 constexpr int tourRedraws = 4;
 constexpr double borderInset = 0.5;                 // body lengths inside the visible frame
-constexpr double decisionWait[2] = {1.5, 5.0};      // seconds at the end of a leg
+constexpr ClosedRange<double> decisionWait{1.5, 5.0}; // seconds at the end of a leg
 constexpr double returnHunger = 0.6;
 constexpr double hideAfterTour = 0.5;
 
 // Departure.
 constexpr double departingLength = 40;              // seconds
 
-double walkPace(const InsectAgent& agent) { return agent.profile.walkSpeed * agent.bodyLength; }
-
-double draw(InsectAgent& agent, const double (&span)[2]) { return agent.random.range(span[0], span[1]); }
-
 } // namespace
 
 void CockroachBehavior::enter(InsectAgent& agent, const BehaviorContext& context) {
-    const ScreenTopology::Entry entry =
-        context.topology().randomEntry(agent.random, entryMargin * agent.bodyLength, context.site().center());
-    agent.position = entry.outside;
-    agent.heading = entry.outside.bearing(entry.inside);
-    agent.isEntering = true;
+    placeAtSiteEntry(agent, context, entryMargin * agent.bodyLength);
     approachSite(agent, context);
 }
 
@@ -136,7 +130,7 @@ void CockroachBehavior::approachSite(InsectAgent& agent, const BehaviorContext& 
     agent.anchor = context.site().feedingSpot(agent.random);
     agent.waypoints =
         PathPlanner::edgeHuggingRoute(agent.position, agent.anchor, context.topology(), edgeMargin * agent.bodyLength);
-    agent.pauseUntil = context.time + draw(agent, firstFreeze);
+    agent.pauseUntil = context.time + agent.random.range(firstFreeze);
 }
 
 double CockroachBehavior::boldness(const BehaviorContext& context) {
@@ -153,10 +147,10 @@ bool CockroachBehavior::scuttle(InsectAgent& agent, const BehaviorContext& conte
             return agent.waypoints.empty();
         }
         if (agent.random.chance(freezeRate * context.dt)) {
-            agent.pauseUntil = context.time + (freezeBase - freezeBoldness * bold) * draw(agent, freezeSpan);
+            agent.pauseUntil = context.time + (freezeBase - freezeBoldness * bold) * agent.random.range(freezeSpan);
         }
     }
-    return Motor::followRoute(agent, false, walkPace(agent) * speedFactor * bold, context, arrival, 0);
+    return Motor::followRoute(agent, false, agent.walkPace() * speedFactor * bold, context, arrival, 0);
 }
 
 void CockroachBehavior::updateArriving(InsectAgent& agent, const BehaviorContext& context) const {
@@ -169,8 +163,7 @@ void CockroachBehavior::updateArriving(InsectAgent& agent, const BehaviorContext
         return;
     }
     if (!scuttle(agent, context, arrivingPace, arrivingReach, true)) return;
-    const auto& meal = agent.profile.feedingTime;
-    agent.setActivity(Activity::feeding, agent.random.range(meal.lowerBound, meal.upperBound));
+        agent.setActivity(Activity::feeding, agent.random.range(agent.profile.feedingTime));
     agent.pauseUntil = context.time;
 }
 
@@ -188,21 +181,21 @@ void CockroachBehavior::updateFeeding(InsectAgent& agent, const BehaviorContext&
         const double u = agent.random.unit();
         if (u < shiftChance) {
             const double a = agent.random.range(-Angle::pi, Angle::pi);
-            const double d = agent.bodyLength * draw(agent, shiftDistance);
+            const double d = agent.bodyLength * agent.random.range(shiftDistance);
             agent.anchor = context.site().frame().clamp(agent.position.moved(a, d), siteInset);
-            agent.pauseUntil = context.time + draw(agent, shiftPause);
+            agent.pauseUntil = context.time + agent.random.range(shiftPause);
         } else if (u < groomChance) {
             agent.grooming = GroomingAction::antenna;
             agent.anchor = agent.position;
-            agent.pauseUntil = context.time + draw(agent, groomPause);
+            agent.pauseUntil = context.time + agent.random.range(groomPause);
         } else {
             agent.anchor = agent.position;
-            agent.pauseUntil = context.time + draw(agent, eatPause);
+            agent.pauseUntil = context.time + agent.random.range(eatPause);
         }
     }
 
     if (agent.grooming == GroomingAction::none && agent.position.distance(agent.anchor) > feedingReach) {
-        Motor::crawl(agent, agent.anchor, feedingPace * walkPace(agent), context, feedingReach);
+        Motor::crawl(agent, agent.anchor, feedingPace * agent.walkPace(), context, feedingReach);
         agent.mouthExtension = 0;
     } else {
         Motor::brake(agent, dt);
@@ -233,7 +226,9 @@ void CockroachBehavior::patrol(InsectAgent& agent, const BehaviorContext& contex
         const auto& perches = context.world.perches;
         std::optional<Point> onPerch;
         if (const auto perch = agent.random.element(perches)) {
-            if (agent.random.chance(perchChance)) onPerch = screens.clamp(perch->point(draw(agent, perchSpan)), body);
+            if (agent.random.chance(perchChance)) {
+                onPerch = screens.clamp(perch->point(agent.random.range(perchSpan)), body);
+            }
         }
         if (onPerch) {
             target = *onPerch;
@@ -260,7 +255,7 @@ void CockroachBehavior::updatePatrol(InsectAgent& agent, const BehaviorContext& 
             return;
         }
     } else if (scuttle(agent, context, patrolPace, patrolReach, true)) {
-        if (agent.nextDecisionAt == 0) agent.nextDecisionAt = context.time + draw(agent, decisionWait);
+        if (agent.nextDecisionAt == 0) agent.nextDecisionAt = context.time + agent.random.range(decisionWait);
         if (context.time < agent.nextDecisionAt) return;
         agent.nextDecisionAt = 0;
         if (agent.hunger > returnHunger && !context.isSiteScattered) {

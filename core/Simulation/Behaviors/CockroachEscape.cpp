@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Foundation/ClosedRange.hpp"
 #include "Geometry/Angle.hpp"
 #include "Simulation/Behaviors/BehaviorContext.hpp"
 #include "Simulation/Behaviors/CockroachBehavior.hpp"
@@ -21,8 +22,8 @@ constexpr double boltInset = 0.5;                   // body lengths inside the d
 constexpr double coincidence = 0.5;                 // points: a threat this close has no direction
 constexpr double firstLeg = 4;                      // body lengths
 constexpr double firstLegSpread = 0.6;              // radians per standard deviation
-constexpr double jinkAngle[2] = {0.5, 1.1};         // radians off the escape direction
-constexpr double jinkLength[2] = {1.8, 3.2};        // body lengths
+constexpr ClosedRange<double> jinkAngle{0.5, 1.1};  // radians off the escape direction
+constexpr ClosedRange<double> jinkLength{1.8, 3.2}; // body lengths
 constexpr double shelterReach = 320;                // points
 constexpr double hideMargin = 1.5;                  // body lengths beyond the edge
 constexpr double boltLength = 30;                   // seconds; the route ends the bolt
@@ -40,31 +41,27 @@ constexpr double shortestShelter = 3;               // seconds
 
 // Emerging.
 constexpr double emergingLength = 90;               // seconds
-constexpr double peekDepth[2] = {0.05, 0.30};       // body lengths inside the edge
+constexpr ClosedRange<double> peekDepth{0.05, 0.30}; // body lengths inside the edge
 constexpr double freezeWariness = 0.5;              // every freeze lasts (0.5 + w) times a span
 constexpr double peekPace = 0.45;
 constexpr double peekReach = 2.0;                   // points
-constexpr double peekFreeze[2] = {2, 5};            // seconds
+constexpr ClosedRange<double> peekFreeze{2, 5};     // seconds
 constexpr double withdrawPace = 1.6;
 constexpr double withdrawReach = 4.0;
-constexpr double withdrawnHiding[2] = {2, 6};       // seconds
+constexpr ClosedRange<double> withdrawnHiding{2, 6}; // seconds
 constexpr double creepFreezeBase = 0.4;             // per second
 constexpr double creepFreezeWariness = 1.2;
-constexpr double creepFreeze[2] = {0.6, 2.2};       // seconds
+constexpr ClosedRange<double> creepFreeze{0.6, 2.2}; // seconds
 constexpr double creepPaceBase = 1.3;
 constexpr double creepPaceWariness = 0.6;
 constexpr double creepReach = 4.0;
-constexpr double creepEndFreeze[2] = {1, 3};        // seconds
+constexpr ClosedRange<double> creepEndFreeze{1, 3}; // seconds
 constexpr double doorwayReach = 1.2;                // body lengths
 constexpr double withdrawChance = 0.6;              // times wariness
 constexpr double boldWariness = 0.3;                // below it the cockroach goes to the site
 constexpr double creepMargin = 0.45;                // body lengths inside the display's border
-constexpr double creepLength[2] = {60, 180};        // points
+constexpr ClosedRange<double> creepLength{60, 180}; // points
 constexpr double onHorizontalEdge = 1;              // points
-
-double walkPace(const InsectAgent& agent) { return agent.profile.walkSpeed * agent.bodyLength; }
-
-double draw(InsectAgent& agent, const double (&span)[2]) { return agent.random.range(span[0], span[1]); }
 
 double freezeScale(const InsectAgent& agent) { return freezeWariness + agent.wariness; }
 
@@ -109,8 +106,8 @@ void CockroachBehavior::bolt(InsectAgent& agent, Point from, const BehaviorConte
     route.push_back(onScreens(agent.position.moved(a + firstLegSpread * agent.random.gaussian(), firstLeg * body)));
     for (int jink = 0; jink < jinks; ++jink) {
         const double side = agent.random.chance(0.5) ? 1 : -1;
-        const double phi = a + side * draw(agent, jinkAngle);
-        const double d = body * draw(agent, jinkLength);
+        const double phi = a + side * agent.random.range(jinkAngle);
+        const double d = body * agent.random.range(jinkLength);
         route.push_back(onScreens(route.back().moved(phi, d)));
     }
 
@@ -127,7 +124,7 @@ void CockroachBehavior::bolt(InsectAgent& agent, Point from, const BehaviorConte
     agent.waypoints = std::move(route);
     agent.setActivity(Activity::fleeing, boltLength);
 
-    const double burst = walkPace(agent) * (agent.isPanicking ? panicBurst : startleBurst);
+    const double burst = agent.walkPace() * (agent.isPanicking ? panicBurst : startleBurst);
     if (agent.speed < burst) agent.speed = burst;
 }
 
@@ -147,8 +144,7 @@ void CockroachBehavior::beginHiding(InsectAgent& agent, const BehaviorContext& c
         if (h < shortestShelter) h = shortestShelter;
     } else {
         agent.hideout.reset();
-        const auto& rest = agent.profile.restTime;
-        h = agent.random.range(rest.lowerBound, rest.upperBound);
+        h = agent.random.range(agent.profile.restTime);
     }
     agent.setActivity(Activity::hiding, m * h);
     agent.speed = 0;
@@ -176,7 +172,7 @@ void CockroachBehavior::emerge(InsectAgent& agent, Point hideout, const Behavior
     agent.isEntering = true;
     agent.setActivity(Activity::emerging, emergingLength);
     agent.emergence = Emergence::peeking;
-    agent.anchor = door.edge + door.inward * agent.bodyLength * draw(agent, peekDepth);
+    agent.anchor = door.edge + door.inward * agent.bodyLength * agent.random.range(peekDepth);
     agent.waypoints = {agent.anchor};
 }
 
@@ -188,26 +184,26 @@ void CockroachBehavior::freeze(InsectAgent& agent, const BehaviorContext& contex
 
 void CockroachBehavior::updateEmerging(InsectAgent& agent, const BehaviorContext& context) const {
     const double w = agent.wariness;
-    const double pace = walkPace(agent);
+    const double pace = agent.walkPace();
     switch (agent.emergence) {
     case Emergence::peeking:
         if (Motor::followRoute(agent, false, peekPace * pace, context, peekReach, 0)) {
-            freeze(agent, context, freezeScale(agent) * draw(agent, peekFreeze));
+            freeze(agent, context, freezeScale(agent) * agent.random.range(peekFreeze));
         }
         return;
     case Emergence::withdrawing:
         if (Motor::followRoute(agent, false, withdrawPace * pace, context, withdrawReach, 0)) {
-            agent.setActivity(Activity::hiding, freezeScale(agent) * draw(agent, withdrawnHiding));
+            agent.setActivity(Activity::hiding, freezeScale(agent) * agent.random.range(withdrawnHiding));
             agent.speed = 0;
         }
         return;
     case Emergence::creeping:
         if (agent.random.chance(context.dt * (creepFreezeBase + creepFreezeWariness * w))) {
-            freeze(agent, context, freezeScale(agent) * draw(agent, creepFreeze));
+            freeze(agent, context, freezeScale(agent) * agent.random.range(creepFreeze));
             return;
         }
         if (Motor::followRoute(agent, false, (creepPaceBase - creepPaceWariness * w) * pace, context, creepReach, 0)) {
-            freeze(agent, context, freezeScale(agent) * draw(agent, creepEndFreeze));
+            freeze(agent, context, freezeScale(agent) * agent.random.range(creepEndFreeze));
         }
         return;
     case Emergence::frozen: break;
@@ -238,7 +234,7 @@ void CockroachBehavior::creep(InsectAgent& agent, const BehaviorContext& context
     const bool horizontal =
         std::abs(p.y - rail.minY()) <= onHorizontalEdge || std::abs(p.y - rail.maxY()) <= onHorizontalEdge;
     const double direction = agent.random.chance(0.5) ? 1 : -1;
-    const double length = draw(agent, creepLength);
+    const double length = agent.random.range(creepLength);
     const Point q = horizontal ? Point{p.x + direction * length, p.y} : Point{p.x, p.y + direction * length};
     agent.waypoints = {p, rail.clamp(q, 0)};
 }

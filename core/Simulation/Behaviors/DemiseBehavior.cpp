@@ -222,7 +222,8 @@ void convulse(InsectAgent& agent, Demise& demise, double weakness, bool violent,
     } else {
         look.convulsion = smoothed(look.convulsion, tremor * (1 - w), tremorRate, context.dt);
     }
-    agent.gaitPhase = wrappedPhase(agent.gaitPhase + (kickGrowth * look.convulsion + kickBase) * context.dt * look.convulsion);
+    const double kick = (kickGrowth * look.convulsion + kickBase) * context.dt * look.convulsion;
+    agent.gaitPhase = wrappedPhase(agent.gaitPhase + kick);
 }
 
 } // namespace

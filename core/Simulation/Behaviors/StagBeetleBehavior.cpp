@@ -3,10 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "Foundation/ClosedRange.hpp"
 #include "Geometry/Angle.hpp"
 #include "Geometry/Scalar.hpp"
 #include "Simulation/Behaviors/BehaviorContext.hpp"
 #include "Simulation/Behaviors/Motor.hpp"
+#include "Simulation/Behaviors/SiteEntry.hpp"
 #include "Simulation/Behaviors/Thanatosis.hpp"
 #include "Simulation/InsectAgent.hpp"
 
@@ -21,7 +23,7 @@ constexpr double exitMargin = 1.6;
 
 // Plodding.
 constexpr double pauseRate = 0.18;                  // per second of walking
-constexpr double pauseSpan[2] = {0.8, 2.6};         // seconds
+constexpr ClosedRange<double> pauseSpan{0.8, 2.6};  // seconds
 
 // Arrival.
 constexpr double arrivalLength = 240;               // seconds
@@ -33,11 +35,11 @@ constexpr double arrivingReach = 3;                 // points
 constexpr double hungerRelief = 30;                 // seconds to eat away full hunger
 constexpr double shiftChance = 0.2;
 constexpr double cleanChance = 0.32;                // upper end of the cleaning draw
-constexpr double shiftDistance[2] = {0.2, 0.6};     // body lengths
+constexpr ClosedRange<double> shiftDistance{0.2, 0.6}; // body lengths
 constexpr double siteInset = 2;                     // points
-constexpr double shiftPause[2] = {2, 4};            // seconds to the next decision
-constexpr double cleanPause[2] = {2, 3.5};
-constexpr double stayPause[2] = {3, 7};
+constexpr ClosedRange<double> shiftPause{2, 4};     // seconds to the next decision
+constexpr ClosedRange<double> cleanPause{2, 3.5};
+constexpr ClosedRange<double> stayPause{3, 7};
 constexpr double feedingPace = 0.6;
 constexpr double feedingReach = 1.5;                // points
 constexpr double chewBase = 0.12;
@@ -48,7 +50,7 @@ constexpr double feedingMouthRate = 4;
 // Resting.
 constexpr double restingMouthRate = 5;
 constexpr double cleaningRate = 0.06;               // per second
-constexpr double cleaningSpan[2] = {2, 3.5};        // seconds
+constexpr ClosedRange<double> cleaningSpan{2, 3.5}; // seconds
 constexpr double returnHunger = 0.5;
 constexpr double wanderAwayWariness = 0.3;
 
@@ -56,29 +58,21 @@ constexpr double wanderAwayWariness = 0.3;
 constexpr double wanderLength = 120;                // seconds
 constexpr int wanderCandidates = 5;
 constexpr double perchChance = 0.3;
-constexpr double perchSpan[2] = {0.1, 0.9};
+constexpr ClosedRange<double> perchSpan{0.1, 0.9};
 constexpr double perchLift = 0.3;                   // body lengths above the perch
-constexpr double wanderDistance[2] = {120, 520};    // points
+constexpr ClosedRange<double> wanderDistance{120, 520}; // points
 constexpr double wanderReach = 4;                   // points
 
 // Departure and waking.
 constexpr double departingLength = 90;              // seconds
 constexpr double departingPace = 1.3;
 constexpr double departingReach = 4;
-constexpr double wakingPause[2] = {0.8, 2.0};       // seconds
-
-double walkPace(const InsectAgent& agent) { return agent.profile.walkSpeed * agent.bodyLength; }
-
-double draw(InsectAgent& agent, const double (&span)[2]) { return agent.random.range(span[0], span[1]); }
+constexpr ClosedRange<double> wakingPause{0.8, 2.0}; // seconds
 
 } // namespace
 
 void StagBeetleBehavior::enter(InsectAgent& agent, const BehaviorContext& context) {
-    const ScreenTopology::Entry entry =
-        context.topology().randomEntry(agent.random, entryMargin * agent.bodyLength, context.site().center());
-    agent.position = entry.outside;
-    agent.heading = entry.outside.bearing(entry.inside);
-    agent.isEntering = true;
+    placeAtSiteEntry(agent, context, entryMargin * agent.bodyLength);
     approachSite(agent, context);
 }
 
@@ -150,8 +144,8 @@ bool StagBeetleBehavior::plod(InsectAgent& agent, const BehaviorContext& context
         Motor::brake(agent, context.dt);
         return agent.waypoints.empty();
     }
-    if (agent.random.unit() < pauseRate * context.dt) agent.pauseUntil = context.time + draw(agent, pauseSpan);
-    return Motor::followRoute(agent, false, speedFactor * walkPace(agent), context, arrival, 0);
+    if (agent.random.unit() < pauseRate * context.dt) agent.pauseUntil = context.time + agent.random.range(pauseSpan);
+    return Motor::followRoute(agent, false, speedFactor * agent.walkPace(), context, arrival, 0);
 }
 
 void StagBeetleBehavior::updateArriving(InsectAgent& agent, const BehaviorContext& context) const {
@@ -165,8 +159,7 @@ void StagBeetleBehavior::updateArriving(InsectAgent& agent, const BehaviorContex
     }
     if (!plod(agent, context, arrivingPace, arrivingReach)) return;
     agent.isEntering = false;
-    const auto& meal = agent.profile.feedingTime;
-    agent.setActivity(Activity::feeding, agent.random.range(meal.lowerBound, meal.upperBound));
+        agent.setActivity(Activity::feeding, agent.random.range(agent.profile.feedingTime));
     agent.pauseUntil = context.time;
 }
 
@@ -185,26 +178,26 @@ void StagBeetleBehavior::updateFeeding(InsectAgent& agent, const BehaviorContext
         const double u = agent.random.unit();
         if (u < shiftChance) {
             const double direction = agent.random.range(-Angle::pi, Angle::pi);
-            const double distance = draw(agent, shiftDistance) * agent.bodyLength;
+            const double distance = agent.random.range(shiftDistance) * agent.bodyLength;
             agent.anchor = context.site().frame().clamp(agent.position.moved(direction, distance), siteInset);
-            agent.pauseUntil = now + draw(agent, shiftPause);
+            agent.pauseUntil = now + agent.random.range(shiftPause);
         } else if (u < cleanChance) {
             agent.grooming = GroomingAction::antenna;
             agent.anchor = agent.position;
-            agent.pauseUntil = now + draw(agent, cleanPause);
+            agent.pauseUntil = now + agent.random.range(cleanPause);
         } else {
             agent.anchor = agent.position;
-            agent.pauseUntil = now + draw(agent, stayPause);
+            agent.pauseUntil = now + agent.random.range(stayPause);
         }
     }
 
     if (agent.grooming == GroomingAction::none && agent.position.distance(agent.anchor) > feedingReach) {
-        Motor::crawl(agent, agent.anchor, feedingPace * walkPace(agent), context, feedingReach);
+        Motor::crawl(agent, agent.anchor, feedingPace * agent.walkPace(), context, feedingReach);
         agent.mouthExtension = 0;
     } else {
         Motor::brake(agent, dt);
-        const double chew =
-            agent.grooming == GroomingAction::none ? chewBase + chewSwing * std::sin(chewRate * now + agent.trailLane) : 0;
+        const bool chewing = agent.grooming == GroomingAction::none;
+        const double chew = chewing ? chewBase + chewSwing * std::sin(chewRate * now + agent.trailLane) : 0;
         agent.mouthExtension = smoothed(agent.mouthExtension, chew, feedingMouthRate, dt);
     }
 
@@ -222,7 +215,7 @@ void StagBeetleBehavior::updateResting(InsectAgent& agent, const BehaviorContext
     if (agent.grooming == GroomingAction::none) {
         if (agent.random.unit() < cleaningRate * context.dt) {
             agent.grooming = GroomingAction::antenna;
-            agent.nextDecisionAt = now + draw(agent, cleaningSpan);
+            agent.nextDecisionAt = now + agent.random.range(cleaningSpan);
         }
     } else if (now >= agent.nextDecisionAt) {
         agent.grooming = GroomingAction::none;
@@ -252,13 +245,13 @@ void StagBeetleBehavior::wander(InsectAgent& agent, const BehaviorContext& conte
             const auto last = static_cast<std::int64_t>(perches.size()) - 1;
             const LineSegment& perch = perches[static_cast<std::size_t>(agent.random.intIn(0, last))];
             if (agent.random.unit() < perchChance) {
-                const Point on = perch.point(draw(agent, perchSpan));
+                const Point on = perch.point(agent.random.range(perchSpan));
                 candidate = Point{on.x, on.y + perchLift * body};
             }
         }
         if (!candidate) {
             const double direction = agent.random.range(-Angle::pi, Angle::pi);
-            candidate = agent.position.moved(direction, draw(agent, wanderDistance));
+            candidate = agent.position.moved(direction, agent.random.range(wanderDistance));
         }
         const Point kept = screens.clamp(*candidate, body);
         if (!awayFrom) {
@@ -281,13 +274,12 @@ void StagBeetleBehavior::updateWandering(InsectAgent& agent, const BehaviorConte
     const bool arrived = plod(agent, context, 1, wanderReach);
     if (!arrived && !agent.hasTimedOut()) return;
     agent.isEntering = false;
-    const auto& rest = agent.profile.restTime;
-    agent.setActivity(Activity::resting, agent.random.range(rest.lowerBound, rest.upperBound));
+        agent.setActivity(Activity::resting, agent.random.range(agent.profile.restTime));
     agent.anchor = agent.position;
 }
 
 void StagBeetleBehavior::updateDeparting(InsectAgent& agent, const BehaviorContext& context) const {
-    const bool done = Motor::followRoute(agent, false, departingPace * walkPace(agent), context, departingReach, 0);
+    const bool done = Motor::followRoute(agent, false, departingPace * agent.walkPace(), context, departingReach, 0);
     const bool nearDisplays = context.topology().region(agent.position, agent.bodyLength).has_value();
     if (!done && nearDisplays && !agent.hasTimedOut()) return;
     agent.isGone = true;
@@ -295,7 +287,7 @@ void StagBeetleBehavior::updateDeparting(InsectAgent& agent, const BehaviorConte
 
 void StagBeetleBehavior::wakeUp(InsectAgent& agent, const BehaviorContext& context) const {
     wander(agent, context, agent.threatOrigin);
-    agent.pauseUntil = context.time + draw(agent, wakingPause);
+    agent.pauseUntil = context.time + agent.random.range(wakingPause);
 }
 
 } // namespace grubin

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Foundation/ClosedRange.hpp"
 #include "Geometry/Scalar.hpp"
 #include "Simulation/Behaviors/BehaviorContext.hpp"
 #include "Simulation/Behaviors/Motor.hpp"
@@ -20,7 +21,7 @@ constexpr double threatProlonging = 1.2;            // seconds a further startle
 constexpr double startleInterval = 0.4;             // seconds in which startles count once
 constexpr double displayBase = 0.7;                 // times a drawn span, plus 0.5 of the strength
 constexpr double displayStrength = 0.5;
-constexpr double displaySpan[2] = {1.6, 3.2};       // seconds
+constexpr ClosedRange<double> displaySpan{1.6, 3.2}; // seconds
 constexpr double siteScareMargin = 120;             // points around the site's frame
 constexpr double siteAversion = 6;                  // seconds
 constexpr double cursorFollowing = 200;             // points: a nearer cursor is tracked
@@ -28,7 +29,7 @@ constexpr double cursorFollowRate = 3;              // share of the way per seco
 
 // Rival displays.
 constexpr double rivalReach = 1.1;                  // body lengths
-constexpr double rivalSpan[2] = {2.5, 5.0};         // seconds
+constexpr ClosedRange<double> rivalSpan{2.5, 5.0};  // seconds
 constexpr double rivalCooldown = 25;                // seconds after the planned end
 constexpr double partnerGone = 0.8;                 // seconds left once the partner has left
 constexpr double mandibleRate = 6;
@@ -38,8 +39,6 @@ constexpr double surge = 0.12;                      // body lengths per second
 constexpr double surgeRate = 3.1;                   // radians per second
 constexpr double displayInset = 2;                  // points inside the displays
 constexpr double winnerHunger = 0.3;                // above it the winner goes back to the site
-
-double draw(InsectAgent& agent, const double (&span)[2]) { return agent.random.range(span[0], span[1]); }
 
 } // namespace
 
@@ -69,7 +68,8 @@ void StagBeetleBehavior::startle(InsectAgent& agent, Point from, double strength
     endRivalry(agent);
     agent.grooming = GroomingAction::none;
     agent.waypoints.clear();
-    agent.setActivity(Activity::displaying, (displayBase + displayStrength * strength) * draw(agent, displaySpan));
+    const double length = (displayBase + displayStrength * strength) * agent.random.range(displaySpan);
+    agent.setActivity(Activity::displaying, length);
     if (context.site().contains(from, siteScareMargin)) agent.siteAversionUntil = now + siteAversion;
 }
 
@@ -83,7 +83,7 @@ void StagBeetleBehavior::lookForRivals(InsectAgent& agent, const BehaviorContext
         if (!(now > other->greetingCooldownUntil)) continue;
         if (!(agent.position.distance(other->position) < reach) || !mayMeetRivals(*other)) continue;
 
-        const double length = draw(agent, rivalSpan);
+        const double length = agent.random.range(rivalSpan);
         const double cooldown = now + length + rivalCooldown;
         const auto face = [&](InsectAgent& one, InsectAgent& opponent) {
             one.rival = opponent.weak_from_this();
