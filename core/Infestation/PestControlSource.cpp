@@ -2,51 +2,64 @@
 
 #include <cmath>
 
-namespace grubin {
+#include "Geometry/Scalar.hpp"
 
+namespace grubin {
 namespace {
 
-constexpr double smallestDisplay = 160;       // points in either direction
-constexpr double defaultAnchorLeft = 110;     // points left of the display's right edge
-constexpr double defaultAnchorDown = 24;      // points below its top edge
-constexpr double anchorSlack = 0.5;           // points a display is grown by to hold the anchor
-constexpr double shooSpeed = 3500;            // points per second
-constexpr double latestShoo = 1.2;            // seconds
+/// Displays smaller than this on either side never carry the tool.
+constexpr double smallestSide = 160;
+/// The default anchor's distance from the display's right edge and from its top edge.
+constexpr double defaultAnchorInsetX = 110;
+constexpr double defaultAnchorInsetY = 24;
+/// A display holds the anchor when its frame grown by this much on every side contains it.
+constexpr double anchorTolerance = 0.5;
+/// Points per second at which the shoo spreads, and the latest it reaches anything.
+constexpr double shooSpeed = 3500;
+constexpr TimeInterval latestShooArrival = 1.2;
 
-bool holds(const Rect& display, Point p) { return display.insetBy(-anchorSlack, -anchorSlack).contains(p); }
+bool carriesTool(const Rect& display) {
+    return display.width() >= smallestSide && display.height() >= smallestSide;
+}
+
+bool holds(const Rect& display, Point anchor) {
+    return display.insetBy(-anchorTolerance, -anchorTolerance).contains(anchor);
+}
 
 } // namespace
 
 std::optional<PestControlSource> PestControlSource::make(std::optional<Point> anchor, std::span<const Rect> displays) {
-    const Rect* chosen = nullptr;
-    const Rect* firstUsable = nullptr;
+    const Rect* first = nullptr;
+    const Rect* holding = nullptr;
     for (const Rect& display : displays) {
-        if (!(display.width() >= smallestDisplay && display.height() >= smallestDisplay)) continue;
-        if (!firstUsable) firstUsable = &display;
+        if (!carriesTool(display)) continue;
+        if (first == nullptr) first = &display;
         if (anchor && holds(display, *anchor)) {
-            chosen = &display;
+            holding = &display;
             break;
         }
     }
-    if (!firstUsable) return std::nullopt;
-    const Rect& d = chosen ? *chosen : *firstUsable;
+    if (first == nullptr) return std::nullopt;
 
-    const Point a = (anchor && holds(d, *anchor)) ? *anchor
-                                                  : Point{d.maxX() - defaultAnchorLeft, d.maxY() - defaultAnchorDown};
-    double x = a.x;
-    double y = a.y - drop;
-    if (x < d.minX() + margin) x = d.minX() + margin;
-    if (y < d.minY() + margin) y = d.minY() + margin;
-    if (x > d.maxX() - margin) x = d.maxX() - margin;
-    if (y > d.maxY() - margin) y = d.maxY() - margin;
-    return PestControlSource{d, a, {x, y}};
+    const Rect& d = holding != nullptr ? *holding : *first;
+    const Point a = holding != nullptr ? *anchor
+                                       : Point{d.maxX() - defaultAnchorInsetX, d.maxY() - defaultAnchorInsetY};
+    const Point c{clamped(a.x, d.minX() + margin, d.maxX() - margin),
+                  clamped(a.y - drop, d.minY() + margin, d.maxY() - margin)};
+    return PestControlSource{.frame = d, .anchor = a, .center = c};
 }
 
 double PestControlSource::aim() const { return std::atan2(frame.midY() - center.y, frame.midX() - center.x); }
 
-double PestControlSource::shooArrival(Point p) const {
-    const double t = p.distance(center) / shooSpeed;
-    return t < latestShoo ? t : latestShoo;
+Nozzle PestControlSource::nozzle() const {
+    const double direction = aim();
+    return Nozzle{.position = {center.x + muzzle * std::cos(direction), center.y + muzzle * std::sin(direction)},
+                  .aim = direction};
+}
+
+TimeInterval PestControlSource::shooArrival(Point point) const {
+    const TimeInterval travel = point.distance(center) / shooSpeed;
+    return travel < latestShooArrival ? travel : latestShooArrival;
 }
 
 } // namespace grubin

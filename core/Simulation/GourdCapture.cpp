@@ -21,8 +21,39 @@ constexpr double pulledGaitRate = 25;       // radians per second
 constexpr double smallestScale = 0.025;
 constexpr double shrink = 0.975;
 constexpr double fadeShare = 0.08;          // of the pull, at its end
+constexpr double pullDelay = trembleLead;   // the first pull waits out a whole tremble
+constexpr double pullStagger = 0.025;       // seconds between neighbours in the order
+constexpr std::int64_t staggerGroup = 20;   // guests whose pulls start one after another
+constexpr double basePull = 2.2;            // seconds
+constexpr double pullSlowing = 1900;        // points from the mouth per second of longer pull
+constexpr double longestExtraPull = 0.75;
+constexpr double goldenAngle = 2.39996;     // radians: neighbours in the order swirl apart
+
+bool inView(const InsectAgent& agent, std::span<const Rect> displays) {
+    const double reach = agent.pose().visualRadius;
+    for (const Rect& display : displays) {
+        if (display.insetBy(-reach, -reach).contains(agent.position)) return true;
+    }
+    return false;
+}
 
 } // namespace
+
+GourdCapture GourdCapture::of(const InsectAgent& agent, const GourdPortal& portal, std::span<const Rect> displays,
+                              double time, std::int64_t index) {
+    const double extraPull = agent.position.distance(portal.mouth()) / pullSlowing;
+    return GourdCapture{
+        .start = agent.position,
+        .heading = agent.heading,
+        .altitude = agent.altitude,
+        .portal = portal,
+        .beginsAt = time + pullDelay + static_cast<double>(index % staggerGroup) * pullStagger,
+        .duration = basePull + (extraPull < longestExtraPull ? extraPull : longestExtraPull),
+        .phase = static_cast<double>(index) * goldenAngle,
+        .hidden = agent.isConcealed() || !inView(agent, displays),
+        .look = CapturePose{.scale = 1, .glow = 0},
+    };
+}
 
 void GourdCapture::update(InsectAgent& agent, double time) {
     const double e = time - beginsAt;

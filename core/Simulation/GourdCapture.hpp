@@ -1,36 +1,16 @@
 #pragma once
 
-#include <cmath>
+#include <cstdint>
+#include <span>
 
-#include "Geometry/Angle.hpp"
 #include "Geometry/Point.hpp"
 #include "Geometry/Rect.hpp"
+#include "Simulation/GourdPortal.hpp"
 #include "Simulation/InsectPose.hpp"
 
 namespace grubin {
 
 class InsectAgent;
-
-/// Where the gourd's mouth is.
-struct GourdPortal {
-    static constexpr double scale = 1.0;
-    /// Points from the centre to the mouth.
-    static constexpr double mouthReach = 26;
-    /// Radians off the vertical, either way.
-    static constexpr double maxTilt = 0.42;
-
-    /// The display the gourd is shown on.
-    Rect frame;
-    Point center;
-    /// Radians, within -maxTilt...maxTilt.
-    double angle = 0;
-
-    /// The way the mouth points from the centre: straight down without tilt.
-    double direction() const { return angle - Angle::pi / 2; }
-    Point mouth() const { return center.moved(direction(), mouthReach); }
-
-    friend bool operator==(const GourdPortal&, const GourdPortal&) = default;
-};
 
 /// The mark on an insect being drawn into the gourd, and the motion that takes it there.
 struct GourdCapture {
@@ -48,6 +28,11 @@ struct GourdCapture {
     /// Taken unseen: it was concealed or out of view.
     bool hidden = false;
     CapturePose look;
+
+    /// The mark for taking `agent` at simulation `time`, as guest number `index` (from 0) of this
+    /// capture. It is taken unseen when concealed or out of view of every display.
+    static GourdCapture of(const InsectAgent& agent, const GourdPortal& portal, std::span<const Rect> displays,
+                           double time, std::int64_t index);
 
     /// Moves the agent to where the capture has it at `time`; sets `isGone` once the pull is over.
     void update(InsectAgent& agent, double time);

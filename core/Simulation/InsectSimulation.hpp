@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Foundation/RandomSource.hpp"
 #include "Geometry/Point.hpp"
+#include "Geometry/Rect.hpp"
+#include "Infestation/Extermination.hpp"
 #include "Infestation/GuestTicket.hpp"
 #include "Infestation/PestControlSource.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
@@ -74,6 +77,12 @@ public:
     bool isSiteScattered() const { return scatterUntil_ > time_; }
     /// Sends a shoo wave out from the tool; each live guest is startled as the wave reaches it.
     void shoo(const PestControlSource& source, double duration);
+
+    /// Marks every live guest to die where the tool's front, leaving the nozzles `releaseDelay`
+    /// seconds from now, reaches it; guests still queued never arrive, and a shoo wave ends.
+    void exterminate(Extermination kind, std::span<const Nozzle> nozzles, double releaseDelay);
+    /// Some guest carries a dying mark, reached by the front or not yet.
+    bool isExterminating() const;
 
 private:
     struct Arrival {
