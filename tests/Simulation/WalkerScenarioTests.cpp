@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Geometry/Angle.hpp"
+#include "Infestation/Extermination.hpp"
 #include "Infestation/GuestTicket.hpp"
+#include "Simulation/Behaviors/Demise.hpp"
 #include "Simulation/Behaviors/BehaviorFactory.hpp"
 #include "Simulation/InsectSimulation.hpp"
 #include "Support/TestWorld.hpp"
@@ -96,6 +101,54 @@ TEST(WalkerScenario, AClickMakesACockroachBoltAndHideAndABeetlePlayDead) {
     }
     ASSERT_TRUE(hid);
     for (const auto& pose : simulation.visiblePoses()) EXPECT_NE(pose.id, "cockroach-0");
+}
+
+TEST(WalkerScenario, SprayAndFireEndEveryWalkerInItsOwnTime) {
+    for (const auto tool : EnumCases<Extermination>::all) {
+        SCOPED_TRACE(std::string(rawValue(tool)));
+        InsectSimulation simulation(31, walkers());
+        WorldSnapshot world = testWorld();
+        simulation.setGuests(roster());
+        for (int i = 0; i < 60 * 90; ++i) simulation.step(frame, world);
+        ASSERT_EQ(simulation.agents().size(), 4u);
+        // One cockroach has just run off to hide: it vanishes without dying on screen.
+        const auto hidden = simulation.agents()[0];
+        hidden->setActivity(Activity::hiding, 1000);
+        hidden->position = {-80, 450};
+
+        const double start = simulation.time();
+        const Nozzle nozzle{{720, 0}, Angle::pi / 2};
+        simulation.exterminate(tool, std::span(&nozzle, 1), 0.32);
+        simulation.setGuests({});
+        ASSERT_TRUE(simulation.isExterminating());
+        std::map<std::string, double> lasted;   // seconds from exposure to removal
+        std::set<std::string> vanished;         // removed without dying on screen
+        std::map<std::string, double> expected;
+        for (const auto& agent : simulation.agents()) {
+            const Demise& d = *agent->demise;
+            expected[agent->id] = tool == Extermination::spray ? 1.8 * d.tempo + d.struggle + 3.5 : 2.4 * d.tempo + 0.9;
+        }
+        std::map<std::string, std::shared_ptr<InsectAgent>> held;
+        for (const auto& agent : simulation.agents()) held[agent->id] = agent;
+        while (simulation.isExterminating() && simulation.time() < start + 30) {
+            simulation.step(frame, world);
+            for (auto& [id, agent] : held) {
+                if (agent && agent->isGone) {
+                    lasted[id] = simulation.time() - agent->demise->exposedAt;
+                    if (!agent->isDying()) vanished.insert(id);
+                    agent.reset();
+                }
+            }
+        }
+        EXPECT_FALSE(simulation.isExterminating());
+        EXPECT_TRUE(simulation.agents().empty());
+        ASSERT_EQ(lasted.size(), 4u);
+        EXPECT_TRUE(vanished.count(hidden->id));
+        EXPECT_LT(vanished.size(), 4u);
+        for (const auto& [id, seconds] : lasted) {
+            EXPECT_NEAR(seconds, vanished.count(id) ? 0 : expected[id], frame) << id;
+        }
+    }
 }
 
 TEST(WalkerScenario, EqualSeedsReplayExactly) {
