@@ -2,7 +2,8 @@
 // for 200 guests of every species, and the heap allocations such a steady frame makes.
 //
 // The guests run the plain test behaviour until the species' own exist. Goal: 20 guests well
-// under 1 % of the 16.7 ms frame budget, and no allocation at all in a steady frame.
+// under 1 % of the 16.7 ms frame budget (167 us of the Time column), and no allocation at all in
+// a steady frame.
 
 #include <benchmark/benchmark.h>
 
@@ -95,9 +96,6 @@ void SimulationFrame(benchmark::State& state) {
     const std::uint64_t made = allocations.load() - before;
     state.counters["agents"] = static_cast<double>(simulation.agents().size());
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(made) / static_cast<double>(frames) : 0;
-    // Seconds per frame over the 1/60 s budget, in percent: the inverse of frames per 6000 s.
-    state.counters["budget%"] = benchmark::Counter(static_cast<double>(frames) / 6000.0,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(SimulationFrame)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);

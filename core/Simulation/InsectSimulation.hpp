@@ -16,6 +16,7 @@
 #include "Infestation/PestControlSource.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
+#include "Simulation/GourdPortal.hpp"
 #include "Simulation/InsectAgent.hpp"
 #include "Simulation/InsectPose.hpp"
 #include "Simulation/WorldSnapshot.hpp"
@@ -83,6 +84,21 @@ public:
     void exterminate(Extermination kind, std::span<const Nozzle> nozzles, double releaseDelay);
     /// Some guest carries a dying mark, reached by the front or not yet.
     bool isExterminating() const;
+
+    /// Guests that are not gone and under no pest control, concealed and dismissed ones included.
+    std::int64_t gourdCaptureCount() const;
+    /// Exactly what `captureInGourd` would take now on these displays: 0 without displays or while
+    /// an extermination or a capture runs, else `gourdCaptureCount()`. The gourd's room is reserved
+    /// for this many, so nothing may change the world between this and the capture.
+    std::int64_t captureInGourdWouldTake(std::span<const Rect> displays) const;
+    /// Marks every guest that is not gone and not dying to be drawn into the portal's mouth;
+    /// returns how many. Nothing, and 0, without displays or while an extermination or another
+    /// capture runs. No guest arrives and no shoo goes on once a capture starts.
+    std::int64_t captureInGourd(const GourdPortal& portal, std::span<const Rect> displays);
+    /// Some guest is being drawn into the gourd.
+    bool isCapturing() const;
+    /// Takes every guest being drawn in at once, finished or not.
+    void finishGourdCapture();
 
 private:
     struct Arrival {

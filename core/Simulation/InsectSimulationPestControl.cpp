@@ -33,4 +33,40 @@ bool InsectSimulation::isExterminating() const {
     return std::ranges::any_of(agents_, [](const auto& agent) { return agent->demise.has_value(); });
 }
 
+// MARK: Gourd capture
+
+std::int64_t InsectSimulation::gourdCaptureCount() const {
+    return std::ranges::count_if(agents_,
+                                 [](const auto& agent) { return !agent->isGone && !agent->isUnderPestControl(); });
+}
+
+std::int64_t InsectSimulation::captureInGourdWouldTake(std::span<const Rect> displays) const {
+    if (displays.empty() || isExterminating() || isCapturing()) return 0;
+    return gourdCaptureCount();
+}
+
+std::int64_t InsectSimulation::captureInGourd(const GourdPortal& portal, std::span<const Rect> displays) {
+    if (displays.empty() || isExterminating() || isCapturing()) return 0;
+    // No guest arrives and no shoo startles anyone while the gourd pulls.
+    arrivals_.clear();
+    shooWave_.reset();
+    std::int64_t taken = 0;
+    for (const auto& agent : agents_) {
+        if (agent->isGone || agent->demise) continue;
+        agent->capture = GourdCapture::of(*agent, portal, displays, time_, taken);
+        ++taken;
+    }
+    return taken;
+}
+
+bool InsectSimulation::isCapturing() const {
+    return std::ranges::any_of(agents_, [](const auto& agent) { return agent->capture.has_value(); });
+}
+
+void InsectSimulation::finishGourdCapture() {
+    if (!isCapturing()) return;
+    std::erase_if(agents_, [](const std::shared_ptr<InsectAgent>& agent) { return agent->capture.has_value(); });
+    needsReconcile_ = true;
+}
+
 } // namespace grubin

@@ -222,5 +222,133 @@ TEST(InsectSimulationPestControl, GuestHidingWhenReachedVanishesWithoutDying) {
     EXPECT_FALSE(w.simulation.isExterminating());
 }
 
+// MARK: Gourd capture
+
+TEST(InsectSimulationPestControl, CaptureTakesExactlyTheCountReportedBefore) {
+    PestControlWorld w;
+    w.admit(spreadGuests());
+    // A dismissed guest walking away and one hiding are taken too.
+    w.simulation.setGuests({});
+    w.simulation.step(frame, w.world);
+    w.agent("cockroach-0")->setActivity(Activity::hiding, infinity);
+
+    const std::int64_t count = w.simulation.gourdCaptureCount();
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(w.simulation.captureInGourdWouldTake(displays), count);
+    EXPECT_EQ(w.simulation.captureInGourd(w.portal(), displays), count);
+    EXPECT_TRUE(w.simulation.isCapturing());
+    EXPECT_EQ(w.simulation.gourdCaptureCount(), 0);
+    EXPECT_TRUE(w.agent("cockroach-0")->capture->hidden);
+    EXPECT_FALSE(w.agent("ladybug-0")->capture->hidden);
+    EXPECT_EQ(w.agent("ladybug-0")->capture->beginsAt, w.simulation.time() + 0.85);
+
+    // Every guest is gone 4.275 s after the capture at the latest.
+    const double capturedAt = w.simulation.time();
+    while (w.simulation.isCapturing() && w.simulation.time() < capturedAt + 10) w.simulation.step(frame, w.world);
+    EXPECT_LE(w.simulation.time() - capturedAt, 4.275 + frame);
+    EXPECT_TRUE(w.simulation.agents().empty());
+}
+
+TEST(InsectSimulationPestControl, CaptureThatCannotStartTakesNobodyAndSaysSoBeforehand) {
+    // No displays.
+    {
+        PestControlWorld w;
+        w.admit({{ticket(InsectSpecies::ladybug), {300, 300}}});
+        EXPECT_EQ(w.simulation.captureInGourdWouldTake({}), 0);
+        EXPECT_EQ(w.simulation.captureInGourd(w.portal(), {}), 0);
+        EXPECT_FALSE(w.simulation.isCapturing());
+    }
+    // Nobody there.
+    {
+        PestControlWorld w;
+        EXPECT_EQ(w.simulation.captureInGourdWouldTake(displays), 0);
+        EXPECT_EQ(w.simulation.captureInGourd(w.portal(), displays), 0);
+    }
+    // A second capture while the first pulls.
+    {
+        PestControlWorld w;
+        w.admit({{ticket(InsectSpecies::ladybug), {300, 300}}});
+        ASSERT_EQ(w.simulation.captureInGourd(w.portal(), displays), 1);
+        EXPECT_EQ(w.simulation.captureInGourdWouldTake(displays), 0);
+        EXPECT_EQ(w.simulation.captureInGourd(w.portal(), displays), 0);
+    }
+}
+
+TEST(InsectSimulationPestControl, CaptureDuringAToolLeavesTheWorldAlone) {
+    PestControlWorld w;
+    w.world.tuning.arrivalsAllAtOnce = false;
+    w.still->places["ladybug-0"] = {300, 300};
+    w.still->places["ladybug-1"] = {500, 300};
+    w.simulation.setGuests({ticket(InsectSpecies::ladybug, 0), ticket(InsectSpecies::ladybug, 1)});
+    while (w.simulation.agents().empty()) w.simulation.step(frame, w.world);
+    ASSERT_EQ(w.simulation.agents().size(), 1u);   // the second is still queued
+
+    // A mark whose front is still far off counts as an extermination under way.
+    Demise demise;
+    demise.exposedAt = w.simulation.time() + 1000;
+    w.agent("ladybug-0")->demise = demise;
+    w.simulation.shoo(w.source, 45);
+    EXPECT_EQ(w.simulation.captureInGourdWouldTake(displays), 0);
+    EXPECT_EQ(w.simulation.captureInGourd(w.portal(), displays), 0);
+    EXPECT_FALSE(w.simulation.isCapturing());
+
+    // Neither the queue nor the shoo was touched: the second guest arrives and is shooed.
+    while (w.simulation.agents().size() < 2 && w.simulation.time() < 20) w.simulation.step(frame, w.world);
+    ASSERT_EQ(w.simulation.agents().size(), 2u);
+    w.simulation.shoo(w.source, 45);
+    for (int i = 0; i < 30; ++i) w.simulation.step(frame, w.world);
+    EXPECT_EQ(w.still->startles["ladybug-1"], 1);
+}
+
+TEST(InsectSimulationPestControl, CaptureStopsArrivalsAndTheShoo) {
+    PestControlWorld w;
+    w.world.tuning.arrivalsAllAtOnce = false;
+    w.still->places["ladybug-0"] = {300, 300};
+    w.simulation.setGuests({ticket(InsectSpecies::ladybug, 0), ticket(InsectSpecies::ladybug, 1)});
+    while (w.simulation.agents().empty()) w.simulation.step(frame, w.world);
+    w.simulation.shoo(w.source, 45);
+    ASSERT_EQ(w.simulation.captureInGourd(w.portal(), displays), 1);
+    for (int i = 0; i < 20; ++i) w.simulation.step(frame, w.world);
+    EXPECT_EQ(w.simulation.agents().size(), 1u);
+    EXPECT_EQ(w.still->startles["ladybug-0"], 0);
+}
+
+TEST(InsectSimulationPestControl, ToolDuringACaptureMarksNobodyBeingPulled) {
+    PestControlWorld w;
+    w.admit({{ticket(InsectSpecies::ladybug), {300, 300}}, {ticket(InsectSpecies::cockroach), {600, 300}}});
+    ASSERT_EQ(w.simulation.captureInGourd(w.portal(), displays), 2);
+    w.simulation.setGuests({});
+    const std::array nozzles{w.source.nozzle()};
+    w.simulation.exterminate(Extermination::fire, nozzles, 0.32);
+    EXPECT_FALSE(w.simulation.isExterminating());
+    for (const auto& agent : w.simulation.agents()) EXPECT_TRUE(agent->capture.has_value());
+    for (int i = 0; i < 100; ++i) w.simulation.step(frame, w.world);
+    EXPECT_TRUE(w.simulation.agents().empty());
+}
+
+TEST(InsectSimulationPestControl, FinishingACaptureTakesEveryoneAtOnce) {
+    PestControlWorld w;
+    const Point mouth = w.portal().mouth();
+    // One guest right at the mouth finishes its pull well before one far away.
+    w.admit({{ticket(InsectSpecies::ladybug), mouth}, {ticket(InsectSpecies::cockroach), {3300, 60}},
+             {ticket(InsectSpecies::fruitFly), {100, 100}}});
+    ASSERT_EQ(w.simulation.captureInGourd(w.portal(), displays), 3);
+    const double capturedAt = w.simulation.time();
+    while (w.simulation.agents().size() == 3 && w.simulation.time() < capturedAt + 5) w.simulation.step(frame, w.world);
+    ASSERT_GE(w.simulation.agents().size(), 1u);
+
+    w.simulation.finishGourdCapture();
+    EXPECT_TRUE(w.simulation.agents().empty());
+    EXPECT_FALSE(w.simulation.isCapturing());
+    EXPECT_FALSE(w.simulation.isIdle());   // a reconciliation is due
+
+    // Without a capture under way it does nothing.
+    PestControlWorld calm;
+    calm.admit({{ticket(InsectSpecies::ladybug), {300, 300}}});
+    calm.simulation.step(frame, calm.world);
+    calm.simulation.finishGourdCapture();
+    EXPECT_EQ(calm.simulation.agents().size(), 1u);
+}
+
 } // namespace
 } // namespace grubin
