@@ -12,34 +12,47 @@ class RandomSource;
 class ScreenTopology;
 struct WorldSnapshot;
 
-/// The one colony all ants share: a nest off screen, an entrance just inside a display edge and
-/// the trail from there to the gathering site. The simulation owns it; every behaviour call of a
-/// sub-step sees it through the context.
+/// The one colony every ant belongs to: a nest beyond an outer display edge, an entrance just
+/// inside it, and a scent trail from the entrance to the gathering site.
+///
+/// A reference object owned by the simulation and handed to every behaviour call of a sub-step.
 class AntColony {
 public:
-    /// Founds a colony for the frame: an entrance about 650 points from the site, chosen from
-    /// eleven random entries, and a wide first trail; all draws from `random`.
+    /// Founds a colony for the world, drawing from the simulation's own source.
     AntColony(const WorldSnapshot& world, RandomSource& random);
+
+    AntColony(const AntColony&) = delete;
+    AntColony& operator=(const AntColony&) = delete;
 
     /// Off every display.
     Point nest;
-    /// Where the trail starts, just inside a display.
+    /// The first point inside the displays; the trail starts here.
     Point entrance;
+    /// From the entrance to the site anchor.
     Polyline trail;
-    /// The scout has reached the site.
+    /// Set once, when the scout's first meal ends.
     bool isEstablished = false;
-    /// The site centre the trail leads to.
+    /// The site centre the trail was last laid to.
     Point siteAnchor;
     std::optional<std::string> scoutID;
-    /// 0 and up; raised by the ants' alarm runs.
+    /// 0 or more; raised to at most 1 by frightened ants, fades by itself.
     double alarm = 0;
 
-    /// The entrance still lies at a display and the nest on none.
+    /// Whether the entrance still lies at a display and the nest off every one.
     bool isValid(const ScreenTopology& topology) const;
-    /// Lays the trail again towards a site that moved more than 20 points; true when it did.
+    /// Marks the colony established and lays the tight trail; only the first call counts.
+    void establish(const WorldSnapshot& world, RandomSource& random);
+    /// Lays the trail again from the same entrance when the site centre has moved far enough;
+    /// true when it did.
     bool retarget(const WorldSnapshot& world, RandomSource& random);
-    /// The alarm fades within 40 seconds.
+    void raiseAlarm(double level);
     void calmDown(double dt);
+    /// The point `lane` lane widths to the left of the trail (looking from the entrance) at an arc
+    /// length.
+    Point lanePoint(double arcLength, double lane) const;
+
+private:
+    void layTrail(const WorldSnapshot& world, RandomSource& random, double amplitude);
 };
 
 } // namespace grubin

@@ -1,5 +1,6 @@
 #include "Simulation/Behaviors/BehaviorFactory.hpp"
 
+#include "Simulation/Behaviors/AntBehavior.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
 #include "Simulation/Behaviors/CockroachBehavior.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
@@ -16,7 +17,7 @@ std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
         return nullptr;
 
     case BehaviorKind::ants:
-        return nullptr;
+        return std::make_shared<AntBehavior>();
 
     case BehaviorKind::roaches:
         return std::make_shared<CockroachBehavior>();
@@ -27,6 +28,8 @@ std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
     return nullptr;
 }
 
-void ensureScout(AntColony&, std::span<const std::shared_ptr<InsectAgent>>) {}
+void ensureScout(AntColony& colony, std::span<const std::shared_ptr<InsectAgent>> agents) {
+    AntBehavior::ensureScout(colony, agents);
+}
 
 } // namespace grubin
