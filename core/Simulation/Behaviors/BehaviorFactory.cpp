@@ -3,6 +3,7 @@
 #include "Simulation/Behaviors/AntBehavior.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
 #include "Simulation/Behaviors/CockroachBehavior.hpp"
+#include "Simulation/Behaviors/FlyingInsectBehavior.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
 #include "Simulation/Behaviors/StagBeetleBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
@@ -14,7 +15,7 @@ namespace grubin {
 std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
     switch (kind) {
     case BehaviorKind::flyers:
-        return nullptr;
+        return std::make_shared<FlyingInsectBehavior>();
 
     case BehaviorKind::ants:
         return std::make_shared<AntBehavior>();
