@@ -111,16 +111,9 @@ constexpr double charEnd = 1.4;                     // tempos
 constexpr double charredRate = 10;
 constexpr double crumbleLength = 0.9;               // seconds
 
-double atLeast(double value, double floor) { return value < floor ? floor : value; }
-double atMost(double value, double ceiling) { return value > ceiling ? ceiling : value; }
 
 bool flies(const InsectAgent& agent) { return agent.profile.flightStyle.has_value(); }
 
-/// Wraps a phase that only grows into 0...2π.
-double wrappedPhase(double phase) {
-    const double r = std::fmod(phase, Angle::tau);
-    return r < 0 ? r + Angle::tau : r;
-}
 
 void turn(InsectAgent& agent, double by, double dt) {
     agent.heading = Angle::wrap(agent.heading + by);
@@ -223,7 +216,7 @@ void convulse(InsectAgent& agent, Demise& demise, double weakness, bool violent,
         look.convulsion = smoothed(look.convulsion, tremor * (1 - w), tremorRate, context.dt);
     }
     const double kick = (kickGrowth * look.convulsion + kickBase) * context.dt * look.convulsion;
-    agent.gaitPhase = wrappedPhase(agent.gaitPhase + kick);
+    agent.gaitPhase = Angle::phase(agent.gaitPhase + kick);
 }
 
 } // namespace
@@ -298,7 +291,7 @@ void poison(InsectAgent& agent, Demise& demise, double elapsed, const BehaviorCo
         look.legCurl = struggleCurl + (1 - struggleCurl) * smoothstep(0, 1, q);
         if (q > twitchStart && q < twitchEnd) {
             look.convulsion = smoothed(look.convulsion, twitch, twitchRate, dt);
-            agent.gaitPhase = wrappedPhase(agent.gaitPhase + twitchKick * dt);
+            agent.gaitPhase = Angle::phase(agent.gaitPhase + twitchKick * dt);
         } else {
             look.convulsion = smoothed(look.convulsion, 0, twitchRate, dt);
         }
