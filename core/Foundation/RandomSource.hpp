@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "Foundation/ClosedRange.hpp"
+
 namespace grubin {
 
 namespace splitmix64 {
@@ -52,6 +54,8 @@ public:
     double signedUnit();
     /// lower + u × (upper − lower); callers keep lower ≤ upper.
     double range(double lower, double upper);
+    /// One draw over the range, as `range(lower, upper)`.
+    double range(ClosedRange<double> bounds) { return range(bounds.lowerBound, bounds.upperBound); }
     /// [-π, π).
     double angle();
     /// Standard normal (Box-Muller, cosine branch); always two draws.

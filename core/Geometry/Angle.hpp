@@ -17,6 +17,12 @@ inline double wrap(double angle) {
     return r;
 }
 
+/// A phase that runs round and round, brought into [0, 2π).
+inline double phase(double angle) {
+    const double r = std::fmod(angle, tau);
+    return r < 0 ? r + tau : r;
+}
+
 /// The signed shortest turn from `from` to `to`.
 inline double delta(double from, double to) { return wrap(to - from); }
 

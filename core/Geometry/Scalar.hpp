@@ -10,6 +10,11 @@ namespace grubin {
 /// a + (b − a) × t; t is not clamped.
 inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+/// The larger of the two; the value itself when it is not a number.
+inline double atLeast(double value, double floor) { return value < floor ? floor : value; }
+/// The smaller of the two; the value itself when it is not a number.
+inline double atMost(double value, double ceiling) { return value > ceiling ? ceiling : value; }
+
 /// Raised to lower, then lowered to upper: with lower above upper the result is upper.
 inline double clamped(double value, double lower, double upper) {
     const double raised = value <= lower ? lower : value;

@@ -49,11 +49,6 @@ constexpr double bendPerTurnRate = 0.12;
 constexpr double shelterCalmShare = 0.15;       // of a drawn shelter time, for a calm insect
 constexpr double shelterFearShare = 0.85;       // added by full wariness, squared
 
-/// Wraps a phase that only grows into 0...2π.
-double wrappedPhase(double phase) {
-    const double r = std::fmod(phase, Angle::tau);
-    return r < 0 ? r + Angle::tau : r;
-}
 
 } // namespace
 
@@ -110,7 +105,7 @@ void InsectAgent::advanceAnimation(double dt, double time) {
     bodyLength = smoothed(bodyLength, targetBodyLength(), bodyGrowthRate, dt);
 
     const double breathRate = isAirborne ? breathRateAirborne : breathRateGrounded;
-    breathPhase_ = wrappedPhase(breathPhase_ + (1 + breathFearBoost * wariness) * breathRate * dt);
+    breathPhase_ = Angle::phase(breathPhase_ + (1 + breathFearBoost * wariness) * breathRate * dt);
 
     wingBeat = isAirborne ? smoothed(wingBeat, 1, wingBeatRiseRate, dt) : smoothed(wingBeat, 0, wingBeatFallRate, dt);
     wingSpread =
@@ -120,7 +115,7 @@ void InsectAgent::advanceAnimation(double dt, double time) {
     if (flutters && isAirborne) {
         advanceFlutter(dt, time);
     } else {
-        wingPhase = wrappedPhase(wingPhase + profile.wingBeatHz * dt * Angle::tau);
+        wingPhase = Angle::phase(wingPhase + profile.wingBeatHz * dt * Angle::tau);
     }
 
     // While walking faster the gait routine drives the stride.
@@ -178,7 +173,7 @@ void InsectAgent::advanceFlutter(double dt, double time) {
             return;
         }
     }
-    wingPhase = wrappedPhase(next);
+    wingPhase = Angle::phase(next);
 }
 
 InsectPose InsectAgent::pose() const {

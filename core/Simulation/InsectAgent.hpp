@@ -154,6 +154,8 @@ public:
     double opacity = 1;
 
     double targetBodyLength() const { return profile.bodyLength * scale(size); }
+    /// Points per second at the species' walking pace.
+    double walkPace() const { return profile.walkSpeed * bodyLength; }
     bool hasTimedOut() const { return activityClock >= activityLength; }
     /// Not drawn: gone, hiding, in the nest, or taken unseen by the gourd.
     bool isConcealed() const;

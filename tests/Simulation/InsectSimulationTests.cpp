@@ -272,8 +272,7 @@ TEST(InsectSimulation, ExterminatedGuestStillInTheRosterReturns) {
     demise.exposedAt = f.simulation.time() + 0.1;
     marked.lock()->demise = demise;
     EXPECT_EQ(f.simulation.residentCount(), 0);
-    f.run(0.2);
-    EXPECT_TRUE(marked.expired());
+    ASSERT_TRUE(f.runUntil([&] { return marked.expired(); }));   // dies out, then is dropped
     ASSERT_TRUE(f.runUntil([&] { return f.simulation.agents().size() == 1; }));
     EXPECT_FALSE(f.simulation.agents().front()->demise.has_value());
     EXPECT_EQ(f.probe->named("enter").size(), 2u);

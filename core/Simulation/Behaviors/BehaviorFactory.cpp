@@ -2,8 +2,10 @@
 
 #include "Simulation/Behaviors/AntBehavior.hpp"
 #include "Simulation/Behaviors/AntColony.hpp"
+#include "Simulation/Behaviors/CockroachBehavior.hpp"
 #include "Simulation/Behaviors/FlyingInsectBehavior.hpp"
 #include "Simulation/Behaviors/InsectBehavior.hpp"
+#include "Simulation/Behaviors/StagBeetleBehavior.hpp"
 #include "Simulation/InsectAgent.hpp"
 
 // Each kind's behaviour joins here with its own include and case.
@@ -19,10 +21,10 @@ std::shared_ptr<InsectBehavior> makeBehavior(BehaviorKind kind) {
         return std::make_shared<AntBehavior>();
 
     case BehaviorKind::roaches:
-        return nullptr;
+        return std::make_shared<CockroachBehavior>();
 
     case BehaviorKind::stagBeetles:
-        return nullptr;
+        return std::make_shared<StagBeetleBehavior>();
     }
     return nullptr;
 }

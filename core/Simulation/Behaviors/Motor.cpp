@@ -42,7 +42,6 @@ constexpr double saccadeJitter = 0.32;
 constexpr double shortestSaccade = 0.12;        // seconds
 constexpr double saccadeSpread = 0.38;
 
-double atLeast(double value, double floor) { return value < floor ? floor : value; }
 
 /// The unit vector, or zero when too short to have a direction.
 Vector unit(Vector v) { return v.normalized(); }
