@@ -1,9 +1,9 @@
 // The cost of one 60 fps frame of the insect world (the step and the visible poses) for 20 and
 // for 200 guests of every species, and the heap allocations such a steady frame makes.
 //
-// The guests run the plain test behaviour until the species' own exist. Goal: 20 guests well
-// under 1 % of the 16.7 ms frame budget (167 us of the Time column), and no allocation at all in
-// a steady frame.
+// Measured twice: with the plain test behaviour (the step's own cost) and with every species' own
+// behaviour. Goal: 20 guests well under 1 % of the 16.7 ms frame budget (167 us of the Time
+// column), and no allocation at all in a steady frame.
 
 #include <benchmark/benchmark.h>
 
@@ -62,12 +62,8 @@ void moveCursor(WorldSnapshot& world, double t) {
     world.cursor.velocity = {-200 * std::sin(t * 0.4), 120 * std::cos(t * 0.4)};
 }
 
-void SimulationFrame(benchmark::State& state) {
+void measureFrames(benchmark::State& state, InsectSimulation& simulation) {
     const int guests = static_cast<int>(state.range(0));
-    InsectSimulation simulation(2024, {std::make_shared<testsupport::WanderBehavior>(),
-                                       std::make_shared<testsupport::WanderBehavior>(),
-                                       std::make_shared<testsupport::WanderBehavior>(),
-                                       std::make_shared<testsupport::WanderBehavior>()});
     WorldSnapshot world = testsupport::testWorld();
     world.tuning.arrivalsAllAtOnce = true;
     simulation.setGuests(roster(guests));
@@ -98,7 +94,21 @@ void SimulationFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(made) / static_cast<double>(frames) : 0;
 }
 
+void SimulationFrame(benchmark::State& state) {
+    InsectSimulation simulation(2024, {std::make_shared<testsupport::WanderBehavior>(),
+                                       std::make_shared<testsupport::WanderBehavior>(),
+                                       std::make_shared<testsupport::WanderBehavior>(),
+                                       std::make_shared<testsupport::WanderBehavior>()});
+    measureFrames(state, simulation);
+}
+
+void SimulationFrameWithSpeciesBehaviors(benchmark::State& state) {
+    InsectSimulation simulation(2024, InsectSimulation::Behaviors::standard());
+    measureFrames(state, simulation);
+}
+
 BENCHMARK(SimulationFrame)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SimulationFrameWithSpeciesBehaviors)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

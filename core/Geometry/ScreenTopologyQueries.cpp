@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <span>
 
 #include "Foundation/RandomSource.hpp"
 #include "Geometry/ScreenTopology.hpp"
@@ -57,9 +59,19 @@ Point ScreenTopology::clamp(Point p, double inset) const {
 
 Point ScreenTopology::randomPoint(RandomSource& random, double inset) const {
     if (regions_.empty()) return {0, 0};
-    std::vector<double> areas;
-    areas.reserve(regions_.size());
-    for (const auto& region : regions_) areas.push_back(region.frame.width() * region.frame.height());
+    // Guests pick destinations every few seconds: the usual handful of displays is weighed on
+    // the stack.
+    constexpr std::size_t displaysOnTheStack = 16;
+    std::array<double, displaysOnTheStack> fewAreas{};
+    std::vector<double> manyAreas;
+    std::span<double> areas;
+    if (regions_.size() <= displaysOnTheStack) {
+        areas = std::span<double>(fewAreas.data(), regions_.size());
+    } else {
+        manyAreas.resize(regions_.size());
+        areas = manyAreas;
+    }
+    for (std::size_t i = 0; i < regions_.size(); ++i) areas[i] = regions_[i].frame.width() * regions_[i].frame.height();
     const std::size_t chosen = random.weightedIndex(areas).value_or(0);
     return regions_[chosen].frameBelowMenuBar().randomPoint(random, inset);
 }
