@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Grubin and runs every test: the fuzzers briefly,
-# the suite under ThreadSanitizer, then the suite under AddressSanitizer and UBSan.
+# Installs what is missing, builds Grubin and runs every test: the fuzzers briefly, the tests
+# that use threads under ThreadSanitizer, then the whole suite under AddressSanitizer and UBSan
+# (that build also compiles the benchmarks, which are not run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,14 +9,10 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 fuzz_seconds="${GRUBIN_FUZZ_SECONDS:-15}"
 
-echo "== Benchmarks (build only)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUBIN_TESTS=OFF
-cmake --build build/release -j "$jobs"
-
 echo "== Fuzzers (${fuzz_seconds}s each)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGRUBIN_FUZZ=ON
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target fuzzers
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name="$(basename "$fuzzer")"
@@ -30,14 +27,15 @@ for fuzzer in build/fuzz/fuzz/fuzz_*; do
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a failure"; exit 1; }
 done
 
-echo "== Tests under ThreadSanitizer"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_TSAN=ON -DGRUBIN_BENCH=OFF
-cmake --build build/tsan -j "$jobs"
+echo "== Tests that use threads, under ThreadSanitizer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_TSAN=ON
+cmake --build build/tsan -j "$jobs" --target grubin_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --no-tests=error
 
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON -DGRUBIN_BENCH=OFF
+echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+  QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error
