@@ -15,11 +15,24 @@ namespace grubin {
 
 namespace {
 
-// SDL's audio set-up is not thread-safe, and streams may be opened on more than one worker.
-std::mutex& sdlAudioMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// Held around every call into SDL's audio set-up, which is not thread-safe, since streams may be
+// opened on more than one worker. SDL keeps per-thread state (its error text) for threads it did
+// not start and frees it only on request, so that is done before letting go.
+class SdlAudioLock {
+public:
+    SdlAudioLock() : lock_(mutex()) {}
+    ~SdlAudioLock() { SDL_TLSCleanup(); }
+    SdlAudioLock(const SdlAudioLock&) = delete;
+    SdlAudioLock& operator=(const SdlAudioLock&) = delete;
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex shared;
+        return shared;
+    }
+
+    std::lock_guard<std::mutex> lock_;
+};
 
 // Decaying filters and modes would otherwise sink into denormals, which cost the CPU many times
 // over on the real-time thread.
@@ -47,7 +60,7 @@ struct AudioOutput::Stream {
     Stream& operator=(const Stream&) = delete;
 
     void open() {
-        std::lock_guard lock(sdlAudioMutex());
+        const SdlAudioLock lock;
         if (device != 0 || !renderer) return;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             renderer = nullptr;
@@ -76,13 +89,13 @@ struct AudioOutput::Stream {
     }
 
     void setPaused(bool paused) {
-        std::lock_guard lock(sdlAudioMutex());
+        const SdlAudioLock lock;
         if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
     }
 
     void close() {
         {
-            std::lock_guard lock(sdlAudioMutex());
+            const SdlAudioLock lock;
             if (device != 0) {
                 SDL_CloseAudioDevice(device);
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
