@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "Rendering/Truck/Sound/SVF.hpp"
@@ -35,7 +36,7 @@ struct Air {
         const float h = hiss.bandPass(n, centre * glide, 1.1f, sampleRate);
         const float b = body.bandPass(n, bodyHz * glide, 1.3f, sampleRate);
         const float flutter = 1.0f + 0.12f * std::sin(2.0f * pi * flutterHz * t);
-        const float attack = std::fmin(1.0f, t / attackSeconds);
+        const float attack = std::min(1.0f, t / attackSeconds);
         return flutter * attack * envelope * (h + 0.6f * b) * amplitude * 1.3f;
     }
 

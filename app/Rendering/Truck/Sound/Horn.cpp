@@ -37,7 +37,7 @@ float Horn::next(float dt, float sampleRate) {
     phase1 = advancedPhase(phase1, lowToneHz * bend * dt);
     phase2 = advancedPhase(phase2, highToneHz * bend * dt);
     const float tone =
-        std::tanh(overdrive * std::sin(2.0f * pi * phase1)) + 0.8f * std::tanh(overdrive * std::sin(2.0f * pi * phase2));
+        tanh(overdrive * std::sin(2.0f * pi * phase1)) + 0.8f * tanh(overdrive * std::sin(2.0f * pi * phase2));
     const float l = filter.lowPass(tone, filterHz, 0.9f, sampleRate);
     const float bb = bell.bandPass(tone, bellHz, 0.7f, sampleRate);
     return (l + 0.5f * bb) * envelope * 0.12f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "Rendering/Truck/Sound/SoundMath.hpp"
@@ -13,7 +14,7 @@ struct SVF {
 
     /// The step's frequency coefficient for cut-off `f` at sample rate `r`. The cut-off is held at
     /// one sixth of the sample rate, where the filter is stable at every damping.
-    static float coefficient(float f, float r) { return 2.0f * std::sin(pi * std::fmin(f, r / 6.0f) / r); }
+    static float coefficient(float f, float r) { return 2.0f * std::sin(pi * std::min(f, r / 6.0f) / r); }
 
     /// One step on input `x` with cut-off `f` (hertz), damping `q` and sample rate `r`; the new
     /// low-pass or band-pass state.

@@ -105,7 +105,7 @@ void TruckSynth::post(const TruckAudioControls& controls) {
 void TruckSynth::render(std::size_t frames, float* left, float* right) {
     takePostedControls();
     startCues();
-    const float k = std::fmin(static_cast<float>(frames) * dt_ / panSeconds, 1.0f);
+    const float k = std::min(static_cast<float>(frames) * dt_ / panSeconds, 1.0f);
     pan_ += (controls_.pan - pan_) * k;
     const float angle = (pan_ + 1.0f) * pi / 4.0f;
     const float leftFactor = std::cos(angle);
@@ -165,7 +165,9 @@ float TruckSynth::next() {
     const float y = s - dcIn_ + dcBlockerPole * dcOut_;
     dcIn_ = s;
     dcOut_ = y;
-    return std::tanh(y * gain_ * alive_ * outputDrive);
+    const float driven = y * gain_ * alive_ * outputDrive;
+    // Silence, before the level rises and after the fade, needs no clipping.
+    return driven == 0 ? driven : TruckVoices::tanh(driven);
 }
 
 float TruckSynth::voices(float n) {
@@ -199,22 +201,28 @@ float TruckSynth::engine(float n) {
         const float strength = cylinders[static_cast<std::size_t>(cylinder_)];
         pulse_ += strength * range(0.9f, 1.1f) * (0.45f + 0.55f * load_);
         // Set, not added; it fades at high speed.
-        knock_ = (0.35f + 0.65f * load_) * std::fmax(0.25f, 1.35f - rpm_ / 1500.0f);
+        knock_ = (0.35f + 0.65f * load_) * std::max(0.25f, 1.35f - rpm_ / 1500.0f);
     }
     pulse_ *= pulseDecay_;
     knock_ *= knockDecay_;
     thump_ += (pulse_ - thump_) * k_.thump;
     const float e1 = exhaust1_.stepWith(pulse_, k_.exhaust1, 0.3f).band;
     const float e2 = exhaust2_.stepWith(pulse_, k_.exhaust2, 0.45f).band;
-    // A noise band that rises with speed and load.
-    const float g = growl_.bandPass(n, 0.12f * rpm_ + 520.0f * load_ + 330.0f, 0.9f, sampleRate_);
+    // A noise band that rises with speed and load. Its cut-off settles with the controls, so its
+    // coefficient is worked out again only when the cut-off moves.
+    const float growlHz = 0.12f * rpm_ + 520.0f * load_ + 330.0f;
+    if (growlHz != growlHz_) {
+        growlHz_ = growlHz;
+        k_.growl = SVF::coefficient(growlHz, sampleRate_);
+    }
+    const float g = growl_.stepWith(n, k_.growl, 0.9f).band;
     const float r = rasp_.stepWith(pulse_, k_.rasp, 0.55f).band;
     knockLow_ += (n - knockLow_) * k_.knockLow;
-    turbo_ += (std::fmax(0.0f, (rpm_ - 700.0f) / 1500.0f) * load_ - turbo_) * k_.turbo;
+    turbo_ += (std::max(0.0f, (rpm_ - 700.0f) / 1500.0f) * load_ - turbo_) * k_.turbo;
     turboPhase_ = advancedPhase(turboPhase_, (1700.0f + 2600.0f * turbo_) * dt_);
     const float mix = 0.55f * thump_ + 0.16f * e1 + 0.16f * e2 + 0.5f * r + 1.3f * pulse_ * g +
                       0.22f * knock_ * (n - knockLow_) + 0.02f * turbo_ * std::sin(2.0f * pi * turboPhase_);
-    return mix * (0.6f + 0.4f * load_) * (0.75f + 0.25f * std::fmin(1.0f, rpm_ / 2000.0f));
+    return mix * (0.6f + 0.4f * load_) * (0.75f + 0.25f * std::min(1.0f, rpm_ / 2000.0f));
 }
 
 // A rumble of twice low-passed noise and a faint tyre hiss.
@@ -290,7 +298,7 @@ void TruckSynth::strike(Sound sound, float delay, float gain) {
     const float level = drawn(recipe.level);
     Partials modes = recipe.partials;
     for (TruckVoices::Partial* partial : {&modes.p0, &modes.p1, &modes.p2, &modes.p3}) {
-        partial->hz = std::fmin(recipe.highestHz, partial->hz * base);
+        partial->hz = std::min(recipe.highestHz, partial->hz * base);
     }
     strike(modes, recipe.noise, noiseTime, recipe.band, delay, gain * level);
 }
@@ -332,6 +340,6 @@ float TruckSynth::range(float low, float high) { return low + (high - low) * uni
 
 float TruckSynth::smoothing(float seconds) const { return dt_ / (seconds + dt_); }
 
-float TruckSynth::lowpass(float hz) const { return std::fmin(1.0f, 2.0f * pi * hz * dt_); }
+float TruckSynth::lowpass(float hz) const { return std::min(1.0f, 2.0f * pi * hz * dt_); }
 
 } // namespace grubin

@@ -98,6 +98,7 @@ private:
     TruckVoices::SVF exhaust1_;
     TruckVoices::SVF exhaust2_;
     TruckVoices::SVF growl_;
+    float growlHz_ = -1;
     TruckVoices::SVF rasp_;
     float knockLow_ = 0;
     float turbo_ = 0;
@@ -148,6 +149,8 @@ private:
         float turbo;
         float beepAttack;
         float beepRelease;
+        /// Follows the growl's moving cut-off.
+        float growl;
     };
     Coefficients k_;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Rendering/Truck/Sound/Air.hpp"
@@ -10,6 +12,7 @@
 #include "Rendering/Truck/Sound/Mode.hpp"
 #include "Rendering/Truck/Sound/SVF.hpp"
 #include "Rendering/Truck/Sound/Sound.hpp"
+#include "Rendering/Truck/Sound/SoundMath.hpp"
 #include "Support/AudioAnalysis.hpp"
 
 namespace grubin::TruckVoices {
@@ -27,6 +30,32 @@ std::vector<float> whiteNoise(std::size_t count) {
         sample = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
     }
     return noise;
+}
+
+TEST(SoundMath, TanhStaysWithinTwoUnitsInTheLastPlaceAndWithinMinusOneToOne) {
+    const auto ulps = [](float a, float b) {
+        return std::abs(static_cast<double>(a) - static_cast<double>(b)) /
+               static_cast<double>(std::nextafter(std::abs(b), 2.0f) - std::abs(b));
+    };
+    double worst = 0;
+    for (float x = -12.0f; x <= 12.0f; x += 0.000731f) {
+        const float ours = tanh(x);
+        ASSERT_LE(std::abs(ours), 1.0f) << x;
+        worst = std::max(worst, ulps(ours, std::tanh(x)));
+    }
+    EXPECT_LE(worst, 2.0);
+    for (float tiny : {1e-30f, -3e-9f, 1e-4f}) EXPECT_EQ(tanh(tiny), tiny);
+    EXPECT_EQ(tanh(1e30f), 1.0f);
+    EXPECT_EQ(tanh(-1e30f), -1.0f);
+    EXPECT_EQ(tanh(0.0f), 0.0f);
+}
+
+TEST(SoundMath, APhaseKeepsItsFractionalPart) {
+    const std::pair<float, float> cases[] = {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.9f, 0.1f}, {0.5f, 2.75f}, {0, 0}};
+    for (const auto& [phase, step] : cases) {
+        const float sum = phase + step;
+        EXPECT_EQ(advancedPhase(phase, step), sum - std::floor(sum)) << phase << " + " << step;
+    }
 }
 
 TEST(SVF, ACutOffAboveASixthOfTheSampleRateActsAsASixth) {
