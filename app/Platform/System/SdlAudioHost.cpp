@@ -4,6 +4,8 @@
 
 namespace grubin {
 
+static_assert(AudioOutput::sampleRate == TruckSounds::sampleRate, "the synthesizer runs at the stream's rate");
+
 SdlAudioHost::SdlAudioHost(std::shared_ptr<TruckSynth> synth)
     : output_(worker(), [synth = std::move(synth)](std::size_t frames, float* left, float* right) {
           synth->render(frames, left, right);

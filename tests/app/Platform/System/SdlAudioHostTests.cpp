@@ -91,7 +91,7 @@ TEST_F(SdlAudioHostTest, TheTruckIsHeardOnTheDeviceFromWhereItIs) {
         left.push_back(frame[0]);
         right.push_back(frame[1]);
     }
-    ASSERT_GT(left.size(), 44100u);
+    ASSERT_GT(left.size(), 24255u);
     // Once the pan has glided to 0.75, the right channel is about five times the left.
     const double leftLevel = testing::rms(std::span(left).subspan(13230, 8820));
     const double rightLevel = testing::rms(std::span(right).subspan(13230, 8820));

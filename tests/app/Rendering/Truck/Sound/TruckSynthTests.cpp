@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "Rendering/Truck/Sound/TruckSynth.hpp"
@@ -232,6 +234,27 @@ TEST(TruckSynth, OneShakeBangsThreeTimesAndDropsSevenPiecesOfRubbish) {
     EXPECT_EQ(activeImpacts(synth), 20);
     EXPECT_EQ(impacts[nearestEnd].wait, 0) << "the first bang takes over the voice nearest its end";
     EXPECT_EQ(impacts[nearestEnd].gain, 0.95f);
+}
+
+TEST(TruckSynth, ControlsPostedOnOneThreadReachTheRenderOnAnother) {
+    TruckSynth synth(rate);
+    std::atomic<bool> posting{true};
+    std::thread audio([&] {
+        std::vector<float> left(64);
+        std::vector<float> right(64);
+        while (posting) synth.render(left.size(), left.data(), right.data());
+    });
+    TruckAudioControls controls = driving();
+    for (int frame = 0; frame < 2000; ++frame) {
+        controls.pan = frame % 2 ? 0.5f : -0.5f;
+        synth.post(controls);
+    }
+    controls.horn = 1;
+    synth.post(controls);
+    posting = false;
+    audio.join();
+    synth.render(0, nullptr, nullptr);
+    EXPECT_TRUE(synth.horn().isActive()) << "the last post was taken";
 }
 
 TEST(TruckSynth, PansWithEqualPower) {
