@@ -36,7 +36,10 @@ TEST_F(CursorTrackerTest, SmallMovesKeepTheCursorStill) {
     for (int frame = 1; frame <= 10; ++frame) {
         now += 1.0 / 60;
         pointer->position->x += 0.5;
+        const int reads = pointer->reads;
         const auto sample = tracker->sample();
+        // One question to the pointer a frame: one X round trip.
+        EXPECT_EQ(pointer->reads, reads + 1);
         EXPECT_NEAR(sample.stillDuration, frame / 60.0, 1e-9);
     }
     now += 1.0 / 60;
