@@ -15,7 +15,9 @@ class X11EventReader;
 /// Button presses from XInput 2's raw events, selected on the root window of a connection of its
 /// own and read on the main thread. Raw events reach every client that selects them, whoever
 /// gets the press, so the overlay can stay click-through. Buttons 4 to 7 are wheel steps and
-/// are left out. Needs XInput 2.1 or later (raw events during another client's grab).
+/// are left out. Needs XInput 2.1 or later (raw events during another client's grab). `start()`
+/// and `stop()` each wait for one round trip, so the selection is in force, or gone, when they
+/// return.
 class X11ClickMonitor final : public ClickMonitor {
 public:
     /// Connects to `display` (DISPLAY when empty) when first started.

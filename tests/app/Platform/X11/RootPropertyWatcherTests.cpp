@@ -34,12 +34,17 @@ TEST(RootPropertyWatcher, TellsOncePerBurstOfTheWatchedProperties) {
     ASSERT_TRUE(testing::pumpQtUntil([&] { return notices > 0; }));
     EXPECT_LE(notices, 5);
 
-    const int afterBurst = notices;
+    // A second watcher, untouched by the burst: a change no one watches says nothing.
+    auto second = RootPropertyWatcher::start(X11Connection::open(server.display()), names);
+    ASSERT_TRUE(second);
+    int secondNotices = 0;
+    const Connection secondSubscription = second->changed().connect([&] { ++secondNotices; });
     desktop.setCardinals(desktop.root(), "_NET_SHOWING_DESKTOP", {0});
     desktop.setCardinals(desktop.root(), "_NET_WORKAREA", {0, 0, 640, 440});
     desktop.sync();
-    ASSERT_TRUE(testing::pumpQtUntil([&] { return notices > afterBurst; }));
-    EXPECT_EQ(notices, afterBurst + 1);
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return secondNotices > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secondNotices, 1);
 }
 
 TEST(RootPropertyWatcher, NoServerNoWatcher) {
