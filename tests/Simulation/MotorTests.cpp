@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Simulation/Behaviors/Motor.hpp"
 #include "Simulation/Behaviors/Thanatosis.hpp"
 #include "Simulation/InsectAgent.hpp"
+#include "Simulation/SpeciesProfile.hpp"
 #include "Support/DrawCounting.hpp"
 #include "Support/TestWorld.hpp"
 
@@ -73,6 +75,31 @@ TEST(Motor, FlightStepNeverOvershoots) {
         agent->position = {100, 100};
         Motor::fly(*agent, {100.2, 100}, 5000, context, 0, 0);
         EXPECT_LE(agent->position.distance({100, 100}), 1 + 1e-9) << rawValue(species);
+    }
+}
+
+TEST(Motor, CrawlStepNeverOvershoots) {
+    const auto world = testWorld();
+    const auto context = testContext(world, 0.05, 3);
+    // The fastest walk there is: the quickest runner's pace at the largest size.
+    double fastest = 0;
+    for (const auto species : EnumCases<InsectSpecies>::all) {
+        const auto& profile = SpeciesProfile::of(species);
+        fastest = std::max(fastest, profile.runSpeed * profile.bodyLength * scale(InsectSize::large));
+    }
+    for (const auto species : EnumCases<InsectSpecies>::all) {
+        for (const double distance : {0.5, 3.0, 12.0}) {
+            for (const double heading : {0.0, 0.3}) {
+                InsectAgent agent(GuestTicket(species, 0, InsectSize::large), RandomSource(11));
+                agent.position = {100, 100};
+                agent.heading = heading;
+                agent.speed = fastest;
+                const Point target{100 + distance, 100};
+                EXPECT_FALSE(Motor::crawl(agent, target, fastest, context, 0));
+                EXPECT_LE(agent.position.distance({100, 100}), distance + 1e-9)
+                    << rawValue(species) << " " << distance << " " << heading;
+            }
+        }
     }
 }
 
