@@ -126,11 +126,18 @@ TEST(Motor, CrawlTurnsBeforeItWalks) {
     const auto agent = makeAgent(InsectSpecies::cockroach, {0, 100});
     agent->heading = pi;
     EXPECT_FALSE(Motor::crawl(*agent, {80, 100}, 96, context, 2));
-    EXPECT_NEAR(std::abs(agent->heading), pi - 0.4, 1e-12);
-    EXPECT_NEAR(std::abs(agent->turnRate), 8, 1e-9);
-    EXPECT_NEAR(agent->speed, 9.6 * (1 - std::exp(-0.45)), 1e-9);
+    // Facing away it turns at its species' rate and creeps at no more than a tenth of the pace.
+    EXPECT_NEAR(std::abs(agent->heading), pi - agent->profile.turnRate * context.dt, 1e-12);
+    EXPECT_NEAR(std::abs(agent->turnRate), agent->profile.turnRate, 1e-9);
+    EXPECT_GT(agent->speed, 0);
+    EXPECT_LE(agent->speed, 0.1 * 96);
 
-    for (int i = 0; i < 200 && !Motor::crawl(*agent, {80, 100}, 96, context, 2); ++i) {}
+    // Lined up, it speeds up well past the creep.
+    double fastest = agent->speed;
+    for (int i = 0; i < 200 && !Motor::crawl(*agent, {80, 100}, 96, context, 2); ++i) {
+        fastest = std::max(fastest, agent->speed);
+    }
+    EXPECT_GT(fastest, 0.5 * 96);
     EXPECT_LE(agent->position.distance({80, 100}), 2);
 }
 

@@ -198,9 +198,13 @@ TEST(TrashPurgerMounts, WhatIsMountedInsideTheTrashStaysAndIsReportedBusy) {
         writeFile(root / "elsewhere/precious", 100);
         writeFile(root / "beneath/precious", 100);
         for (const char* name : {"old", "covered"}) {
-            testing::writeText(root / "Trash/info" / (std::string(name) + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+            testing::writeText(root / "Trash/info" / (std::string(name) + ".trashinfo"),
+                               testing::trashInfoText("2020-01-01T00:00:00"));
         }
-        const auto refused = [](const char* what) { return testing::skipAnswer(std::string(what) + ": " + testing::errorText(errno)); };
+        const auto refused = [](const char* what) {
+            const int error = errno;
+            return testing::skipAnswer(std::string(what) + ": " + testing::errorText(error));
+        };
         if (::mount((root / "elsewhere").c_str(), (files / "old/sub/bound").c_str(), nullptr, MS_BIND, nullptr) != 0) {
             return refused("a bind mount is not allowed here");
         }

@@ -123,7 +123,8 @@ TEST(SpeedProfile, EverySampleIsFiniteAndMonotonic) {
                     double last = 0;
                     for (const double t : sampleTimes(profile)) {
                         const SpeedSample s = profile.sample(t);
-                        ASSERT_TRUE(std::isfinite(s.distance) && std::isfinite(s.speed) && std::isfinite(s.accel)) << label;
+                        ASSERT_TRUE(std::isfinite(s.distance) && std::isfinite(s.speed) && std::isfinite(s.accel))
+                            << label;
                         EXPECT_GE(s.distance, last - 1e-6 * profile.distance()) << label << " at " << t;
                         EXPECT_LE(s.distance, profile.distance() * (1 + 1e-9)) << label << " at " << t;
                         last = s.distance;
