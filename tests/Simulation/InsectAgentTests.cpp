@@ -8,6 +8,7 @@
 #include "Foundation/RandomSource.hpp"
 #include "Foundation/SmoothNoise.hpp"
 #include "Simulation/InsectAgent.hpp"
+#include "Simulation/SpeciesProfile.hpp"
 #include "Support/DrawCounting.hpp"
 
 namespace grubin {
@@ -183,13 +184,20 @@ TEST(InsectAgent, SwallowtailGlidesOnlyHighUp) {
 }
 
 TEST(InsectAgent, ShelterDurationGrowsWithFear) {
-    const auto agent = makeAgent(InsectSpecies::cockroach, 5);
+    // Twins drawing the same time: the warier one shelters longer, a fully frightened one for the
+    // whole drawn time, within its species' shelter times.
+    double last = 0;
+    for (const double wariness : {0.0, 0.5, 1.0}) {
+        const auto twin = makeAgent(InsectSpecies::cockroach, 5);
+        twin->wariness = wariness;
+        const double duration = twin->shelterDuration();
+        EXPECT_GT(duration, last) << wariness;
+        last = duration;
+    }
     RandomSource replay(5);
     for (int i = 0; i < 5; ++i) replay.next();
-    const double drawn = replay.range(15, 35);
-    EXPECT_EQ(agent->shelterDuration(), drawn * 0.15);
-    agent->wariness = 1;
-    EXPECT_EQ(agent->shelterDuration(), replay.range(15, 35));
+    const auto& shelterTime = SpeciesProfile::of(InsectSpecies::cockroach).shelterTime;
+    EXPECT_EQ(last, replay.range(shelterTime.lowerBound, shelterTime.upperBound));
 }
 
 TEST(InsectAgent, ScaresRegisterOncePerBeat) {
