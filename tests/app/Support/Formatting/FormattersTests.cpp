@@ -15,7 +15,7 @@ using testing::utc;
 
 /// The formatters are process-wide: each test picks its locale in UTC, and the English ones are
 /// put back afterwards.
-class Formatters : public ::testing::Test {
+class FormattersInLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
@@ -23,16 +23,16 @@ protected:
     }
     void TearDown() override {
         L10n::setLanguage(AppLanguage::english, noEnvironment);
-        grubin::Formatters::setLocale(L10n::locale());
+        Formatters::setLocale(L10n::locale());
     }
 
     static std::optional<std::string> noEnvironment(const char*) { return std::nullopt; }
-    static void use(const char* locale) { grubin::Formatters::setLocale(icu::Locale(locale)); }
+    static void use(const char* locale) { Formatters::setLocale(icu::Locale(locale)); }
 };
 
 namespace F = grubin::Formatters;
 
-TEST_F(Formatters, BytesJoinTheRoundedNumberWithTheUnitOfTheLanguage) {
+TEST_F(FormattersInLocale, BytesJoinTheRoundedNumberWithTheUnitOfTheLanguage) {
     use("en_US");
     const std::pair<std::int64_t, const char*> english[] = {
         {0, "0 kB"},          {-5, "0 kB"},          {499, "0 kB"},
@@ -46,7 +46,7 @@ TEST_F(Formatters, BytesJoinTheRoundedNumberWithTheUnitOfTheLanguage) {
     EXPECT_EQ(F::bytes(1'000'000'000'000'000), L10n::Units::size("1.000", 4));
 }
 
-TEST_F(Formatters, CountsAndPercentages) {
+TEST_F(FormattersInLocale, CountsAndPercentages) {
     use("en_US");
     EXPECT_EQ(F::count(1'234'567), "1,234,567");
     EXPECT_EQ(F::count(-42), "-42");
@@ -61,7 +61,7 @@ TEST_F(Formatters, CountsAndPercentages) {
     }
 }
 
-TEST_F(Formatters, AgesDurationsAndRelativeTimesKeepTheirLargestWholeUnit) {
+TEST_F(FormattersInLocale, AgesDurationsAndRelativeTimesKeepTheirLargestWholeUnit) {
     const Date now = utc(2024, 5, 10, 12);
     for (const char* locale : {"en_US", "fr_FR", "ja_JP"}) {
         use(locale);
@@ -88,14 +88,14 @@ TEST_F(Formatters, AgesDurationsAndRelativeTimesKeepTheirLargestWholeUnit) {
     EXPECT_EQ(F::relative(now - 90, now), "1 minute ago");
 }
 
-TEST_F(Formatters, CountdownsAreMinutesAndSeconds) {
+TEST_F(FormattersInLocale, CountdownsAreMinutesAndSeconds) {
     const Date now = utc(2024, 5, 10, 12);
     EXPECT_EQ(F::countdown(now + 0.2, now), "0:01");
     EXPECT_EQ(F::countdown(now - 5, now), "0:00");
     EXPECT_EQ(F::countdown(now + 3'599.5, now), "60:00");
 }
 
-TEST_F(Formatters, ClockTimesFollowTheHourFormOfTheLocale) {
+TEST_F(FormattersInLocale, ClockTimesFollowTheHourFormOfTheLocale) {
     use("en_US");
     const std::string englishOnePm = F::timeOfDay(13 * 60 + 5);
     EXPECT_NE(englishOnePm.find("1:05"), std::string::npos) << englishOnePm;
@@ -110,7 +110,7 @@ TEST_F(Formatters, ClockTimesFollowTheHourFormOfTheLocale) {
     }
 }
 
-TEST_F(Formatters, WeekdaysDaysAndClocks) {
+TEST_F(FormattersInLocale, WeekdaysDaysAndClocks) {
     use("de_DE");
     EXPECT_EQ(F::weekdaySymbol(0), "0");
     EXPECT_EQ(F::weekdaySymbol(8), "8");
@@ -136,7 +136,7 @@ TEST_F(Formatters, WeekdaysDaysAndClocks) {
     EXPECT_FALSE(F::day(Date{1e300}).empty());
 }
 
-TEST_F(Formatters, SetLocaleReachesEveryFormatter) {
+TEST_F(FormattersInLocale, SetLocaleReachesEveryFormatter) {
     use("en_US");
     const Date date = utc(2024, 5, 10, 15, 30);
     const std::string englishDay = F::day(date);
