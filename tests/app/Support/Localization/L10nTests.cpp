@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "Settings/InMemoryKeyValueStore.hpp"
+#include "Support/AppLanguagePrinting.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
+#include "Support/AppLanguagePrinting.hpp"
 #include "Support/Localization/StringTable.hpp"
 #include "Support/Localization/TextKeys.hpp"
 

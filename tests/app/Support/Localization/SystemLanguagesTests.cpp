@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Support/AppLanguagePrinting.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/SystemLanguages.hpp"
 
