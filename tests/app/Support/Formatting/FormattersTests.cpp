@@ -18,16 +18,25 @@ using testing::utc;
 class FormattersInLocale : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) savedZone_ = zone;
         ::setenv("TZ", "UTC", 1);
         L10n::setLanguage(AppLanguage::english, noEnvironment);
     }
     void TearDown() override {
+        if (savedZone_) {
+            ::setenv("TZ", savedZone_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
         L10n::setLanguage(AppLanguage::english, noEnvironment);
         Formatters::setLocale(L10n::locale());
     }
 
     static std::optional<std::string> noEnvironment(const char*) { return std::nullopt; }
     static void use(const char* locale) { Formatters::setLocale(icu::Locale(locale)); }
+
+private:
+    std::optional<std::string> savedZone_;
 };
 
 namespace F = grubin::Formatters;
