@@ -271,8 +271,9 @@ StorageResult FileKeyValueStore::setAsideCorrupt(const std::string& key) {
     std::lock_guard lock(mutex_);
     const auto stored = fileFor(key);
     for (int attempt = 1; attempt <= setAsideNames; ++attempt) {
-        const auto target =
-            fileFor(key, std::string(corruptSuffix) + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
+        std::string suffix(corruptSuffix);
+        if (attempt > 1) suffix.append("-").append(std::to_string(attempt));
+        const auto target = fileFor(key, suffix);
         if (::renameat2(AT_FDCWD, stored.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
             unreadableKeys_.erase(key);
             const FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
