@@ -265,11 +265,12 @@ void benchDeep(const fs::path& root) {
     generateDeep(trash);
     const auto figures = measureScans(root, trash, [&] { return timeDu(trash / "files"); });
     printScans("du -s --block-size=1", figures, 1.3);
-    constexpr double folders = 1000.0 * 12.0;
+    constexpr double topLevelFolders = 1000.0, folders = topLevelFolders * 12.0;
     if (countsAllocations) {
-        std::printf("  %-28s %9llu, %.2f per folder walked (goal: none per folder)\n", "heap allocations, first scan",
-                    static_cast<unsigned long long>(figures.allocations),
-                    static_cast<double>(figures.allocations) / folders);
+        std::printf("  %-28s %9llu, %.2f per folder walked, %.2f per top-level folder (goal: none per folder walked)\n",
+                    "heap allocations, first scan", static_cast<unsigned long long>(figures.allocations),
+                    static_cast<double>(figures.allocations) / folders,
+                    static_cast<double>(figures.allocations) / topLevelFolders);
     }
 }
 

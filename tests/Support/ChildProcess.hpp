@@ -1,9 +1,11 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -19,7 +21,15 @@ inline std::string runInChild(const std::function<std::string()>& body) {
     if (child < 0) return "fork failed";
     if (child == 0) {
         ::close(channel[0]);
-        const std::string answer = body();
+        std::string answer;
+        // Nothing may unwind into the test runner's copy in this process.
+        try {
+            answer = body();
+        } catch (const std::exception& exception) {
+            answer = std::string("exception: ") + exception.what();
+        } catch (...) {
+            answer = "exception";
+        }
         const ssize_t written = ::write(channel[1], answer.data(), answer.size());
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
     }
@@ -47,6 +57,18 @@ inline std::string runUnprivileged(const std::function<std::string()>& body) {
         }
         return body();
     });
+}
+
+/// Lowers this process's limit of open files so that at most `more` descriptors can still be
+/// opened; answers false when it could not. Meant for a child process of `runInChild`.
+inline bool allowOnlyMoreOpenFiles(rlim_t more) {
+    const int lowestFree = ::dup(0);
+    if (lowestFree < 0) return false;
+    ::close(lowestFree);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    limit.rlim_cur = static_cast<rlim_t>(lowestFree) + more;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 /// Collects mismatches inside a child process, where assertions cannot report.

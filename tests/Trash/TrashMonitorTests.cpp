@@ -23,9 +23,11 @@ using namespace std::chrono_literals;
 /// A scanner whose scans wait at a gate the test opens, and whose result counts its scans.
 class GatedScanner final : public TrashMeasuring {
 public:
-    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel) override {
+    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel,
+                       ScanDepth depth) override {
         std::unique_lock lock(mutex_);
         ++started_;
+        depths_.push_back(depth);
         changed_.notify_all();
         changed_.wait(lock, [&] { return !gated_ || opened_ > finished_ || shouldCancel(); });
         ++finished_;
@@ -78,6 +80,10 @@ public:
         std::lock_guard lock(mutex_);
         return refreshes_;
     }
+    std::vector<ScanDepth> depths() const {
+        std::lock_guard lock(mutex_);
+        return depths_;
+    }
 
 private:
     mutable std::mutex mutex_;
@@ -89,6 +95,7 @@ private:
     mutable int refreshes_ = 0;
     std::int64_t itemCount_ = 0;
     std::int64_t availableBytes_ = 100;
+    std::vector<ScanDepth> depths_;
 };
 
 class TrashMonitorTest : public ::testing::Test {
