@@ -34,6 +34,7 @@ public:
         TrashSnapshot snapshot;
         snapshot.itemCount = itemCount_;
         snapshot.startupVolumeAvailableBytes = availableBytes_;
+        snapshot.isComplete = isComplete_;
         snapshot.scannedAt = now;
         snapshot.locations.reserve(locations.size());
         for (const auto& location : locations) snapshot.locations.push_back({location, 0, 0, 0, std::nullopt, true});
@@ -68,6 +69,10 @@ public:
         std::lock_guard lock(mutex_);
         itemCount_ = count;
     }
+    void setComplete(bool isComplete) {
+        std::lock_guard lock(mutex_);
+        isComplete_ = isComplete;
+    }
     void setAvailableBytes(std::int64_t bytes) {
         std::lock_guard lock(mutex_);
         availableBytes_ = bytes;
@@ -96,6 +101,7 @@ private:
     std::int64_t itemCount_ = 0;
     std::int64_t availableBytes_ = 100;
     std::vector<ScanDepth> depths_;
+    bool isComplete_ = true;
 };
 
 class TrashMonitorTest : public ::testing::Test {
@@ -276,6 +282,32 @@ TEST_F(TrashMonitorTest, PollRefreshesCapacityUntilTheLastFullScanIsStale) {
     loop_.advance(45);
     ASSERT_TRUE(settle());
     EXPECT_EQ(scanner_->started(), scansAfterStart + 1);
+}
+
+TEST_F(TrashMonitorTest, EveryTenMinutesAScanLooksIntoEveryFolder) {
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    for (const double now : {1010.0, 1599.0, 1600.0, 1610.0}) {
+        setNow(now);
+        monitor_->requestScan(false);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(scanner_->depths(), (std::vector<ScanDepth>{ScanDepth::everyFolder, ScanDepth::topLevel, ScanDepth::topLevel,
+                                                          ScanDepth::everyFolder, ScanDepth::topLevel}));
+}
+
+TEST_F(TrashMonitorTest, AnIncompleteSnapshotIsScannedAgainAtTheNextTick) {
+    scanner_->setComplete(false);
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    scanner_->setComplete(true);
+    loop_.advance(45);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scanner_->started(), 2);
+    EXPECT_EQ(scanner_->refreshes(), 0);
+    loop_.advance(45);
+    ASSERT_TRUE(runUntil([&] { return scanner_->refreshes() == 1; }));
+    EXPECT_EQ(scanner_->started(), 2);
 }
 
 TEST_F(TrashMonitorTest, TickWithoutALiveWatcherAlwaysScansAndTickDuringAScanWaits) {
