@@ -22,7 +22,7 @@ std::error_code statusOf(int fd, struct statx& status) {
 } // namespace
 
 bool operator==(const DirectoryStamp& lhs, const DirectoryStamp& rhs) {
-    return lhs.isSameDirectory(rhs) && lhs.modified == rhs.modified && lhs.changed == rhs.changed;
+    return lhs.hasSameListing(rhs) && lhs.changed == rhs.changed;
 }
 
 DirectoryStamp stampOf(const struct statx& status) {

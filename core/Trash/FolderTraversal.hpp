@@ -21,6 +21,12 @@ struct DirectoryStamp {
     timespec changed{};
 
     bool isSameDirectory(const DirectoryStamp& other) const { return device == other.device && inode == other.inode; }
+    /// The same directory with the same list of entries: any change of the list moves its
+    /// modification time (its change time moves with its mode and owner, too).
+    bool hasSameListing(const DirectoryStamp& other) const {
+        return isSameDirectory(other) && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
     friend bool operator==(const DirectoryStamp& lhs, const DirectoryStamp& rhs);
 };
 

@@ -61,14 +61,8 @@ double fileSystemNow() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-/// Whether a folder's own list of entries is the same: a change of the list moves its modification time.
-bool hasSameListing(const DirectoryStamp& lhs, const DirectoryStamp& rhs) {
-    return lhs.isSameDirectory(rhs) && lhs.modified.tv_sec == rhs.modified.tv_sec &&
-           lhs.modified.tv_nsec == rhs.modified.tv_nsec;
-}
-
 bool hasSameListing(const std::optional<DirectoryStamp>& lhs, const std::optional<DirectoryStamp>& rhs) {
-    return lhs && rhs ? hasSameListing(*lhs, *rhs) : !lhs && !rhs;
+    return lhs && rhs ? lhs->hasSameListing(*rhs) : !lhs && !rhs;
 }
 
 /// A top-level entry offered to the largest-items or oldest-items list.
@@ -226,7 +220,7 @@ TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, Scan
     const auto info = stampOfFolder(folder.infoFd());
     MeasuredLocation& measured = measured_[key];
     const bool isUnchanged = state.depth == ScanDepth::topLevel && measured.hasSettledStamps && files &&
-                             hasSameListing(measured.files, *files) && hasSameListing(measured.info, info);
+                             measured.files.hasSameListing(*files) && hasSameListing(measured.info, info);
 
     TrashLocationSummary summary = emptySummary(location, true);
     state.folderUrl = &location.url;
@@ -329,7 +323,7 @@ void TrashScanner::measureFolder(const TrashFolder& folder, const char* name, co
     // A folder's modification time changes with its own list of entries; the identity tells a
     // folder from a later one of the same name.
     const bool isSameFolder = earlier && earlier->stamp.isSameDirectory(stamp);
-    if (isSameFolder && state.depth == ScanDepth::topLevel && hasSameListing(earlier->stamp, stamp)) {
+    if (isSameFolder && state.depth == ScanDepth::topLevel && earlier->stamp.hasSameListing(stamp)) {
         entry.contents = earlier->contents;
         entry.folder = earlier;
         return;
