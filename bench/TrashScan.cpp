@@ -190,6 +190,8 @@ std::vector<grubin::TrashLocation> homeTrash(const fs::path& trash) {
 
 struct ScanFigures {
     double baseline = 0;
+    /// The baseline's parts, when it has more than one.
+    std::vector<double> baselineParts;
     double first = 0;
     double second = 0;
     std::size_t kept = 0;
@@ -197,18 +199,26 @@ struct ScanFigures {
     grubin::TrashSnapshot snapshot;
 };
 
-/// Times a first and an unchanged second scan against `baseline`, the tools' time for the same answer.
-ScanFigures measureScans(const fs::path& root, const fs::path& trash, const std::function<double()>& baseline) {
+/// Times a first and an unchanged second scan against the tools' time for the same answer, the
+/// sum of `baseline`'s parts.
+ScanFigures measureScans(const fs::path& root, const fs::path& trash,
+                         const std::vector<std::function<double()>>& baseline) {
     const auto locations = homeTrash(trash);
     const grubin::Date now = grubin::Date::systemNow();
     // Warms the kernel's caches for both sides alike.
-    baseline();
+    for (const auto& part : baseline) part();
     grubin::TrashScanner(root, converter()).scan(locations, now);
 
     std::vector<double> baselines, firsts, seconds;
+    std::vector<std::vector<double>> parts(baseline.size());
     ScanFigures figures;
     for (int round = 0; round < scanRounds; ++round) {
-        baselines.push_back(baseline());
+        double sum = 0;
+        for (std::size_t part = 0; part < baseline.size(); ++part) {
+            parts[part].push_back(baseline[part]());
+            sum += parts[part].back();
+        }
+        baselines.push_back(sum);
         const std::size_t heapBefore = heapInUse();
         grubin::TrashScanner scanner(root, converter());
         const std::uint64_t allocationsBefore = heapAllocations.load();
@@ -223,6 +233,7 @@ ScanFigures measureScans(const fs::path& root, const fs::path& trash, const std:
         if (!(again.locations == figures.snapshot.locations)) std::fprintf(stderr, "the second scan differs!\n");
     }
     figures.baseline = median(baselines);
+    for (const auto& part : parts) figures.baselineParts.push_back(median(part));
     figures.first = median(firsts);
     figures.second = median(seconds);
     return figures;
@@ -232,7 +243,15 @@ void printScans(const char* baselineName, const ScanFigures& figures, double fir
     const auto& snapshot = figures.snapshot;
     std::printf("  Trash: %lld items, %lld files, %lld bytes\n", static_cast<long long>(snapshot.itemCount),
                 static_cast<long long>(snapshot.fileCount), static_cast<long long>(snapshot.totalBytes));
-    std::printf("  %-28s %9.2f ms (median of %d)\n", baselineName, figures.baseline * 1e3, scanRounds);
+    std::printf("  %-28s %9.2f ms (median of %d)", baselineName, figures.baseline * 1e3, scanRounds);
+    if (figures.baselineParts.size() > 1) {
+        const char* separator = " = ";
+        for (const double part : figures.baselineParts) {
+            std::printf("%s%.2f", separator, part * 1e3);
+            separator = " + ";
+        }
+    }
+    std::printf("\n");
     std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= %.2f)\n", "first scan", figures.first * 1e3,
                 figures.first / figures.baseline, firstGoal);
     std::printf("  %-28s %9.2f ms   first/second %.1fx (goal >= 10)\n", "second scan, unchanged", figures.second * 1e3,
@@ -246,7 +265,7 @@ void benchNested(const fs::path& root) {
     std::printf("nested: 100,000 files in 1,000 top-level entries\n");
     const auto trash = root / "nested";
     generateNested(trash);
-    const auto figures = measureScans(root, trash, [&] { return timeDu(trash / "files"); });
+    const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
     printScans("du -s --block-size=1", figures, 1.3);
 }
 
@@ -254,8 +273,8 @@ void benchFlat(const fs::path& root) {
     std::printf("flat: 100,000 top-level files with their .trashinfo\n");
     const auto trash = root / "flat";
     generateFlat(trash, 100000);
-    const auto figures =
-        measureScans(root, trash, [&] { return timeDu(trash / "files") + timeReadingTrashInfo(trash / "info"); });
+    const auto figures = measureScans(
+        root, trash, {[&] { return timeDu(trash / "files"); }, [&] { return timeReadingTrashInfo(trash / "info"); }});
     printScans("du -s + reading .trashinfo", figures, 1.5);
 }
 
@@ -263,7 +282,7 @@ void benchDeep(const fs::path& root) {
     std::printf("deep: 1,000 top-level folders twelve levels deep\n");
     const auto trash = root / "deep";
     generateDeep(trash);
-    const auto figures = measureScans(root, trash, [&] { return timeDu(trash / "files"); });
+    const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
     printScans("du -s --block-size=1", figures, 1.3);
     constexpr double topLevelFolders = 1000.0, folders = topLevelFolders * 12.0;
     if (countsAllocations) {
