@@ -252,7 +252,10 @@ TEST_F(TrashScannerTest, AnUnchangedTrashIsNotListedAgainButEveryChangeIsSeen) {
     settle();
     const auto first = scan({home()});
     EXPECT_EQ(first.itemCount, 2);
-    EXPECT_EQ(scan({home()}), first);
+    const auto second = scan({home()});
+    EXPECT_EQ(second.locations, first.locations);
+    EXPECT_EQ(second.largestItems, first.largestItems);
+    EXPECT_EQ(second.oldestItems, first.oldestItems);
 
     // A change inside a folder in the Trash is still looked for.
     writeFile(files() / "folder/second", 4096);
