@@ -1,0 +1,85 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace grubin::testing {
+
+/// A private X server for one test: Xvfb picks a free display number itself (-displayfd), so tests
+/// running in parallel never collide. `display()` is empty when the server could not start; the
+/// test should then skip with that reason.
+class XvfbServer {
+public:
+    explicit XvfbServer(std::string screen = "1920x1080x24", std::vector<std::string> extraArguments = {}) {
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+        const std::string fdText = std::to_string(pipeFds[1]);
+        std::vector<std::string> arguments = {"Xvfb", "-displayfd", fdText, "-screen", "0", screen,
+                                              "-nolisten", "tcp", "-noreset"};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        // The write end must survive exec in the child; dup2 onto itself clears close-on-exec.
+        ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], pipeFds[1]);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(pipeFds[0]);
+            return;
+        }
+        std::string number;
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        // Xvfb writes the number once it accepts connections; a server that never does is failed.
+        while (::poll(&readable, 1, 20000) == 1) {
+            char buffer[16];
+            const ssize_t count = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (count <= 0) break;
+            number.append(buffer, static_cast<size_t>(count));
+            if (number.find('\n') != std::string::npos) break;
+        }
+        ::close(pipeFds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (number.empty()) return;
+        display_ = ":" + number;
+    }
+
+    ~XvfbServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    /// ":N", or empty when the server did not start.
+    const std::string& display() const { return display_; }
+    bool isRunning() const { return !display_.empty(); }
+
+    /// Points this process's DISPLAY at the server (for code that reads it, such as Qt's xcb).
+    void exportDisplay() const { ::setenv("DISPLAY", display_.c_str(), 1); }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace grubin::testing
