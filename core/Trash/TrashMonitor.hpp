@@ -68,7 +68,8 @@ private:
 
     void poll();
     void publish(const TrashSnapshot& fresh);
-    void handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result);
+    void handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result, ScanDepth depth,
+                          Date startedAt);
     void startLightRefresh(const TrashSnapshot& base);
 
     TrashLocationOptions options_;
@@ -85,6 +86,8 @@ private:
     bool isScanInFlight_ = false;
     bool isRescanPending_ = false;
     std::optional<Date> lastFullScan_;
+    /// When the last uncancelled scan that checked every folder started.
+    std::optional<Date> lastDeepScan_;
     std::shared_ptr<CancellationFlag> inFlight_;
     std::vector<Completion> inFlightCompletions_;
     std::vector<Completion> pendingCompletions_;
