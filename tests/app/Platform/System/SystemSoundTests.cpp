@@ -28,13 +28,14 @@ TEST(DesktopSystemSound, WithoutADriverThatCanPlayTheBellRingsOnTheMainThread) {
     EXPECT_TRUE(rangOnMainThread);
 }
 
-TEST(DesktopSystemSound, GoingAwayWithASoundQueuedReturnsAndRingsNothingLater) {
+TEST(DesktopSystemSound, GoingAwayWithSoundsQueuedLeavesNothingBehind) {
     ManualMainLoop loop;
     int rings = 0;
     {
         DesktopSystemSound sound(loop, [&] { ++rings; });
         for (int index = 0; index < 5; ++index) sound.emptyTrash();
     }
+    // Bells posted before the end may still ring; nothing touches the sound afterwards.
     loop.runPending();
     EXPECT_LE(rings, 5);
 }
