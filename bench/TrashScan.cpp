@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Foundation/Calendar.hpp"
+#include "GeneratedTrash.hpp"
 #include "Trash/TrashScanner.hpp"
 
 extern char** environ;
@@ -29,45 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using namespace grubin::bench;
 
-constexpr int topLevelFolders = 900;
-constexpr int topLevelFiles = 100;
-constexpr int levelsPerFolder = 3;
-constexpr int filesPerLevel = 37; // 900 folders × 3 levels × 37 + 100 = 100,000 files
 constexpr int rounds = 5;
-
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-void writeTrashInfo(const fs::path& info, const std::string& name, int index) {
-    char date[32];
-    std::snprintf(date, sizeof date, "2024-%02d-%02dT%02d:%02d:%02d", 1 + index % 12, 1 + index % 28, index % 24,
-                  index % 60, (index * 7) % 60);
-    writeFile(info / (name + ".trashinfo"),
-              "[Trash Info]\nPath=/home/someone/Documents/" + name + "\nDeletionDate=" + date + "\n");
-}
-
-void generateTrash(const fs::path& trash) {
-    const auto files = trash / "files";
-    const auto info = trash / "info";
-    fs::create_directories(files);
-    fs::create_directories(info);
-    const std::string content(100 + 1, 'x');
-    for (int folder = 0; folder < topLevelFolders; ++folder) {
-        const std::string name = "folder-" + std::to_string(folder);
-        fs::path level = files / name;
-        for (int depth = 0; depth < levelsPerFolder; ++depth) {
-            fs::create_directories(level);
-            for (int file = 0; file < filesPerLevel; ++file) writeFile(level / ("file-" + std::to_string(file) + ".txt"), content);
-            level /= "nested";
-        }
-        writeTrashInfo(info, name, folder);
-    }
-    for (int file = 0; file < topLevelFiles; ++file) {
-        const std::string name = "file-" + std::to_string(file) + ".dat";
-        writeFile(files / name, std::string(static_cast<std::size_t>(1000 * (file + 1)), 'y'));
-        writeTrashInfo(info, name, file);
-    }
-}
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 

@@ -27,7 +27,8 @@ void FocusFilterBridge::attach(std::unique_ptr<DoNotDisturbSource> source) {
 }
 
 void FocusFilterBridge::refresh() {
-    if (source_) set(GrubinFocusFilter{source_->isOn()}.keepGuestsAway);
+    // The desktop's switch is the filter's: do-not-disturb on keeps the guests away.
+    if (source_) set(source_->isOn());
 }
 
 } // namespace grubin
