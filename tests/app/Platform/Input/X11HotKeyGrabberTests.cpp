@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/Input/HotKeyService.hpp"
@@ -56,7 +58,6 @@ private:
 class X11HotKeyGrabberTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::qtTestApplication();
         if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
         auto grabber = X11HotKeyGrabber::open(server.display());
         ASSERT_TRUE(grabber);
@@ -68,12 +69,10 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     bool waitForPresses(int count) {
-        return testing::processEventsUntil([&] {
-            loop.runPending();
-            return presses >= count;
-        });
+        return testing::pumpQtUntil([&] { return presses >= count; }, [&] { loop.runPending(); });
     }
 
+    testing::QtTestApplication<QCoreApplication> application;
     testing::XvfbServer server;
     ManualMainLoop loop;
     std::unique_ptr<HotKeyService> service;
@@ -88,11 +87,12 @@ TEST_F(X11HotKeyGrabberTest, AKeyPressedAnywhereReachesOnPressInEveryLockState) 
     ASSERT_TRUE(waitForPresses(2));
     type("key ctrl+g key alt+g key ctrl+alt+h key ctrl+alt+shift+g key ctrl+alt+g");
     ASSERT_TRUE(waitForPresses(3));
-    // A second for a wrong combination that slipped through to arrive.
-    testing::processEventsUntil([&] {
+    // A moment for a wrong combination that slipped through to arrive.
+    for (int turn = 0; turn < 100; ++turn) {
+        QCoreApplication::processEvents();
         loop.runPending();
-        return false;
-    }, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(presses, 3);
 }
 

@@ -44,7 +44,6 @@ std::string decodedPath(const QString& uri) {
 class FileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::qtTestApplication();
         if (!server.isRunning()) GTEST_SKIP() << "dbus-daemon did not start";
         const auto address = QString::fromStdString(server.address());
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "grubin-client"));
@@ -65,6 +64,7 @@ protected:
         return DesktopFileManager(*client, [this](const std::string& uri) { fallbackUris.push_back(uri); });
     }
 
+    testing::QtTestApplication<QCoreApplication> application;
     testing::DBusSessionServer server;
     std::unique_ptr<QDBusConnection> client;
     StubFileManager stub;
@@ -83,7 +83,7 @@ TEST_F(FileManagerTest, OddNamesReachTheFileManagerAsOneUriEach) {
     };
     manager.showFolder(names[0]);
     for (std::size_t index = 1; index < names.size(); ++index) manager.showItem(names[index]);
-    ASSERT_TRUE(testing::processEventsUntil([&] { return stub.calls.size() == names.size(); }));
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return stub.calls.size() == names.size(); }));
     for (std::size_t index = 0; index < names.size(); ++index) {
         const auto& call = stub.calls[index];
         EXPECT_EQ(call.method, index == 0 ? "ShowFolders" : "ShowItems");
@@ -98,12 +98,12 @@ TEST_F(FileManagerTest, WithoutAFileManagerOnTheBusTheFolderOpensInstead) {
     auto manager = fileManager();
     manager.showFolder("/tmp/Trash/files");
     manager.showItem("/tmp/Trash/files/an item");
-    ASSERT_TRUE(testing::processEventsUntil([&] { return fallbackUris.size() == 2; }));
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return fallbackUris.size() == 2; }));
     EXPECT_EQ(fallbackUris, (std::vector<std::string>{"file:///tmp/Trash/files", "file:///tmp/Trash/files"}));
 }
 
 TEST(FileManagerWithoutBus, TheFolderOpensAtOnce) {
-    testing::qtTestApplication();
+    testing::QtTestApplication<QCoreApplication> application;
     std::vector<std::string> fallbackUris;
     DesktopFileManager manager(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "grubin-no-bus"),
                                [&](const std::string& uri) { fallbackUris.push_back(uri); });
