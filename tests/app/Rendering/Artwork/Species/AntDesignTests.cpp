@@ -6,29 +6,15 @@
 #include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/Degrees.hpp"
 #include "Rendering/Artwork/Species/AntDesign.hpp"
-#include "Support/DesignSketch.hpp"
-#include "Support/DrawCounting.hpp"
-#include "Support/PartPainting.hpp"
+#include "Support/SpeciesParts.hpp"
 
 namespace grubin {
 namespace {
 
 using namespace degree_literals;
-using testsupport::hasDrawn;
-using testsupport::paintPart;
+using testsupport::SpeciesPart;
 
-constexpr std::uint64_t seed = 0xA47;
-
-struct NamedPart {
-    std::string name;
-    const PartArt* art;
-    /// The draws one painting takes from the part's source.
-    int draws;
-    /// How far the part paints past its canvas's left edge (cut off in its bitmap).
-    double overhang = 0;
-};
-
-std::vector<NamedPart> antParts() {
+std::vector<SpeciesPart> antParts() {
     const auto& legs = AntDesign::legs();
     const auto& antenna = AntDesign::antennae();
     // Hairs take four draws each (five without a direction), specks three.
@@ -42,13 +28,13 @@ std::vector<NamedPart> antParts() {
         {"funiculus", &antenna.segments[1], 0},
         // One hair a unit of length; the feet have none. The root caps of the thick first
         // segments (radius 2.1 or 2.2, and half the rim line) reach past x = −2, under the body.
-        {"leg0.0", &legs[0].segments[0], 16 * 4, 0.225},
+        {"leg0.0", &legs[0].segments[0], 16 * 4, 0.225, 0},
         {"leg0.1", &legs[0].segments[1], 14 * 4},
         {"leg0.2", &legs[0].segments[2], 0},
-        {"leg1.0", &legs[1].segments[0], 17 * 4, 0.225},
+        {"leg1.0", &legs[1].segments[0], 17 * 4, 0.225, 0},
         {"leg1.1", &legs[1].segments[1], 15 * 4},
         {"leg1.2", &legs[1].segments[2], 0},
-        {"leg2.0", &legs[2].segments[0], 21 * 4, 0.325},
+        {"leg2.0", &legs[2].segments[0], 21 * 4, 0.325, 0},
         {"leg2.1", &legs[2].segments[1], 19 * 4},
         {"leg2.2", &legs[2].segments[2], 0},
     };
@@ -71,44 +57,11 @@ TEST(AntOutlines, MatchTheirTightBoxes) {
     expectBox(AntDesign::shadowOutline().bounds(), -49, 48, -15, 15, 1e-9);
 }
 
-TEST(AntParts, EachTakesItsOwnCountOfDraws) {
-    for (const NamedPart& part : antParts()) {
-        RandomSource random(seed);
-        paintPart(*part.art, 2, random);
-        EXPECT_TRUE(hasDrawn(random, seed, part.draws)) << part.name;
-    }
-}
+TEST(AntParts, EachTakesItsOwnCountOfDraws) { testsupport::expectDraws(antParts()); }
 
-TEST(AntParts, RepeatExactlyAndOnlyTheirJitterFollowsTheSeed) {
-    for (const NamedPart& part : antParts()) {
-        RandomSource first(seed);
-        RandomSource second(seed);
-        RandomSource other(seed + 1);
-        const auto a = paintPart(*part.art, 3, first);
-        const auto b = paintPart(*part.art, 3, second);
-        const auto c = paintPart(*part.art, 3, other);
-        EXPECT_TRUE(a.bitmap.samePixels(b.bitmap)) << part.name;
-        // A part that draws nothing looks the same for every seed.
-        EXPECT_EQ(a.bitmap.samePixels(c.bitmap), part.draws == 0) << part.name;
-    }
-}
+TEST(AntParts, RepeatExactlyAndOnlyTheirJitterFollowsTheSeed) { testsupport::expectRepeats(antParts()); }
 
-TEST(AntParts, PaintNothingOutsideTheirCanvas) {
-    constexpr double scale = 4;
-    constexpr double margin = 6;
-    for (const NamedPart& part : antParts()) {
-        RandomSource random(seed);
-        const Rect painted = paintPart(*part.art, scale, random, margin).paintedBounds();
-        const Rect& canvas = part.art->canvas;
-        ASSERT_FALSE(painted.isNull()) << part.name;
-        // An overhang shows to the nearest pixel.
-        const double leftEdge = part.overhang > 0 ? canvas.minX() - part.overhang - 1 / scale : canvas.minX();
-        EXPECT_GE(painted.minX(), leftEdge) << part.name;
-        EXPECT_LE(painted.maxX(), canvas.maxX()) << part.name;
-        EXPECT_GE(painted.minY(), canvas.minY()) << part.name;
-        EXPECT_LE(painted.maxY(), canvas.maxY()) << part.name;
-    }
-}
+TEST(AntParts, PaintNothingOutsideTheirCanvas) { testsupport::expectInsideCanvas(antParts()); }
 
 TEST(AntDesign, AssemblesTheBodyLegsAntennaeJawsAndCrumb) {
     const InsectDesign design = AntDesign::make();
@@ -182,19 +135,7 @@ TEST(AntDesign, LegsStandAndFlyAlikeAndOnlyTheFrontPairGrooms) {
 }
 
 TEST(AntPictures, EveryPartPlainAndMirroredAndTheWholeAnt) {
-    ArtworkCache cache;
-    for (const NamedPart& part : antParts()) {
-        for (const double scale : {1.0, 3.0, 8.0}) {
-            for (const bool mirrored : {false, true}) {
-                const auto image = cache.image(*part.art, "ant." + part.name, scale, mirrored);
-                ASSERT_TRUE(image) << part.name;
-                const std::string file = "ant-" + part.name + "-" + (mirrored ? "L" : "R") + "-" +
-                                         std::to_string(static_cast<int>(1000 * ArtworkCache::bucket(scale))) + ".png";
-                EXPECT_TRUE(testsupport::writeTestPicture(*image, "ant/" + file));
-            }
-        }
-    }
-    EXPECT_TRUE(testsupport::writeTestPicture(testsupport::sketchDesign(AntDesign::make(), 4, cache), "ant/ant.png"));
+    testsupport::writeSpeciesPictures("ant", antParts(), AntDesign::make());
 }
 
 } // namespace
