@@ -144,12 +144,35 @@ struct Drawing {
     Color color;
     /// Sets a pattern as the source instead of the colour; the transform is already in place.
     std::function<void(cairo_t*)> setPattern;
+    /// The pattern is transparent outside the path already, so drawing needs no clip to it (the
+    /// path still gives the shape's coverage).
+    bool patternFitsPath = false;
     PixelBox extent = everywhere();
 };
 
 /// How much of a drawing to render: all of it, only its shape's coverage, or its source over
 /// the whole clip.
 enum class Rendition { drawing, coverage, sourceEverywhere };
+
+/// The storage pixels of a unit source rectangle (origin bottom-left) when it covers whole
+/// pixels of the image, as atlas cells do.
+std::optional<PixelBox> wholePixelCell(const Rect& source, int width, int height) {
+    const double left = source.origin.x * width;
+    const double top = (1 - source.origin.y - source.size.height) * height;
+    const double right = left + source.size.width * width;
+    const double bottom = top + source.size.height * height;
+    constexpr double tolerance = 1e-6;
+    for (const double edge : {left, top, right, bottom}) {
+        if (std::abs(edge - std::round(edge)) > tolerance) return std::nullopt;
+    }
+    if (std::round(left) < 0 || std::round(top) < 0 || std::round(right) > width || std::round(bottom) > height) {
+        return std::nullopt;
+    }
+    const PixelBox box{static_cast<int>(std::round(left)), static_cast<int>(std::round(top)),
+                       static_cast<int>(std::round(right)), static_cast<int>(std::round(bottom))};
+    if (box.isEmpty()) return std::nullopt;
+    return box;
+}
 
 cairo_matrix_t cairoMatrix(const AffineTransform& t, double height) {
     cairo_matrix_t matrix;
@@ -227,7 +250,9 @@ struct Context::Implementation {
         const double alpha = state.alpha;
         if (drawing.shape == Drawing::Shape::clipArea) {
             cairo_save(cr);
-            if (drawing.path && rendition != Rendition::sourceEverywhere) {
+            const bool clipsToPath = rendition == Rendition::coverage ||
+                                     (rendition == Rendition::drawing && !drawing.patternFitsPath);
+            if (drawing.path && clipsToPath) {
                 appendPath(cr, *drawing.path);
                 cairo_clip(cr);
             }
@@ -654,20 +679,34 @@ void Context::drawImage(const Bitmap& image, const Rect& destination, const Rect
     cairo_matrix_t toImage;
     cairo_matrix_init(&toImage, w * sw / dw, 0, 0, -h * sh / dh, w * (source.origin.x - sw * destination.origin.x / dw),
                       h * (1 - source.origin.y + sh * destination.origin.y / dh));
+    // Turned images are sampled from their cell alone, transparent beyond it, so one unclipped
+    // paint draws them with soft edges: Cairo's clipped path is many times slower there. Upright
+    // ones are clipped to their rectangle and keep crisp edges.
+    const bool upright = (t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0);
+    const std::optional<PixelBox> cell = upright ? std::nullopt : wholePixelCell(source, image.width(), image.height());
     Drawing drawing;
     drawing.shape = Drawing::Shape::clipArea;
     drawing.path = &placed;
     drawing.extent = *extent;
+    drawing.patternFitsPath = cell.has_value();
     drawing.setPattern = [&](cairo_t* cr) {
         // Cairo only reads a source surface, so the shared pixels stay untouched.
         cairo_surface_t* pixels = cairo_image_surface_create_for_data(
             const_cast<std::uint8_t*>(image.data()), CAIRO_FORMAT_ARGB32, image.width(), image.height(), image.stride());
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
-        cairo_pattern_set_matrix(pattern, &toImage);
+        cairo_matrix_t matrix = toImage;
+        cairo_surface_t* sampled = pixels;
+        if (cell) {
+            sampled = cairo_surface_create_for_rectangle(pixels, cell->left, cell->top, cell->width(), cell->height());
+            matrix.x0 -= cell->left;
+            matrix.y0 -= cell->top;
+        }
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sampled);
+        cairo_pattern_set_matrix(pattern, &matrix);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_extend(pattern, cell ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
+        if (sampled != pixels) cairo_surface_destroy(sampled);
         cairo_surface_destroy(pixels);
     };
     self.draw(drawing);

@@ -119,8 +119,10 @@ public:
     /// Draws the part `source` of `image` stretched over `destination` (user space), upright in
     /// y-up space: the image's top row lies along the destination's max-y edge. `source` is a
     /// unit rectangle of the image with its origin at the image's bottom-left corner, as a
-    /// layer's contents rectangle is; the whole image by default. Sampling is smooth, and never
-    /// reads beyond the image's edge.
+    /// layer's contents rectangle is; the whole image by default. Sampling is smooth. Upright,
+    /// the picture is cut at the destination's edges (antialiased); turned, and with a source of
+    /// whole pixels (an atlas cell), its edges fade over a pixel and nothing beyond the cell is
+    /// sampled, which is many times faster in Cairo.
     void drawImage(const Bitmap& image, const Rect& destination, const Rect& source = Rect(0, 0, 1, 1));
 
 private:

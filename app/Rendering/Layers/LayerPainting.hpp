@@ -19,8 +19,8 @@ namespace layerpainting {
 /// Whether the contents covering a device rectangle (y-up pixels) need painting.
 using ContentsFilter = std::function<bool(const Rect& deviceBox)>;
 
-/// The placement of a layer's own space, or none when it is to be skipped with its sublayers
-/// (non-finite or collapsed).
+/// False for a layer skipped with its sublayers: hidden, of opacity 0 or NaN, or placed by
+/// geometry that is not finite or collapses to nothing.
 bool isDrawable(const Layer& layer);
 /// `layer`'s own contents and sublayers under the context's current transform.
 void paintTree(Context& context, const Layer& layer, float inheritedOpacity, const ContentsFilter* filter);

@@ -395,6 +395,26 @@ TEST(Context, SourceRectanglesPickCellsFromTheBottomLeft) {
     }
 }
 
+TEST(Context, ATurnedCellSamplesNothingBeyondItself) {
+    const Bitmap image = fourColours(4);
+    Bitmap bitmap = blank(12, 12);
+    {
+        Context context(bitmap);
+        context.translate(6, 6);
+        context.rotate(0.3);
+        context.drawImage(image, Rect(-3, -3, 6, 6), Rect(0, 0, 0.5, 0.5));
+    }
+    EXPECT_EQ(bitmap.pixelYUp(6, 6), opaque(0, 0, 255));
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const Pixel p = bitmap.pixelYUp(x, y);
+            ASSERT_EQ(p.red, 0) << x << "," << y;
+            ASSERT_EQ(p.green, 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(alphaAt(bitmap, 0, 0), 0);
+}
+
 TEST(Context, NonFiniteInputDrawsNothingAndLeavesTheContextWorking) {
     Bitmap bitmap = blank(8, 8);
     {

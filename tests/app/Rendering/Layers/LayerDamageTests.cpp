@@ -54,7 +54,7 @@ public:
 
     /// One random write, or a tree edit, anywhere in the scene.
     void change() {
-        const auto& layer = layers_[static_cast<std::size_t>(random_.intIn(1, static_cast<std::int64_t>(layers_.size()) - 1))];
+        const auto layer = layers_[static_cast<std::size_t>(random_.intIn(1, static_cast<std::int64_t>(layers_.size()) - 1))];
         switch (random_.intIn(0, 13)) {
         case 0: layer->setPosition({random_.range(-10, 70), random_.range(-10, 60)}); break;
         case 1: layer->setPosition(layer->position() + Vector{random_.range(-1, 1), random_.range(-1, 1)}); break;
@@ -71,7 +71,7 @@ public:
         case 12: layer->removeFromSuperlayer(); break;
         case 13: {
             // Moves the layer under another (refused when that would make a cycle).
-            const auto& other = *random_.element(layers_);
+            const auto other = *random_.element(layers_);
             other->addSublayer(layer);
             break;
         }
@@ -84,7 +84,7 @@ private:
         layer->setBounds(Rect(0, 0, random_.range(2, 16), random_.range(2, 16)));
         layer->setPosition({random_.range(0, 64), random_.range(0, 48)});
         if (random_.chance(0.8)) layer->setContents(*random_.element(pictures_));
-        const auto& parent = *random_.element(layers_);
+        const auto parent = *random_.element(layers_);
         parent->addSublayer(layer);
         layers_.push_back(layer);
     }
