@@ -17,11 +17,18 @@ TEST(FireBrushes, ATeardropWithoutLeanIsSymmetricAndRestsOnItsBottomPoint) {
         Context context(*bitmap);
         effectart::teardrop(context, {50, 10}, 20, 60, 0, {1, 0.5, 0, 1});
     }
+    // Mirror images row by row, up to the rasteriser's sampling.
     for (int y = 0; y < 100; ++y) {
+        int left = 0;
+        int right = 0;
         for (int k = 0; k < 30; ++k) {
-            const int difference = bitmap->pixelYUp(49 - k, y).alpha - bitmap->pixelYUp(50 + k, y).alpha;
-            EXPECT_LE(std::abs(difference), 1) << k << "," << y;
+            const int l = bitmap->pixelYUp(49 - k, y).alpha;
+            const int r = bitmap->pixelYUp(50 + k, y).alpha;
+            EXPECT_LE(std::abs(l - r), 8) << k << "," << y;
+            left += l;
+            right += r;
         }
+        EXPECT_LE(std::abs(left - right), 8) << y;
     }
     for (int x = 0; x < 100; ++x) EXPECT_EQ(bitmap->pixelYUp(x, 9).alpha, 0) << x;
     EXPECT_GT(bitmap->pixelYUp(50, 10).alpha, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Support/StripPixels.hpp"
 #include "Rendering/Effects/EffectArt.hpp"
 #include "Rendering/Effects/SprayArt.hpp"
@@ -111,18 +113,31 @@ TEST(SprayGust, EntersFromTheLeftAndFadesOverItsLastFrames) {
     EXPECT_GT(alphaMass(gust, 5).total, 0);
 }
 
-TEST(Splatter, RunningDropsRunDownAndTheLastVariantShrinksInPlace) {
+/// The longest unbroken vertical run of painted pixels in one frame, in points.
+double longestVerticalRun(const Flipbook& strip, int frame) {
+    const auto box = testsupport::cellBox(strip, frame);
+    int longest = 0;
+    for (int x = 0; x < box.width; ++x) {
+        int run = 0;
+        for (int y = 0; y < box.height; ++y) {
+            run = strip.image()->pixelYUp(box.left + x, box.bottom + y).alpha > 8 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest / 2.0;
+}
+
+TEST(Splatter, RunningDropsLeaveAWetTrailAndTheLastVariantShrinksInPlace) {
     const Flipbook& splatter = EffectArt::splatter();
     for (int variant = 0; variant < 4; ++variant) {
-        const auto first = alphaMass(splatter, 12 * variant + 3);
-        const auto last = alphaMass(splatter, 12 * variant + 11);
-        const double fall = (first.centreY - last.centreY) / 2; // points
+        // By the last step a running drop has left a trail of 14 points or more behind it.
+        const double last = longestVerticalRun(splatter, 12 * variant + 11);
         if (variant < 3) {
-            EXPECT_GT(fall, 4) << variant;
+            EXPECT_GT(last, 14) << variant;
         } else {
-            EXPECT_LT(std::abs(fall), 2) << variant;
-            EXPECT_LT(last.total, first.total) << variant;
+            EXPECT_LT(last, 8) << variant;
         }
+        EXPECT_LT(alphaMass(splatter, 12 * variant + 11).total, alphaMass(splatter, 12 * variant).total) << variant;
     }
     // The four variants differ.
     EXPECT_GT(testsupport::largestCellDifference(splatter, 0, 12), 0);
