@@ -16,6 +16,11 @@ class Burner {
 public:
     /// `offset`: seconds, 0...5, the phase of this burner's animation.
     explicit Burner(double offset);
+    // One burner per insect: a copy would drive the same layers twice.
+    Burner(const Burner&) = delete;
+    Burner& operator=(const Burner&) = delete;
+    Burner(Burner&&) = default;
+    Burner& operator=(Burner&&) = default;
 
     /// Adds the smoke and then the flames above it to `parent`.
     void install(Layer& parent);

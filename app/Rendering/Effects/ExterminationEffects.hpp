@@ -37,6 +37,8 @@ public:
     static constexpr std::uint64_t initialSeed = 0xB0BB1E;
 
     explicit ExterminationEffects(const Rect& frame);
+    ExterminationEffects(const ExterminationEffects&) = delete;
+    ExterminationEffects& operator=(const ExterminationEffects&) = delete;
 
     const std::shared_ptr<Layer>& ground() const { return ground_; }
     const std::shared_ptr<Layer>& air() const { return air_; }

@@ -29,6 +29,8 @@ public:
     static constexpr double showDuration = 5.8;
 
     explicit GourdEffects(const Rect& frame);
+    GourdEffects(const GourdEffects&) = delete;
+    GourdEffects& operator=(const GourdEffects&) = delete;
 
     /// The container of every gourd layer of this display, which the stage places in its tree.
     const std::shared_ptr<Layer>& layer() const { return layer_; }

@@ -25,6 +25,8 @@ public:
     enum class Kind { shoo, spray, fire };
 
     explicit PestToolEffects(const Rect& frame);
+    PestToolEffects(const PestToolEffects&) = delete;
+    PestToolEffects& operator=(const PestToolEffects&) = delete;
 
     /// The root of the tool's layers, which the stage places above the gourd.
     const std::shared_ptr<Layer>& layer() const { return layer_; }

@@ -282,5 +282,25 @@ TEST(EffectSheets, TheToolVisuals) {
     EXPECT_TRUE(sheet.write("sheet-tool-visuals"));
 }
 
+TEST(EffectSheets, HugePlacesAndSizesRenderWithoutHarm) {
+    EffectStage stage(display);
+    const double huge = 1e300;
+    const PestControlSource farAway{.frame = display, .anchor = {huge, huge}, .center = {huge, -huge}};
+    stage.tool.start(PestToolEffects::Kind::fire, farAway, SimulationTime{0});
+    stage.gourd.start({display, {huge, huge}, 0.3}, SimulationTime{0});
+    stage.effects.playWave(Extermination::fire, {{-huge, huge}, 1}, MediaTime{0}, true);
+    InsectPose giant = guests().front();
+    giant.bodyLength = huge;
+    giant.visualRadius = huge;
+    giant.demise.cause = Extermination::fire;
+    giant.demise.flames = 1;
+    giant.demise.crumble = 0.5;
+    for (const double t : {0.1, 0.5, 1.0}) {
+        stage.render(std::vector{giant}, MediaTime{t}, SimulationTime{t});
+        stage.picture();
+    }
+    EXPECT_TRUE(stage.effects.isActive());
+}
+
 } // namespace
 } // namespace grubin
