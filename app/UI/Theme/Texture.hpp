@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace grubin {
+
+class PixelCanvas;
+
+/// The six generated materials of the interface.
+enum class TextureKind { leather, paper, card, walnut, felt, brushedMetal };
+
+inline constexpr std::array allTextureKinds{TextureKind::leather, TextureKind::paper,  TextureKind::card,
+                                            TextureKind::walnut,  TextureKind::felt,   TextureKind::brushedMetal};
+
+/// How one texture is made: its size in pixels, its seed and its drawing steps.
+struct TextureRecipe {
+    int width;
+    int height;
+    std::uint64_t seed;
+    void (*draw)(PixelCanvas&);
+};
+
+const TextureRecipe& textureRecipe(TextureKind kind);
+
+/// Textures are drawn at two pixels per point.
+inline constexpr double texturePixelsPerPoint = 2;
+
+namespace Texture {
+
+/// The texture's pixels made afresh from its recipe: four bytes a pixel (red, green, blue, 255).
+std::vector<std::uint8_t> renderBytes(TextureKind kind);
+/// The texture made afresh as an sRGB image at two pixels per point.
+QImage make(TextureKind kind);
+/// The shared image, made on first use and kept for the life of the process.
+const QImage& image(TextureKind kind);
+
+inline const QImage& leather() { return image(TextureKind::leather); }
+inline const QImage& paper() { return image(TextureKind::paper); }
+inline const QImage& card() { return image(TextureKind::card); }
+inline const QImage& walnut() { return image(TextureKind::walnut); }
+inline const QImage& felt() { return image(TextureKind::felt); }
+inline const QImage& brushedMetal() { return image(TextureKind::brushedMetal); }
+
+} // namespace Texture
+
+/// A texture repeated at its point size over a frame, from the frame's top-left corner.
+struct TextureFill {
+    TextureKind texture;
+
+    void paint(QPainter& painter, const QRectF& frame) const;
+};
+
+} // namespace grubin
