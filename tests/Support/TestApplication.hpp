@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QString>
 #include <QWidget>
 
@@ -12,19 +15,29 @@
 namespace grubin::testing {
 
 /// The one QApplication of the test process, made on first use on the offscreen platform, so
-/// widget tests need no display. It lives until the process ends.
+/// widget tests need no display. It is never destroyed: at exit Qt's own globals may already be
+/// gone, and the application's children would reach for them.
 inline QApplication& testApplication() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "grubin_app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }
+
+/// A fixture base that makes sure the application exists before the fixture's own members, so
+/// fixtures may hold widgets.
+class WidgetTest : public ::testing::Test {
+protected:
+    WidgetTest() { testApplication(); }
+};
 
 /// `widget` painted at `scale` device pixels per point over a transparent ground.
 inline QImage renderWidget(QWidget& widget, double scale = 2) {
+    // A widget never shown has not laid out its children yet.
+    if (widget.layout() != nullptr) widget.layout()->activate();
     QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);

@@ -29,6 +29,13 @@ inline QColor withOpacity(const QColor& base, double opacity) {
     return color;
 }
 
+/// The colour `fraction` of the way from `from` to `to`, the fraction held within 0 to 1.
+inline QColor mixed(const QColor& from, const QColor& to, double fraction) {
+    const float f = static_cast<float>(fraction > 0 ? (fraction < 1 ? fraction : 1) : 0);
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * f, from.greenF() + (to.greenF() - from.greenF()) * f,
+                            from.blueF() + (to.blueF() - from.blueF()) * f, from.alphaF() + (to.alphaF() - from.alphaF()) * f);
+}
+
 inline QColor black(double opacity) { return SrgbColor::grey(0).withOpacity(opacity); }
 inline QColor white(double opacity) { return SrgbColor::grey(1).withOpacity(opacity); }
 

@@ -204,12 +204,19 @@ const QImage& ShadowCache::image(const Key& key) {
             paintRoundedBox(painter, local, key.lineWidth);
         }
         blurAlpha(alpha, sigma);
+        // Masked pixel by pixel: a composition mode would leave the corners outside the shape.
+        QImage shape(alpha.size(), QImage::Format_Alpha8);
+        shape.fill(0);
         {
-            QPainter painter(&alpha);
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QPainter painter(&shape);
             painter.scale(scale, scale);
             painter.translate(padding, padding);
             paintRoundedBox(painter, local, std::nullopt);
+        }
+        for (int y = 0; y < alpha.height(); ++y) {
+            uchar* line = alpha.scanLine(y);
+            const uchar* inside = shape.constScanLine(y);
+            for (int x = 0; x < alpha.width(); ++x) line[x] = static_cast<uchar>((line[x] * inside[x] + 127) / 255);
         }
         const int paddingPixels = static_cast<int>(std::lround(padding * scale));
         const QImage cut = alpha.copy(paddingPixels, paddingPixels, static_cast<int>(std::ceil(key.width * scale)),

@@ -107,4 +107,10 @@ void TextureFill::paint(QPainter& painter, const QRectF& frame) const {
     }
 }
 
+QBrush TextureFill::brush(QPointF origin) const {
+    QBrush brush(Texture::image(texture));
+    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    return brush;
+}
+
 } // namespace grubin

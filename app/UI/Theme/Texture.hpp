@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QImage>
 #include <QRectF>
 
@@ -55,6 +56,8 @@ struct TextureFill {
     TextureKind texture;
 
     void paint(QPainter& painter, const QRectF& frame) const;
+    /// The texture as a brush whose tiles start at `origin`, to fill any shape with.
+    QBrush brush(QPointF origin) const;
 };
 
 } // namespace grubin

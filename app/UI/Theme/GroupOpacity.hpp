@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRect>
+
+#include <cmath>
+
+namespace grubin {
+
+/// Paints with `draw` at `opacity` as one group, the way a dimmed control fades: overlapping
+/// layers do not show through each other. At full opacity it paints directly.
+template <typename Draw>
+void paintWithOpacity(QPainter& painter, const QRect& area, double opacity, Draw&& draw) {
+    if (opacity >= 1) {
+        draw(painter);
+        return;
+    }
+    if (!(opacity > 0) || area.isEmpty()) return;
+    const QPaintDevice* device = painter.device();
+    const double scale = device != nullptr && device->devicePixelRatio() > 0 ? device->devicePixelRatio() : 1;
+    QImage layer(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setFont(painter.font());
+        layerPainter.translate(-area.topLeft());
+        draw(layerPainter);
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(area.topLeft(), layer);
+    painter.restore();
+}
+
+} // namespace grubin
