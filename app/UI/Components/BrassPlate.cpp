@@ -5,6 +5,7 @@
 
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/Gradients.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -88,7 +89,10 @@ void BrassPlate::paint(QPainter& painter, const QRectF& plateFrame, double litAm
 
 void BrassPlate::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, plateFrame(), litAmount_.value());
+    const double lit = litAmount_.value();
+    const auto draw = [&](QPainter& picture) { paint(picture, plateFrame(), lit); };
+    if (lit != 0 && lit != 1) return draw(painter);
+    LayerCache::shared().draw(painter, {"BrassPlate", {lit}}, rect(), draw);
 }
 
 } // namespace grubin

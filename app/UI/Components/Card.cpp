@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -47,7 +48,7 @@ void Card::paint(QPainter& painter, const QRectF& cardFrame) {
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, cardFrame());
+    LayerCache::shared().draw(painter, {"Card"}, rect(), [this](QPainter& picture) { paint(picture, cardFrame()); });
 }
 
 } // namespace grubin

@@ -10,6 +10,7 @@
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/GroupOpacity.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -55,18 +56,26 @@ HardShadow GelButtonStyle::labelRelief() const {
 }
 
 void GelButtonFace::paint(QPainter& painter, const QRectF& capFrame) const {
-    const double t = travel;
+    paintRecess(painter, capFrame);
+    paintCap(painter, capFrame);
+}
+
+void GelButtonFace::paintRecess(QPainter& painter, const QRectF& capFrame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
-    // The recess stays put whatever the travel.
     const QRectF recessFrame = capFrame.adjusted(-recessOverhang, -recessOverhang, recessOverhang, recessOverhang);
     const RoundedBox well = Pill{}.box(recessFrame);
     painter.fillPath(well.path(), verticalGradient(recessFrame, {black(0.42), black(0.12), black(0.02)}));
     drawInnerShadow(painter, well, {black(0.35), 2, 1, QPointF(0, 1)});
     painter.strokePath(Pill{0.6}.path(recessFrame),
                        QPen(QBrush(verticalGradient(recessFrame, {white(0), white(0), white(0.95)})), 1.2));
+    painter.restore();
+}
 
+void GelButtonFace::paintCap(QPainter& painter, const QRectF& capFrame) const {
+    const double t = travel;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = capFrame.center();
     painter.translate(centre);
     painter.scale(faceScale(), faceScale());
@@ -147,8 +156,18 @@ QSize GelButton::minimumSizeHint() const {
 
 void GelButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity,
-                     [this](QPainter& target) { face().paint(target, capFrame()); });
+    const GelButtonFace shown = face();
+    const QRectF cap = capFrame();
+    const bool atRest = shown.travel == 0 && (shown.hover == 0 || shown.hover == 1);
+    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [&](QPainter& target) {
+        if (!atRest) {
+            LayerCache::shared().draw(target, {"GelButton.recess", {cap.width(), cap.height()}}, rect(),
+                                      [&](QPainter& picture) { GelButtonFace::paintRecess(picture, cap); });
+            return shown.paintCap(target, cap);
+        }
+        const LayerKey key{"GelButton", {double(style_.tint), double(style_.compact), shown.hover, cap.width()}, shown.label};
+        LayerCache::shared().draw(target, key, rect(), [&](QPainter& picture) { shown.paint(picture, cap); });
+    });
 }
 
 void GelButton::enterEvent(QEnterEvent* event) {

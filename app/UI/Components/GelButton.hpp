@@ -44,6 +44,10 @@ struct GelButtonFace {
 
     /// Paints into `capFrame`, the button's layout frame; the recess reaches beyond it.
     void paint(QPainter& painter, const QRectF& capFrame) const;
+    /// The dark recess alone, which never changes with the travel or the hover.
+    static void paintRecess(QPainter& painter, const QRectF& capFrame);
+    /// The cap and its label, over the recess.
+    void paintCap(QPainter& painter, const QRectF& capFrame) const;
 
     // Values the layers take at a travel, exposed for their tests.
     double faceScale() const { return 1 - 0.04 * travel; }

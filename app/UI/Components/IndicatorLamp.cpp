@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "UI/Theme/Gradients.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 
@@ -92,7 +93,11 @@ QSize IndicatorLamp::sizeHint() const {
 
 void IndicatorLamp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintLamp(painter, QRectF(rect()).center(), size_, shownColor_, brightness_.value());
+    const QPointF centre = QRectF(rect()).center();
+    const double brightness = brightness_.value();
+    const auto paint = [&](QPainter& target) { paintLamp(target, centre, size_, shownColor_, brightness); };
+    if (brightness != 0 && brightness != 1) return paint(painter);
+    LayerCache::shared().draw(painter, {"IndicatorLamp", {size_, double(shownColor_), brightness}}, rect(), paint);
 }
 
 } // namespace grubin

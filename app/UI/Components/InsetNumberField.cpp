@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "UI/Components/NumberFieldCommit.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -57,10 +58,12 @@ void InsetNumberField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const RoundedBox well{QRectF(rect()), cornerRadius};
-        painter.fillPath(well.path(), Qt::white);
-        drawInnerShadow(painter, well, {black(0.35), 2, 1.2, QPointF(0, 1)});
-        painter.strokePath(well.path(), QPen(black(0.35), 1));
+        LayerCache::shared().draw(painter, {"InsetNumberField"}, rect(), [this](QPainter& picture) {
+            const RoundedBox well{QRectF(rect()), cornerRadius};
+            picture.fillPath(well.path(), Qt::white);
+            drawInnerShadow(picture, well, {black(0.35), 2, 1.2, QPointF(0, 1)});
+            picture.strokePath(well.insetBy(0.5).path(), QPen(black(0.35), 1));
+        });
     }
     QLineEdit::paintEvent(event);
 }

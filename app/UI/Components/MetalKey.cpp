@@ -6,6 +6,7 @@
 
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/GroupOpacity.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -20,16 +21,25 @@ constexpr double wellCornerRadius = 6.5;
 } // namespace
 
 void MetalKeyFace::paint(QPainter& painter, const QRectF& keyFrame, const KeyLabelPainter& label) const {
-    const double t = travel;
+    paintWell(painter, keyFrame);
+    paintKey(painter, keyFrame, label);
+}
+
+void MetalKeyFace::paintWell(QPainter& painter, const QRectF& keyFrame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
     const QRectF wellFrame = keyFrame.adjusted(-wellOverhang, -wellOverhang, wellOverhang, wellOverhang);
     const RoundedBox well{wellFrame, wellCornerRadius};
     painter.fillPath(well.path(), black(0.16));
     painter.strokePath(well.insetBy(0.5).path(),
                        QPen(QBrush(verticalGradient(wellFrame.center().y(), wellFrame.bottom(), {white(0), white(0.7)})), 1));
+    painter.restore();
+}
 
+void MetalKeyFace::paintKey(QPainter& painter, const QRectF& keyFrame, const KeyLabelPainter& label) const {
+    const double t = travel;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = keyFrame.center();
     painter.translate(centre);
     painter.scale(capScale(), capScale());
@@ -96,8 +106,17 @@ QSize MetalKey::sizeHint() const {
 
 void MetalKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [this](QPainter& target) {
-        MetalKeyFace{travel_.travel()}.paint(target, keyFrame(), label_);
+    const double travel = travel_.travel();
+    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [&](QPainter& target) {
+        if (travel != 0) {
+            LayerCache::shared().draw(target, {"MetalKey.well"}, rect(),
+                                      [&](QPainter& picture) { MetalKeyFace::paintWell(picture, keyFrame()); });
+            return MetalKeyFace{travel}.paintKey(target, keyFrame(), label_);
+        }
+        // At rest the key is one picture; the label, which may be anything, is drawn over it.
+        LayerCache::shared().draw(target, {"MetalKey"}, rect(),
+                                  [&](QPainter& picture) { MetalKeyFace{0}.paint(picture, keyFrame(), {}); });
+        if (label_) label_(target, keyFrame());
     });
 }
 

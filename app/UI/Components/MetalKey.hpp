@@ -26,6 +26,10 @@ struct MetalKeyFace {
     static constexpr double wellOverhang = 1.5;
 
     void paint(QPainter& painter, const QRectF& keyFrame, const KeyLabelPainter& label) const;
+    /// The recessed well alone, which never changes with the travel.
+    static void paintWell(QPainter& painter, const QRectF& keyFrame);
+    /// The key and its label, over the well.
+    void paintKey(QPainter& painter, const QRectF& keyFrame, const KeyLabelPainter& label) const;
 
     double capScale() const { return 1 - 0.07 * travel; }
     double labelDrop() const { return 0.9 * travel; }

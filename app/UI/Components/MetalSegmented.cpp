@@ -10,6 +10,7 @@
 #include "UI/Theme/ControlSpring.hpp"
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Gradients.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -138,20 +139,35 @@ int MetalSegmented::segmentAt(QPointF position) const {
     return -1;
 }
 
+bool MetalSegmented::isAtRest() const {
+    if (keyLeft_.isMoving() || keyRight_.isMoving()) return false;
+    return std::all_of(segments_.begin(), segments_.end(), [](const Segment& segment) {
+        const double on = segment.on->value();
+        return segment.press->travel() == 0 && (on == 0 || on == 1);
+    });
+}
+
 void MetalSegmented::paintEvent(QPaintEvent*) {
     if (frames_.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isAtRest()) return paintStrip(painter);
+    LayerCache::shared().draw(painter, {"MetalSegmented", {double(shown_), double(compact_)}, titles_.join(QChar('\n'))}, rect(),
+                              [this](QPainter& picture) { paintStrip(picture); });
+}
+
+void MetalSegmented::paintStrip(QPainter& painter) const {
     const QRectF strip = stripFrame();
     const RoundedBox box{strip, stripCornerRadius};
     const QPainterPath outline = box.path();
-    drawDropShadow(painter, box, {black(0.25), 1.2, QPointF(0, 1.2)});
-    painter.fillPath(outline, verticalGradient(strip, {Palette::steelHighlight, Palette::steel}));
-    painter.save();
-    painter.setOpacity(0.3);
-    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.fillPath(outline, TextureFill{TextureKind::brushedMetal}.brush(strip.topLeft()));
-    painter.restore();
+    // The steel under the keys never changes; while they move it is a picture of its own.
+    LayerCache::shared().draw(painter, {"MetalSegmented.steel", {strip.width()}}, rect(), [&](QPainter& picture) {
+        drawDropShadow(picture, box, {black(0.25), 1.2, QPointF(0, 1.2)});
+        picture.fillPath(outline, verticalGradient(strip, {Palette::steelHighlight, Palette::steel}));
+        picture.setOpacity(0.3);
+        picture.setCompositionMode(QPainter::CompositionMode_Multiply);
+        picture.fillPath(outline, TextureFill{TextureKind::brushedMetal}.brush(strip.topLeft()));
+    });
 
     painter.save();
     painter.setClipPath(outline);

@@ -73,6 +73,8 @@ private:
     void rebuildSegments();
     void layoutSegments();
     void showSelection(bool animated);
+    bool isAtRest() const;
+    void paintStrip(QPainter& painter) const;
     void paintSegment(QPainter& painter, int index) const;
 
     AnimationDriver& animations_;

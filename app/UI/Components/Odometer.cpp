@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "UI/Theme/Gradients.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shapes.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -86,23 +87,35 @@ QSize Odometer::sizeHint() const {
     return QSize(static_cast<int>(std::ceil(plate.width())), static_cast<int>(std::ceil(plate.height() + lipHeight)));
 }
 
+QRectF Odometer::drumWindow(int position) {
+    return QRectF(padding + position * (drumWidth + drumSpacing), padding, drumWidth, drumHeight);
+}
+
 void Odometer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF plate(QPointF(0, 0), plateSize(digitCount()));
+    const int count = digitCount();
+    const QRectF plate(QPointF(0, 0), plateSize(count));
     const QPainterPath outline = RoundedBox{plate, plateCornerRadius}.path();
-    painter.fillPath(outline.translated(0, lipHeight), white(0.55));
-    painter.fillPath(outline, QColor(SrgbColor::grey(0.06)));
+
+    LayerCache::shared().draw(painter, {"Odometer.plate", {double(count)}}, rect(), [&](QPainter& picture) {
+        picture.fillPath(outline.translated(0, lipHeight), white(0.55));
+        picture.fillPath(outline, QColor(SrgbColor::grey(0.06)));
+        for (int position = 0; position < count; ++position) {
+            const QRectF window = drumWindow(position);
+            picture.fillRect(window, verticalGradient(window, {SrgbColor::grey(0.12), SrgbColor::grey(0.30), SrgbColor::grey(0.12)}));
+        }
+    });
 
     const QFont font = Typeface::digits(13, QFont::Bold);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(QColor::fromRgbF(0.97f, 0.94f, 0.86f));
-    for (int position = 0; position < digitCount(); ++position) {
-        const QRectF window(padding + position * (drumWidth + drumSpacing), padding, drumWidth, drumHeight);
+    for (int position = 0; position < count; ++position) {
+        const QRectF window = drumWindow(position);
+        // A rolling digit shows only through its drum's window.
         painter.save();
         painter.setClipRect(window, Qt::IntersectClip);
-        painter.fillRect(window, verticalGradient(window, {SrgbColor::grey(0.12), SrgbColor::grey(0.30), SrgbColor::grey(0.12)}));
         for (const DigitDrum::Face& face : drum(position).faces()) {
             const QString text = QString::number(face.digit);
             const double x = window.center().x() - metrics.horizontalAdvance(text) / 2;
@@ -112,8 +125,10 @@ void Odometer::paintEvent(QPaintEvent*) {
         painter.restore();
     }
 
-    painter.fillPath(outline, verticalGradient(plate.top(), plate.center().y(), {white(0.22), white(0)}));
-    painter.strokePath(outline, QPen(Qt::black, 1));
+    LayerCache::shared().draw(painter, {"Odometer.glass", {double(count)}}, rect(), [&](QPainter& picture) {
+        picture.fillPath(outline, verticalGradient(plate.top(), plate.center().y(), {white(0.22), white(0)}));
+        picture.strokePath(outline, QPen(Qt::black, 1));
+    });
 }
 
 } // namespace grubin

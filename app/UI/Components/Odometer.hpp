@@ -74,6 +74,8 @@ public:
 
     /// The plate's size for a number of drums.
     static QSizeF plateSize(int digits);
+    /// Where the drum at `position` shows its digit.
+    static QRectF drumWindow(int position);
     QSize sizeHint() const override;
 
 protected:

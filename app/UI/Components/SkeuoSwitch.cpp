@@ -10,6 +10,7 @@
 #include "UI/Theme/ControlSpring.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/GroupOpacity.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -20,6 +21,8 @@ namespace grubin {
 namespace {
 
 constexpr double disabledOpacity = 0.5;
+// Round the knob, the reach of its shadow.
+constexpr double knobShadowRoom = 3;
 constexpr double markingPadding = 10;
 constexpr double ringDiameter = 7;
 
@@ -69,6 +72,16 @@ void MetalKnob::paint(QPainter& painter, const QRectF& frame) {
 }
 
 void SwitchTrack::paint(QPainter& painter, const QRectF& frame) const {
+    paintFace(painter, frame);
+    MetalKnob::paint(painter, knobFrame(frame));
+}
+
+QRectF SwitchTrack::knobFrame(const QRectF& frame) const {
+    const KnobSpan span = knobSpan(onAmount, heldAmount);
+    return QRectF(frame.left() + span.left, frame.top() + SwitchGeometry::knobMargin, span.width, SwitchGeometry::knobSize);
+}
+
+void SwitchTrack::paintFace(QPainter& painter, const QRectF& frame) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const RoundedBox track = Pill{}.box(frame);
@@ -87,10 +100,6 @@ void SwitchTrack::paint(QPainter& painter, const QRectF& frame) const {
     paintMarkings(painter, frame);
     drawInnerShadow(painter, track, {black(0.5), 5, 3, QPointF(0, 2)});
     painter.strokePath(outline, QPen(black(0.6), 1));
-
-    const KnobSpan span = knobSpan(onAmount, heldAmount);
-    MetalKnob::paint(painter, QRectF(frame.left() + span.left, frame.top() + SwitchGeometry::knobMargin, span.width,
-                                     SwitchGeometry::knobSize));
     painter.restore();
 }
 
@@ -117,8 +126,28 @@ QSize SkeuoSwitch::sizeHint() const {
 
 void SkeuoSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity,
-                     [this](QPainter& target) { track().paint(target, trackFrame()); });
+    const SwitchTrack shown = track();
+    const bool atRest = (shown.onAmount == 0 || shown.onAmount == 1) && shown.heldAmount == 0;
+    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [&](QPainter& target) {
+        const QRectF frame = trackFrame();
+        if (atRest) {
+            LayerCache::shared().draw(target, {"SkeuoSwitch", {shown.onAmount}}, rect(),
+                                      [&](QPainter& picture) { shown.paint(picture, frame); });
+            return;
+        }
+        // Moving: the face is a picture while the light is fully on or off, and the knob one while
+        // it is not stretched, drawn wherever it has slid to.
+        const auto paintFace = [&](QPainter& picture) { shown.paintFace(picture, frame); };
+        if (shown.onAmount == 0 || shown.onAmount == 1) {
+            LayerCache::shared().draw(target, {"SkeuoSwitch.face", {shown.onAmount}}, rect(), paintFace);
+        } else {
+            paintFace(target);
+        }
+        const QRectF knob = shown.knobFrame(frame);
+        if (knob.width() != SwitchGeometry::knobSize) return MetalKnob::paint(target, knob);
+        const QRectF room = knob.adjusted(-knobShadowRoom, -knobShadowRoom, knobShadowRoom, knobShadowRoom + 2);
+        LayerCache::shared().draw(target, {"MetalKnob"}, room, [&](QPainter& picture) { MetalKnob::paint(picture, knob); }, true);
+    });
 }
 
 void SkeuoSwitch::mousePressEvent(QMouseEvent* event) {

@@ -23,6 +23,10 @@ struct SwitchTrack {
 
     /// Paints into `frame` (54 × 26 points); the highlight under it reaches 1 point lower.
     void paint(QPainter& painter, const QRectF& frame) const;
+    /// The track without its knob.
+    void paintFace(QPainter& painter, const QRectF& frame) const;
+    /// Where the knob lies over `frame`.
+    QRectF knobFrame(const QRectF& frame) const;
 };
 
 /// The hardware slide switch of the settings pages. It shows its own copy of the owner's value,

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
 
 #include <cmath>
+
+#include "UI/Theme/DeviceScale.hpp"
 
 namespace grubin {
 
@@ -18,8 +19,7 @@ void paintWithOpacity(QPainter& painter, const QRect& area, double opacity, Draw
         return;
     }
     if (!(opacity > 0) || area.isEmpty()) return;
-    const QPaintDevice* device = painter.device();
-    const double scale = device != nullptr && device->devicePixelRatio() > 0 ? device->devicePixelRatio() : 1;
+    const double scale = deviceScale(painter);
     QImage layer(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),
                  QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(scale);

@@ -1,6 +1,5 @@
 #include "UI/Theme/Shadows.hpp"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -10,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "UI/Theme/DeviceScale.hpp"
 
 namespace grubin {
 namespace {
@@ -25,19 +26,10 @@ double quantized(double value, double steps) { return std::round(value * steps) 
 
 double blurReach(double radius) { return radius * sigmaPerRadius * kernelReachInSigmas; }
 
-double deviceScale(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    const double ratio = device != nullptr ? device->devicePixelRatio() : 1;
-    return ratio > 0 ? ratio : 1;
-}
-
 // The least length along which a box of this corner and blur still has a uniform middle.
 double leastUniformLength(double cornerRadius, double reach, double scale) {
     return 2 * (cornerRadius + reach) + 2 / scale;
 }
-
-// The length a mask is made at: the box's own, or the least uniform length when the box is longer.
-double maskLength(double length, double least) { return length > least ? least : length; }
 
 void paintRoundedBox(QPainter& painter, const RoundedBox& box, std::optional<double> strokeWidth) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -68,36 +60,50 @@ QImage tinted(const QImage& alpha, QRgb rgb, double scale) {
     return result;
 }
 
-// Draws `image`, made for a box of `maskSize` with `margin` round it, over a box of `targetSize`
-// at `origin`: the one middle column and row of device pixels stretch to make up the difference.
-void drawStretched(QPainter& painter, const QImage& image, double scale, QPointF origin, QSizeF maskSize,
-                   QSizeF targetSize, double margin) {
-    const auto edges = [scale](int pixels, double start, double extra) {
-        const int split = pixels / 2;
-        const double low = start + split / scale;
-        return std::pair{std::array<double, 4>{0, double(split), double(split + 1), double(pixels)},
-                         std::array<double, 4>{start, low, low + 1 / scale + extra, start + pixels / scale + extra}};
-    };
-    const double extraWidth = std::max(targetSize.width() - maskSize.width(), 0.0);
-    const double extraHeight = std::max(targetSize.height() - maskSize.height(), 0.0);
-    const auto [sourceX, targetX] = edges(image.width(), origin.x() - margin, extraWidth);
-    const auto [sourceY, targetY] = edges(image.height(), origin.y() - margin, extraHeight);
-    if (extraWidth <= 0 && extraHeight <= 0) {
-        painter.drawImage(QPointF(targetX[0], targetY[0]), image);
-        return;
-    }
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const QRectF source(QPointF(sourceX[column], sourceY[row]), QPointF(sourceX[column + 1], sourceY[row + 1]));
-            const QRectF target(QPointF(targetX[column], targetY[row]), QPointF(targetX[column + 1], targetY[row + 1]));
-            if (source.isEmpty() || target.isEmpty()) continue;
-            painter.drawImage(target, image, source);
-        }
-    }
-}
-
 double shadowMargin(const ShadowCache::Key& key) {
     return key.inner ? 0 : std::ceil(blurReach(key.blurRadius) * key.scale + 1) / key.scale;
+}
+
+// How far the outline's corners and the blur reach in from each end.
+double keyReach(const ShadowCache::Key& key) {
+    const double reach = blurReach(key.blurRadius);
+    if (!key.inner) return reach;
+    return reach + key.lineWidth / 2 + std::max(std::abs(key.offsetX), std::abs(key.offsetY));
+}
+
+// `source` made longer by repeating its middle column `extraColumns` more times and its middle
+// row `extraRows` more times: beyond the corners and the blur the mask does not change along
+// the box, so this is the mask of the longer box.
+QImage widened(const QImage& source, int extraColumns, int extraRows) {
+    const int width = source.width() + extraColumns;
+    const int height = source.height() + extraRows;
+    QImage result(width, height, source.format());
+    result.setDevicePixelRatio(source.devicePixelRatio());
+    const int splitX = source.width() / 2;
+    const int splitY = source.height() / 2;
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = y <= splitY ? y : (y <= splitY + extraRows ? splitY : y - extraRows);
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sourceY));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        std::copy(from, from + splitX, to);
+        std::fill(to + splitX, to + splitX + extraColumns + 1, from[splitX]);
+        std::copy(from + splitX + 1, from + source.width(), to + splitX + extraColumns + 1);
+    }
+    return result;
+}
+
+// Draws a mask whose top-left corner belongs at `origin`: on whole device pixels under a plain
+// translation (a straight copy), smoothly resampled under a transform that scales.
+void drawMask(QPainter& painter, const QImage& image, double scale, QPointF origin) {
+    const QTransform& world = painter.worldTransform();
+    if (world.type() <= QTransform::TxTranslate) {
+        const QPointF shift(world.dx(), world.dy());
+        const QPointF device = (origin + shift) * scale;
+        painter.drawImage(QPointF(std::round(device.x()), std::round(device.y())) / scale - shift, image);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(origin, image);
 }
 
 } // namespace
@@ -172,6 +178,20 @@ const QImage& ShadowCache::image(const Key& key) {
         return found->second.image;
     }
     evictIfFull();
+    // A box longer than its corners and blur need is drawn from the mask of the least such box.
+    const double least = std::ceil(leastUniformLength(key.cornerRadius, keyReach(key), key.scale) * key.scale) / key.scale;
+    Key canonical = key;
+    canonical.width = std::min(key.width, least);
+    canonical.height = std::min(key.height, least);
+    if (!(canonical == key)) {
+        const QImage source = image(canonical);
+        evictIfFull();
+        const auto extra = [&](double length, double made) { return static_cast<int>(std::lround((length - made) * key.scale)); };
+        auto& entry = entries_[key];
+        entry.image = widened(source, extra(key.width, canonical.width), extra(key.height, canonical.height));
+        entry.lastUse = ++uses_;
+        return entry.image;
+    }
     ++blursMade_;
     const double scale = key.scale;
     const double sigma = key.blurRadius * sigmaPerRadius * scale;
@@ -229,29 +249,32 @@ const QImage& ShadowCache::image(const Key& key) {
     return entry.image;
 }
 
+ShadowCache::Key ShadowCache::keyFor(bool inner, const RoundedBox& shape, double blurRadius, double lineWidth,
+                                      QPointF offset, QColor color, double scale) {
+    // Sizes in whole device pixels, radii and offsets in eighths of a point.
+    const auto pixels = [scale](double length) { return std::round(length * scale) / scale; };
+    return {inner,
+            pixels(shape.rect.width()),
+            pixels(shape.rect.height()),
+            quantized(shape.effectiveRadius(), sizeStep),
+            std::max(quantized(blurRadius, radiusStep), 0.0),
+            inner ? quantized(lineWidth, radiusStep) : 0,
+            inner ? quantized(offset.x(), radiusStep) : 0,
+            inner ? quantized(offset.y(), radiusStep) : 0,
+            scale,
+            color.rgb() | 0xff000000u};
+}
+
 void ShadowCache::drawDropShadow(QPainter& painter, const RoundedBox& shape, const DropShadow& shadow) {
     const double opacity = shadow.color.alphaF();
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
-    const double cornerRadius = quantized(shape.effectiveRadius(), sizeStep);
-    const double blurRadius = std::max(quantized(shadow.radius, radiusStep), 0.0);
-    const double least = leastUniformLength(cornerRadius, blurReach(blurRadius), scale);
-    const Key key{false,
-                  quantized(maskLength(shape.rect.width(), least), sizeStep),
-                  quantized(maskLength(shape.rect.height(), least), sizeStep),
-                  cornerRadius,
-                  blurRadius,
-                  0,
-                  0,
-                  0,
-                  scale,
-                  shadow.color.rgb() | 0xff000000u};
+    const Key key = keyFor(false, shape, shadow.radius, 0, QPointF(), shadow.color, scale);
     const QImage& mask = image(key);
+    const double margin = shadowMargin(key);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
-    drawStretched(painter, mask, scale, shape.rect.topLeft() + shadow.offset, QSizeF(key.width, key.height),
-                  shape.rect.size(), shadowMargin(key));
+    drawMask(painter, mask, scale, shape.rect.topLeft() + shadow.offset - QPointF(margin, margin));
     painter.restore();
 }
 
@@ -259,28 +282,11 @@ void ShadowCache::drawInnerShadow(QPainter& painter, const RoundedBox& shape, co
     const double opacity = shadow.color.alphaF();
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
-    const double cornerRadius = quantized(shape.effectiveRadius(), sizeStep);
-    const double blurRadius = std::max(quantized(shadow.radius, radiusStep), 0.0);
-    const double offsetX = quantized(shadow.offset.x(), radiusStep);
-    const double offsetY = quantized(shadow.offset.y(), radiusStep);
-    const double lineWidth = quantized(shadow.lineWidth, radiusStep);
-    const double reach = blurReach(blurRadius) + lineWidth / 2 + std::max(std::abs(offsetX), std::abs(offsetY));
-    const double least = leastUniformLength(cornerRadius, reach, scale);
-    const Key key{true,
-                  quantized(maskLength(shape.rect.width(), least), sizeStep),
-                  quantized(maskLength(shape.rect.height(), least), sizeStep),
-                  cornerRadius,
-                  blurRadius,
-                  lineWidth,
-                  offsetX,
-                  offsetY,
-                  scale,
-                  shadow.color.rgb() | 0xff000000u};
+    const Key key = keyFor(true, shape, shadow.radius, shadow.lineWidth, shadow.offset, shadow.color, scale);
     const QImage& mask = image(key);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
-    drawStretched(painter, mask, scale, shape.rect.topLeft(), QSizeF(key.width, key.height), shape.rect.size(), 0);
+    drawMask(painter, mask, scale, shape.rect.topLeft());
     painter.restore();
 }
 

@@ -32,10 +32,10 @@ struct InnerShadow {
     QPointF offset;
 };
 
-/// Blurred masks of rounded boxes, made once per shape and size and kept. A box wider or taller
-/// than its corners and blur need is drawn from one made at that least size, its uniform middle
-/// stretched, so boxes of every length (a stretching knob, a button of any label) share one blur.
-/// Blur radii are kept in eighths of a point, so an animated radius makes a handful of blurs.
+/// Blurred masks of rounded boxes, made once per shape and size and kept. A box longer than its
+/// corners and blur need is made from the blur of the least such box, its uniform middle repeated,
+/// so boxes of every length (a stretching knob, a button of any label) share one blur. Blur radii
+/// are kept in eighths of a point, so an animated radius makes a handful of blurs.
 /// Main thread only.
 class ShadowCache {
 public:
@@ -78,6 +78,8 @@ private:
         std::uint64_t lastUse = 0;
     };
 
+    static Key keyFor(bool inner, const RoundedBox& shape, double blurRadius, double lineWidth, QPointF offset,
+                      QColor color, double scale);
     const QImage& image(const Key& key);
     void evictIfFull();
 

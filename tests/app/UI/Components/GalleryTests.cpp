@@ -181,7 +181,7 @@ TEST_F(Gallery, LampsSwitchesAndKeys) {
     sheet.add(QStringLiteral("stepper at its lowest"), stepper);
     Odometer odometer(animations, 19, 2);
     sized(odometer).setValue(20);
-    run(0.06);
+    run(0.08);
     sheet.add(QStringLiteral("odometer 19 to 20"), odometer);
     Odometer wide(animations, 1234567, 7);
     sheet.add(QStringLiteral("odometer 7 drums"), sized(wide));
