@@ -2,8 +2,11 @@
 
 #include <pthread.h>
 
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,6 +18,11 @@ namespace {
 /// Linux keeps 16 bytes of a thread's name, the terminating zero included.
 constexpr std::size_t threadNameLimit = 15;
 
+/// Longer delays are held at this (about 31 years), so the due time stays within the clock's range.
+constexpr TimeInterval longestDelay = 1e9;
+
+using SteadyClock = std::chrono::steady_clock;
+
 } // namespace
 
 // Shared by the queue and its worker, so that a queue destroyed by one of its own tasks leaves
@@ -24,6 +32,8 @@ struct SerialQueue::State {
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<std::function<void()>> tasks;
+    /// By due time; equal times keep their posting order.
+    std::multimap<SteadyClock::time_point, std::function<void()>> delayed;
     bool running = false;
     bool stopping = false;
     std::thread worker;
@@ -32,8 +42,16 @@ struct SerialQueue::State {
         pthread_setname_np(pthread_self(), name.c_str());
         std::unique_lock lock(mutex);
         while (true) {
-            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+            promoteDueTasks();
             if (stopping) break;
+            if (tasks.empty()) {
+                if (delayed.empty()) {
+                    wake.wait(lock);
+                } else {
+                    wake.wait_until(lock, delayed.begin()->first);
+                }
+                continue;
+            }
             std::function<void()> task = std::move(tasks.front());
             tasks.pop_front();
             running = true;
@@ -46,10 +64,21 @@ struct SerialQueue::State {
             task = nullptr; // Its captures die outside the lock; they may post again.
             lock.lock();
             running = false;
-            if (tasks.empty()) idle.notify_all();
+            if (isEmpty()) idle.notify_all();
         }
         running = false;
         idle.notify_all();
+    }
+
+    bool isEmpty() const { return tasks.empty() && delayed.empty(); }
+
+    // Delayed tasks that have fallen due join the back of the queue.
+    void promoteDueTasks() {
+        const auto now = SteadyClock::now();
+        while (!delayed.empty() && delayed.begin()->first <= now) {
+            tasks.push_back(std::move(delayed.begin()->second));
+            delayed.erase(delayed.begin());
+        }
     }
 };
 
@@ -59,10 +88,12 @@ SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), state_(s
 
 SerialQueue::~SerialQueue() {
     std::deque<std::function<void()>> discarded;
+    std::multimap<SteadyClock::time_point, std::function<void()>> discardedDelayed;
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
         discarded.swap(state_->tasks);
+        discardedDelayed.swap(state_->delayed);
     }
     state_->wake.notify_all();
     // A task that destroys its own queue cannot join its own thread; the worker stops after it.
@@ -82,10 +113,21 @@ void SerialQueue::post(std::function<void()> task) {
     state_->wake.notify_one();
 }
 
+void SerialQueue::postAfter(TimeInterval delay, std::function<void()> task) {
+    const TimeInterval seconds = std::isnan(delay) || delay < 0 ? 0 : std::fmin(delay, longestDelay);
+    const auto due = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->stopping) return;
+        state_->delayed.emplace(due, std::move(task));
+    }
+    state_->wake.notify_one();
+}
+
 void SerialQueue::waitUntilIdle() {
     if (isCurrent()) return;
     std::unique_lock lock(state_->mutex);
-    state_->idle.wait(lock, [this] { return !state_->running && (state_->tasks.empty() || state_->stopping); });
+    state_->idle.wait(lock, [this] { return !state_->running && (state_->isEmpty() || state_->stopping); });
 }
 
 bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == state_->worker.get_id(); }

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/Date.hpp"
+
 namespace grubin {
 
 /// One worker thread that runs tasks one at a time, in the order they were posted.
 ///
-/// Destroying the queue discards the tasks that have not started, lets the running one finish
-/// and joins the thread. A task must not throw; one that does is dropped.
+/// Destroying the queue discards the tasks that have not started (delayed ones too), lets the
+/// running one finish and joins the thread. A task must not throw; one that does is dropped.
 class SerialQueue {
 public:
     /// `label` is the queue's reversed-domain name, such as "app.grubin.trash-monitor".
@@ -22,8 +24,13 @@ public:
     /// Adds a task. Callable from any thread, the queue's own included.
     void post(std::function<void()> task);
 
-    /// Blocks until every task has run and the queue is empty. On the queue's own thread it
-    /// returns at once, since it would wait for itself.
+    /// Adds a task that joins the queue `delay` seconds from now, behind the tasks posted before
+    /// it fell due; delayed tasks falling due together keep their posting order. A delay that is
+    /// negative or not a number counts as 0. Callable from any thread.
+    void postAfter(TimeInterval delay, std::function<void()> task);
+
+    /// Blocks until every task has run, the delayed ones included, and the queue is empty. On the
+    /// queue's own thread it returns at once, since it would wait for itself.
     void waitUntilIdle();
 
     /// Whether the caller runs on this queue's thread.

@@ -2,10 +2,13 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,6 +111,40 @@ TEST(SerialQueue, ATaskMayDropTheLastOwnerOfItsQueue) {
     queue.reset();
     done.get_future().wait();
     EXPECT_TRUE(weakQueue.expired());
+}
+
+TEST(SerialQueue, DelayedTasksJoinInDueOrderAndWaitingCoversThem) {
+    SerialQueue queue("app.grubin.test");
+    std::vector<std::string> order;
+    queue.postAfter(0.25, [&] { order.push_back("late"); });
+    queue.postAfter(0.25, [&] { order.push_back("late, posted after"); });
+    queue.postAfter(0.05, [&] { order.push_back("soon"); });
+    queue.postAfter(-1, [&] { order.push_back("negative"); });
+    queue.postAfter(std::nan(""), [&] { order.push_back("not a number"); });
+    queue.post([&] { order.push_back("now"); });
+    queue.waitUntilIdle();
+    // Immediate tasks need not wait for the worker to notice the due ones, so the first three
+    // may come in either posting order.
+    ASSERT_EQ(order.size(), 6u);
+    std::vector<std::string> first(order.begin(), order.begin() + 3);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"negative", "not a number", "now"}));
+    EXPECT_EQ(order[3], "soon");
+    EXPECT_EQ(order[4], "late");
+    EXPECT_EQ(order[5], "late, posted after");
+}
+
+TEST(SerialQueue, DestroyingDiscardsDelayedTasksWithoutWaitingForThem) {
+    auto witness = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = witness;
+    bool ran = false;
+    {
+        SerialQueue queue("app.grubin.test");
+        queue.postAfter(3600, [&ran, witness] { ran = true; });
+        witness.reset();
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST(SerialQueue, ResultsHopBackToTheMainLoop) {

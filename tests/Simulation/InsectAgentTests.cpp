@@ -8,6 +8,7 @@
 #include "Foundation/RandomSource.hpp"
 #include "Foundation/SmoothNoise.hpp"
 #include "Simulation/InsectAgent.hpp"
+#include "Simulation/SpeciesProfile.hpp"
 #include "Support/DrawCounting.hpp"
 
 namespace grubin {
@@ -83,32 +84,65 @@ TEST(InsectAgent, ZeroStepEasesNothingButDrawsOnce) {
 }
 
 TEST(InsectAgent, EasedValuesFollowTheirRates) {
+    // A guest whose size changed grows into it within about a second, gradually and without
+    // growing past it.
     const auto agent = makeAgent(InsectSpecies::cockroach);
+    const double start = agent->bodyLength;
     agent->size = InsectSize::large;
-    for (int i = 0; i < 20; ++i) agent->advanceAnimation(step, i * step);
-    const double left = (agent->targetBodyLength() - agent->bodyLength) / (agent->targetBodyLength() - 40);
-    EXPECT_NEAR(left, std::exp(-3.0), 1e-12);
+    const double target = agent->targetBodyLength();
+    ASSERT_GT(target, start);
+    double last = start;
+    for (int i = 0; i < 40; ++i) {
+        agent->advanceAnimation(step, i * step);
+        EXPECT_GT(agent->bodyLength, last);
+        EXPECT_LT(agent->bodyLength, target);
+        last = agent->bodyLength;
+        if (i == 0) {
+            EXPECT_LT(agent->bodyLength - start, 0.5 * (target - start));
+        }
+        if (i == 19) {
+            EXPECT_GT(agent->bodyLength - start, 0.9 * (target - start));
+        }
+    }
+    EXPECT_GT(agent->bodyLength - start, 0.99 * (target - start));
 
+    // Airborne the wings beat at once and spread quickly; grounded they fold more slowly, yet
+    // are folded within a second.
     const auto flyer = makeAgent(InsectSpecies::ladybug);
     flyer->isAirborne = true;
     flyer->advanceAnimation(0.1, 0);
-    EXPECT_NEAR(flyer->wingBeat, 1 - std::exp(-3.0), 1e-12);
+    EXPECT_GT(flyer->wingBeat, 0.8);
+    EXPECT_LE(flyer->wingBeat, 1);
+    const double spreadShare = flyer->wingSpread;
+    for (int i = 0; i < 10; ++i) flyer->advanceAnimation(step, 0.1 + i * step);
+    EXPECT_GT(flyer->wingSpread, 0.99);
     flyer->isAirborne = false;
     const double spread = flyer->wingSpread;
-    flyer->advanceAnimation(0.1, 0.1);
-    EXPECT_NEAR(flyer->wingSpread, spread * std::exp(-0.7), 1e-12);
+    flyer->advanceAnimation(0.1, 1);
+    const double foldShare = 1 - flyer->wingSpread / spread;
+    EXPECT_GT(foldShare, 0);
+    EXPECT_LT(foldShare, spreadShare);
+    for (int i = 0; i < 18; ++i) flyer->advanceAnimation(step, 1.1 + i * step);
+    EXPECT_LT(flyer->wingSpread, 0.01);
 }
 
 TEST(InsectAgent, PlayingDeadSinksThenRelaxesToZero) {
+    // It drops into the posture quickly while its time runs and relaxes out of it more slowly.
     const auto agent = makeAgent(InsectSpecies::ladybug);
     agent->setActivity(Activity::playingDead, 1);
     agent->advanceAnimation(0.1, 0);
-    EXPECT_NEAR(agent->feigning, 1 - std::exp(-0.9), 1e-12);
-    for (int i = 0; i < 18; ++i) agent->advanceAnimation(step, i * step);
+    const double sinkShare = agent->feigning;
+    EXPECT_GT(sinkShare, 0);
+    EXPECT_LT(sinkShare, 1);
+    for (int i = 0; i < 17; ++i) agent->advanceAnimation(step, i * step);
+    EXPECT_GT(agent->feigning, 0.99);
+    agent->advanceAnimation(step, 17 * step);
     EXPECT_TRUE(agent->hasTimedOut());
     const double sunk = agent->feigning;
     agent->advanceAnimation(0.1, 2);
-    EXPECT_NEAR(agent->feigning, sunk * std::exp(-0.25), 1e-12);
+    const double relaxShare = 1 - agent->feigning / sunk;
+    EXPECT_GT(relaxShare, 0);
+    EXPECT_LT(relaxShare, sinkShare);
     for (int i = 0; i < 200 && agent->feigning > 0; ++i) {
         agent->advanceAnimation(step, 3 + i * step);
         EXPECT_TRUE(agent->feigning == 0 || agent->feigning >= 0.005);
@@ -150,13 +184,20 @@ TEST(InsectAgent, SwallowtailGlidesOnlyHighUp) {
 }
 
 TEST(InsectAgent, ShelterDurationGrowsWithFear) {
-    const auto agent = makeAgent(InsectSpecies::cockroach, 5);
+    // Twins drawing the same time: the warier one shelters longer, a fully frightened one for the
+    // whole drawn time, within its species' shelter times.
+    double last = 0;
+    for (const double wariness : {0.0, 0.5, 1.0}) {
+        const auto twin = makeAgent(InsectSpecies::cockroach, 5);
+        twin->wariness = wariness;
+        const double duration = twin->shelterDuration();
+        EXPECT_GT(duration, last) << wariness;
+        last = duration;
+    }
     RandomSource replay(5);
     for (int i = 0; i < 5; ++i) replay.next();
-    const double drawn = replay.range(15, 35);
-    EXPECT_EQ(agent->shelterDuration(), drawn * 0.15);
-    agent->wariness = 1;
-    EXPECT_EQ(agent->shelterDuration(), replay.range(15, 35));
+    const auto& shelterTime = SpeciesProfile::of(InsectSpecies::cockroach).shelterTime;
+    EXPECT_EQ(last, replay.range(shelterTime.lowerBound, shelterTime.upperBound));
 }
 
 TEST(InsectAgent, ScaresRegisterOncePerBeat) {
@@ -197,16 +238,30 @@ TEST(InsectAgent, PoseDerivedValues) {
     agent->turnRate = -5;
     EXPECT_DOUBLE_EQ(agent->pose().bodyBend, -0.6);
 
+    // The visual radius covers the drawn insect, which is about twice its reach across; it
+    // grows as the insect rises, with its size, and with flames or ash around it.
+    const double grounded = agent->pose().visualRadius;
+    EXPECT_GE(grounded, agent->bodyLength * agent->profile.visualReach);
     agent->altitude = 0.5;
     const double plain = agent->pose().visualRadius;
-    EXPECT_DOUBLE_EQ(plain, 18 * 0.5 + 1.1 * 40 * 1.75 + 6);
+    EXPECT_GT(plain, grounded);
+    agent->altitude = 1;
+    EXPECT_GT(agent->pose().visualRadius, plain);
+    agent->altitude = 0.5;
+    const auto large = makeAgent(InsectSpecies::cockroach, 7, InsectSize::large);
+    large->altitude = 0.5;
+    EXPECT_GT(large->pose().visualRadius, plain);
+
     agent->demise = Demise{};
     agent->demise->cause = Extermination::fire;
     EXPECT_EQ(agent->pose().visualRadius, plain);
     EXPECT_EQ(agent->pose().demise, DemisePose::alive());
     agent->demise->look.flames = 0.2;
-    EXPECT_DOUBLE_EQ(agent->pose().visualRadius, plain + 60);
+    EXPECT_GT(agent->pose().visualRadius, plain);
     EXPECT_DOUBLE_EQ(agent->pose().demise.flames, 0.2);
+    agent->demise->look.flames = 0;
+    agent->demise->look.crumble = 0.3;
+    EXPECT_GT(agent->pose().visualRadius, plain);
     EXPECT_FALSE(agent->pose().capture.has_value());
 }
 

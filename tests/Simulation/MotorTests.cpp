@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Simulation/Behaviors/Motor.hpp"
 #include "Simulation/Behaviors/Thanatosis.hpp"
 #include "Simulation/InsectAgent.hpp"
+#include "Simulation/SpeciesProfile.hpp"
 #include "Support/DrawCounting.hpp"
 #include "Support/TestWorld.hpp"
 
@@ -76,6 +78,31 @@ TEST(Motor, FlightStepNeverOvershoots) {
     }
 }
 
+TEST(Motor, CrawlStepNeverOvershoots) {
+    const auto world = testWorld();
+    const auto context = testContext(world, 0.05, 3);
+    // The fastest walk there is: the quickest runner's pace at the largest size.
+    double fastest = 0;
+    for (const auto species : EnumCases<InsectSpecies>::all) {
+        const auto& profile = SpeciesProfile::of(species);
+        fastest = std::max(fastest, profile.runSpeed * profile.bodyLength * scale(InsectSize::large));
+    }
+    for (const auto species : EnumCases<InsectSpecies>::all) {
+        for (const double distance : {0.5, 3.0, 12.0}) {
+            for (const double heading : {0.0, 0.3}) {
+                InsectAgent agent(GuestTicket(species, 0, InsectSize::large), RandomSource(11));
+                agent.position = {100, 100};
+                agent.heading = heading;
+                agent.speed = fastest;
+                const Point target{100 + distance, 100};
+                EXPECT_FALSE(Motor::crawl(agent, target, fastest, context, 0));
+                EXPECT_LE(agent.position.distance({100, 100}), distance + 1e-9)
+                    << rawValue(species) << " " << distance << " " << heading;
+            }
+        }
+    }
+}
+
 TEST(Motor, SaccadicLegRenewsWhenTheTargetSwings) {
     const auto world = testWorld();
     const auto agent = makeAgent(InsectSpecies::fruitFly);
@@ -99,11 +126,18 @@ TEST(Motor, CrawlTurnsBeforeItWalks) {
     const auto agent = makeAgent(InsectSpecies::cockroach, {0, 100});
     agent->heading = pi;
     EXPECT_FALSE(Motor::crawl(*agent, {80, 100}, 96, context, 2));
-    EXPECT_NEAR(std::abs(agent->heading), pi - 0.4, 1e-12);
-    EXPECT_NEAR(std::abs(agent->turnRate), 8, 1e-9);
-    EXPECT_NEAR(agent->speed, 9.6 * (1 - std::exp(-0.45)), 1e-9);
+    // Facing away it turns at its species' rate and creeps at no more than a tenth of the pace.
+    EXPECT_NEAR(std::abs(agent->heading), pi - agent->profile.turnRate * context.dt, 1e-12);
+    EXPECT_NEAR(std::abs(agent->turnRate), agent->profile.turnRate, 1e-9);
+    EXPECT_GT(agent->speed, 0);
+    EXPECT_LE(agent->speed, 0.1 * 96);
 
-    for (int i = 0; i < 200 && !Motor::crawl(*agent, {80, 100}, 96, context, 2); ++i) {}
+    // Lined up, it speeds up well past the creep.
+    double fastest = agent->speed;
+    for (int i = 0; i < 200 && !Motor::crawl(*agent, {80, 100}, 96, context, 2); ++i) {
+        fastest = std::max(fastest, agent->speed);
+    }
+    EXPECT_GT(fastest, 0.5 * 96);
     EXPECT_LE(agent->position.distance({80, 100}), 2);
 }
 

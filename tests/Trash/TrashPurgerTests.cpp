@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "Trash/TrashPurger.hpp"
@@ -179,6 +182,60 @@ TEST(TrashPurgerPermissions, FailuresAreReportedAndTheRestStillGoes) {
         return check.text();
     });
     EXPECT_EQ(findings, "");
+}
+
+TEST(TrashPurgerMounts, WhatIsMountedInsideTheTrashStaysAndIsReportedBusy) {
+    // A folder bound into a trashed folder from the same disk, a disk of its own mounted in it,
+    // and a folder bound over an entry itself: the removal enters none of them.
+    TemporaryFolder root;
+    const auto files = root / "Trash/files";
+    const auto run = testing::runWithPrivateMounts([&root, &files] {
+        testing::Findings check;
+        writeFile(files / "old/loose", 100);
+        makeFolder(files / "old/sub/bound");
+        makeFolder(files / "old/disk");
+        makeFolder(files / "covered");
+        writeFile(root / "elsewhere/precious", 100);
+        writeFile(root / "beneath/precious", 100);
+        for (const char* name : {"old", "covered"}) {
+            testing::writeText(root / "Trash/info" / (std::string(name) + ".trashinfo"),
+                               testing::trashInfoText("2020-01-01T00:00:00"));
+        }
+        const auto refused = [](const char* what) {
+            const int error = errno;
+            return testing::skipAnswer(std::string(what) + ": " + testing::errorText(error));
+        };
+        if (::mount((root / "elsewhere").c_str(), (files / "old/sub/bound").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return refused("a bind mount is not allowed here");
+        }
+        if (::mount((root / "beneath").c_str(), (files / "covered").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return refused("a bind mount is not allowed here");
+        }
+        if (::mount("grubin-test", (files / "old/disk").c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return refused("mounting a tmpfs is not allowed here");
+        }
+        writeFile(files / "old/disk/precious", 100);
+        struct stat trashed {}, bound {}, disk {};
+        ::stat((files / "old").c_str(), &trashed);
+        ::stat((files / "old/sub/bound").c_str(), &bound);
+        ::stat((files / "old/disk").c_str(), &disk);
+        check.expect(bound.st_dev == trashed.st_dev, "the bound folder on the Trash's own disk");
+        check.expect(disk.st_dev != trashed.st_dev, "the mounted disk on a disk of its own");
+
+        const TrashPurger purger(testing::utcConverter());
+        auto result = purger.purge({{TrashLocationKind::home(), files}}, testing::utcDate(2024, 1, 1));
+        std::sort(result.failures.begin(), result.failures.end());
+        const std::string busy = std::make_error_code(std::errc::device_or_resource_busy).message();
+        check.expectEqual(result, (TrashPurger::Result{0, {"covered: " + busy, "old: " + busy}}), "result");
+        check.expect(fs::exists(root / "elsewhere/precious"), "the file of the folder bound inside the entry");
+        check.expect(fs::exists(files / "old/disk/precious"), "the file on the disk mounted inside the entry");
+        check.expect(fs::exists(root / "beneath/precious"), "the file of the folder bound over an entry");
+        check.expect(!fs::exists(files / "old/loose"), "the entry's own file beside the mounts is removed");
+        check.expect(fs::exists(root / "Trash/info/old.trashinfo"), "the .trashinfo of the entry that stayed");
+        return check.text();
+    });
+    if (run.skipReason) GTEST_SKIP() << *run.skipReason;
+    EXPECT_EQ(run.findings, "");
 }
 
 TEST(TrashRemoval, RemovesDeepTreesAndReportsAMissingEntry) {

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,22 +68,16 @@ inline Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, 
     return Calendar::utc().makeDate(year, month, day, hour, minute, second).value();
 }
 
-/// Runs `body` in a child process without root's powers (as "nobody" when the tests run as
-/// root), so that permissions are enforced. `body` answers "" when all went well, or what
-/// went wrong; the answer comes back here.
-inline std::string runUnprivileged(const std::function<std::string()>& body) {
+/// Runs `body` in a child process and brings its answer back: "" when all went well, or what
+/// went wrong. The child leaves with _exit, so nothing the parent owns is torn down twice.
+inline std::string runInChildProcess(const std::function<std::string()>& body) {
     int channel[2];
     if (::pipe(channel) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child < 0) return "fork failed";
     if (child == 0) {
         ::close(channel[0]);
-        std::string answer;
-        if (::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) answer = "could not drop privileges";
-        }
-        if (answer.empty()) answer = body();
+        const std::string answer = body();
         const ssize_t written = ::write(channel[1], answer.data(), answer.size());
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
     }
@@ -94,6 +91,80 @@ inline std::string runUnprivileged(const std::function<std::string()>& body) {
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) answer += " (the child process failed)";
     return answer;
+}
+
+/// Runs `body` in a child process without root's powers (as "nobody" when the tests run as
+/// root), so that permissions are enforced. `body` answers "" when all went well, or what
+/// went wrong; the answer comes back here.
+inline std::string runUnprivileged(const std::function<std::string()>& body) {
+    return runInChildProcess([&body]() -> std::string {
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return "could not drop privileges";
+        }
+        return body();
+    });
+}
+
+/// Marks the answer of a body that could not do its work on this machine.
+inline constexpr char skipMark = '\x01';
+
+/// The answer of a body that may not do its work here, for the test to be skipped with.
+inline std::string skipAnswer(const std::string& reason) { return skipMark + reason; }
+
+/// What a body run with mounts of its own answered.
+struct PrivateMountRun {
+    /// Why the body could not run here; the test is then skipped.
+    std::optional<std::string> skipReason;
+    std::string findings;
+};
+
+inline std::string errorText(int error) { return std::make_error_code(static_cast<std::errc>(error)).message(); }
+
+/// Writes all of `text` into the existing file at `path`.
+inline bool writeWholeFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+/// Gives the calling (single-threaded) process a mount namespace of its own: directly with the
+/// power to mount, else inside a new user namespace. Why not, when neither is allowed.
+inline std::optional<std::string> enterPrivateMountNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const int direct = errno;
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return "mounting is not allowed here: no mount namespace of its own (" + errorText(direct) +
+                   ") nor one inside a user namespace (" + errorText(errno) + ")";
+        }
+        // The user is root of the new namespace and stays itself outside it.
+        if (!writeWholeFile("/proc/self/setgroups", "deny") ||
+            !writeWholeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeWholeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+            return "mounting is not allowed here: the user namespace cannot map the user";
+        }
+    }
+    // Nothing mounted here may reach the namespace the tests run in.
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return "mounting is not allowed here: the mounts cannot be made private (" + errorText(errno) + ")";
+    }
+    return std::nullopt;
+}
+
+/// Runs `body` in a child process with a mount namespace of its own, so that what it mounts is
+/// seen by no other process and goes away with the child. `body` answers as for
+/// runInChildProcess, or with skipAnswer where a mount it needs is refused.
+inline PrivateMountRun runWithPrivateMounts(const std::function<std::string()>& body) {
+    const std::string answer = runInChildProcess([&body]() -> std::string {
+        if (const auto refusal = enterPrivateMountNamespace()) return skipAnswer(*refusal);
+        return body();
+    });
+    if (!answer.empty() && answer.front() == skipMark) return {answer.substr(1), {}};
+    return {std::nullopt, answer};
 }
 
 /// Collects mismatches inside an unprivileged child, where assertions cannot report.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Truck/SpeedProfile.hpp"
 
@@ -94,22 +96,50 @@ TEST(SpeedProfile, SpeedsAndRatesBelowOneCountAsOne) {
     EXPECT_EQ(floor.duration(), 101);
 }
 
+/// The times to sample a profile at: evenly over the drive, and at each change of phase and just
+/// before it, where a fault shows as a jump.
+std::vector<double> sampleTimes(const SpeedProfile& profile) {
+    std::vector<double> times;
+    for (int i = 0; i <= 40; ++i) times.push_back(profile.duration() * i / 40);
+    for (const double change : {profile.accelTime(), profile.accelTime() + profile.cruiseTime(), profile.duration()}) {
+        times.push_back(change);
+        times.push_back(std::nextafter(change, 0.0));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 TEST(SpeedProfile, EverySampleIsFiniteAndMonotonic) {
-    const double values[] = {0, 1e-9, 0.3, 7, 250, 1e6, nan, infinity};
+    // 30 with a cruise of 7 and both rates at their floor of 1 is a drive long enough to reach
+    // the cruise speed (24.5 points) but too short to brake from it too (another 24.5).
+    const double values[] = {0, 1e-9, 0.3, 7, 30, 250, 1e6, nan, infinity};
     for (const double distance : values) {
         for (const double cruise : values) {
             for (const double rate : values) {
                 for (const bool stops : {true, false}) {
                     const SpeedProfile profile(distance, cruise, rate, rate * 2, stops);
                     ASSERT_TRUE(std::isfinite(profile.duration()));
+                    const auto label = ::testing::Message() << distance << " " << cruise << " " << rate << " " << stops;
                     double last = 0;
-                    for (int i = 0; i <= 40; ++i) {
-                        const SpeedSample s = profile.sample(profile.duration() * i / 40);
-                        ASSERT_TRUE(std::isfinite(s.distance) && std::isfinite(s.speed) && std::isfinite(s.accel));
-                        EXPECT_GE(s.distance, last - 1e-6 * profile.distance());
-                        EXPECT_LE(s.distance, profile.distance() * (1 + 1e-9));
+                    for (const double t : sampleTimes(profile)) {
+                        const SpeedSample s = profile.sample(t);
+                        ASSERT_TRUE(std::isfinite(s.distance) && std::isfinite(s.speed) && std::isfinite(s.accel))
+                            << label;
+                        EXPECT_GE(s.distance, last - 1e-6 * profile.distance()) << label << " at " << t;
+                        EXPECT_LE(s.distance, profile.distance() * (1 + 1e-9)) << label << " at " << t;
                         last = s.distance;
                     }
+                    // The moment before the end already lies on the target, at rest when the drive stops.
+                    if (profile.duration() == 0) continue;
+                    const double justBefore = std::nextafter(profile.duration(), 0.0);
+                    const SpeedSample end = profile.sample(profile.duration());
+                    const SpeedSample before = profile.sample(justBefore);
+                    // A clock of a long drive rounds to a few units in its last place, each worth the
+                    // braking rate in speed.
+                    const double clockRounding = 4 * (profile.duration() - justBefore) * profile.brake();
+                    EXPECT_EQ(end.speed, stops ? 0 : profile.peak()) << label;
+                    EXPECT_NEAR(before.distance, end.distance, 1e-6 * std::max(1.0, profile.distance())) << label;
+                    EXPECT_NEAR(before.speed, end.speed, 1e-6 * std::max(1.0, profile.peak()) + clockRounding) << label;
                 }
             }
         }

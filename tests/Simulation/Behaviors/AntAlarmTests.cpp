@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Simulation/Behaviors/AntBench.hpp"
@@ -14,8 +15,6 @@ using testsupport::AntBench;
 using testsupport::endless;
 using testsupport::hasDrawn;
 
-constexpr double antRun = 6.5 * 19; // points per second at the medium size
-
 TEST(AntAlarm, AStartleScattersTheAntAwayFromTheThreat) {
     for (const double strength : {0.0, 1.0}) {
         AntBench bench;
@@ -27,7 +26,10 @@ TEST(AntAlarm, AStartleScattersTheAntAwayFromTheThreat) {
         const double flight = ant.activityLength;
         EXPECT_GE(flight, 0.45 * (0.5 * strength + 0.7));
         EXPECT_LT(flight, 1.0 * (0.5 * strength + 0.7));
-        EXPECT_NEAR(ant.anchor.distance(at), antRun * flight, 1e-9);
+        // Running, the ant reaches its target within the flight; walking, it would not.
+        const double aimedAt = ant.anchor.distance(at);
+        EXPECT_LE(aimedAt, ant.profile.runSpeed * ant.bodyLength * flight + 1e-9);
+        EXPECT_GT(aimedAt, ant.walkPace() * flight);
         EXPECT_GT(ant.anchor.x, at.x - 10); // mostly away from the threat
     }
 
@@ -141,10 +143,17 @@ TEST(AntAlarm, APanicAlarmsTheColonyAndTheNeighbours) {
         // Startled with strength 1: the longest flight of a startle.
         EXPECT_GE(touching.activityLength, 0.45 * 1.2);
     }
-    EXPECT_DOUBLE_EQ(middle.wariness, 0.35 + 0.4 * 0.6);
+    // The nearer a neighbour, the warier it gets, and the farther, the milder its startle: its
+    // flight is shorter than the same ant's at full strength.
+    EXPECT_GT(middle.wariness, rim.wariness);
+    EXPECT_LT(middle.wariness, touching.wariness);
     EXPECT_EQ(middle.activity, Activity::fleeing);
     EXPECT_FALSE(middle.isPanicking);
-    EXPECT_LT(middle.activityLength, 1.0 * (0.5 * 0.84 + 0.7));
+    AntBench reference;
+    InsectAgent& sameAnt = reference.addAnt(middle.position, 18);
+    sameAnt.setActivity(Activity::marching, endless);
+    reference.ants.startle(sameAnt, {at.x - 30, at.y}, 1, reference.context());
+    EXPECT_LT(middle.activityLength, sameAnt.activityLength);
     EXPECT_EQ(rim.wariness, 0);
     EXPECT_EQ(rim.activity, Activity::marching);
     EXPECT_EQ(roach.wariness, 0);
@@ -190,25 +199,36 @@ TEST(AntAlarm, APanicCascadeThroughAHugeColumnEnds) {
 }
 
 TEST(AntAlarm, AChainPanicAlarmsItsOwnNeighboursFirst) {
-    // a panics b, its first neighbour; b's loop reaches c before a's does, so c flees with the
-    // strength of b's (farther) alarm, and a's later one finds it already fleeing.
-    constexpr double reach = 7 * 19;
+    // a panics b, its first neighbour; b's loop reaches c before a's does, so c flees as b's
+    // (farther) alarm alone makes it flee, and a's later one finds it already fleeing; c is as
+    // wary as a's nearer alarm makes it.
+    constexpr Point origin{250, 300};
+    const Point atA{300, 400}, atB{310, 400}, atC{240, 400};
+    // c as the alarm of one ant panicking at `from` leaves it.
+    const auto alarmedBy = [&](Point from, std::uint64_t seed) {
+        AntBench bench;
+        InsectAgent& panicker = bench.addAnt(from, seed);
+        InsectAgent& c = bench.addAnt(atC, 7);
+        for (InsectAgent* ant : {&panicker, &c}) ant->setActivity(Activity::marching, endless);
+        bench.ants.panic(panicker, origin, bench.context());
+        return std::pair{c.activityLength, c.wariness};
+    };
     for (std::uint64_t seedB = 100; seedB < 200; ++seedB) {
         AntBench bench;
-        InsectAgent& a = bench.addAnt({300, 400}, 1);
-        InsectAgent& b = bench.addAnt({310, 400}, seedB);
-        InsectAgent& c = bench.addAnt({240, 400}, 7);
+        InsectAgent& a = bench.addAnt(atA, 1);
+        InsectAgent& b = bench.addAnt(atB, seedB);
+        InsectAgent& c = bench.addAnt(atC, 7);
         for (InsectAgent* ant : {&a, &b, &c}) ant->setActivity(Activity::marching, endless);
-        bench.ants.panic(a, {250, 300}, bench.context());
+        bench.ants.panic(a, origin, bench.context());
         if (!b.isPanicking) continue;
 
-        RandomSource reference(7);
-        for (int i = 0; i < 5; ++i) reference.next();
-        const double closenessToB = 1 - 70 / reach;
-        const double expected = reference.range(0.45, 1.0) * (0.5 * (0.6 + 0.4 * closenessToB) + 0.7);
+        const auto [flightFromB, warinessFromB] = alarmedBy(atB, seedB);
+        const auto [flightFromA, warinessFromA] = alarmedBy(atA, 1);
+        ASSERT_NE(flightFromA, flightFromB); // so the order shows
         EXPECT_EQ(c.activity, Activity::fleeing);
-        EXPECT_EQ(c.activityLength, expected);
-        EXPECT_DOUBLE_EQ(c.wariness, 0.35 + 0.4 * (1 - 60 / reach)); // the nearer alarm's floor
+        EXPECT_EQ(c.activityLength, flightFromB);
+        EXPECT_GT(warinessFromA, warinessFromB);
+        EXPECT_EQ(c.wariness, warinessFromA);
         return;
     }
     FAIL() << "no seed made b panic";

@@ -1,0 +1,88 @@
+#include "Rendering/Canvas/Png.hpp"
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Foundation/FileDescriptor.hpp"
+
+namespace grubin {
+
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::optional<std::vector<unsigned char>> encode(const Bitmap& bitmap, std::string& failure) {
+    // Cairo only reads the surface while encoding.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(bitmap.data()), CAIRO_FORMAT_ARGB32,
+                                            bitmap.width(), bitmap.height(), bitmap.stride());
+    std::vector<unsigned char> bytes;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        failure = cairo_status_to_string(status);
+        return std::nullopt;
+    }
+    if (bytes.empty()) {
+        failure = "the encoder produced no data";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+PngFailure writeFailure(const std::filesystem::path& file, int error) {
+    return {PngFailure::Stage::write, file.string() + ": " + std::strerror(error)};
+}
+
+} // namespace
+
+std::optional<PngFailure> writePng(const Bitmap& bitmap, const std::filesystem::path& file) {
+    std::string reason;
+    const auto bytes = encode(bitmap, reason);
+    if (!bytes) return PngFailure{PngFailure::Stage::encode, reason};
+
+    std::string temporary = file.string() + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temporary.data()));
+    if (!fd.isOpen()) return writeFailure(file, errno);
+    auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        return writeFailure(file, error);
+    };
+    // mkstemp makes the file private; a picture is for looking at.
+    if (::fchmod(fd.get(), 0644) != 0 || !writeAll(fd.get(), *bytes) || ::fsync(fd.get()) != 0) {
+        const int error = errno;
+        fd.reset();
+        return fail(error);
+    }
+    if (::close(fd.release()) != 0) return fail(errno);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail(errno);
+    return std::nullopt;
+}
+
+} // namespace grubin

@@ -1,0 +1,150 @@
+#include "Support/Localization/L10n.hpp"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <unicode/numberformatter.h>
+
+#include "Foundation/Json.hpp"
+#include "Support/Formatting/Formatters.hpp"
+#include "Support/Formatting/IcuText.hpp"
+#include "Support/Localization/InterfaceLocale.hpp"
+#include "Support/Localization/StringTable.hpp"
+#include "Support/Localization/TextKeys.hpp"
+
+namespace grubin::L10n {
+namespace {
+
+/// What a language brings with it: its texts, its locale and the integer writer of that locale.
+struct Localization {
+    Localization(AppLanguage language, const EnvironmentLookup& environment)
+        : strings(StringTable::forLanguage(language)),
+          locale(interfaceLocale(language, userRegion(environment))),
+          integers(icu::number::NumberFormatter::withLocale(locale)) {}
+
+    StringTable strings;
+    icu::Locale locale;
+    icu::number::LocalizedNumberFormatter integers;
+
+    std::string integerText(std::int64_t value) const {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString text = integers.formatInt(value, status).toString(status);
+        return U_SUCCESS(status) ? utf8(text) : std::to_string(value);
+    }
+};
+
+/// The language in force and its localisation, made for English on first use.
+class State {
+public:
+    static State& shared() {
+        static State state;
+        return state;
+    }
+
+    AppLanguage language() {
+        std::lock_guard lock(mutex_);
+        return language_;
+    }
+
+    std::shared_ptr<const Localization> localization() {
+        std::lock_guard lock(mutex_);
+        if (!localization_) localization_ = std::make_shared<Localization>(language_, processEnvironment());
+        return localization_;
+    }
+
+    /// Installs `language`; returns its locale when it replaced another language.
+    std::optional<icu::Locale> replace(AppLanguage language, const EnvironmentLookup& environment) {
+        std::lock_guard lock(mutex_);
+        if (rawValue(language) == rawValue(language_)) return std::nullopt;
+        language_ = language;
+        localization_ = std::make_shared<Localization>(language, environment);
+        return localization_->locale;
+    }
+
+private:
+    std::mutex mutex_;
+    AppLanguage language_ = AppLanguage::english;
+    std::shared_ptr<const Localization> localization_;
+};
+
+std::optional<std::vector<std::string>> storedLanguages(const KeyValueStoring& defaults) {
+    const auto bytes = defaults.data(std::string(appleLanguagesKey));
+    if (!bytes) return std::nullopt;
+    const auto document = parseJson(*bytes);
+    if (!document || !document->is_array()) return std::nullopt;
+    std::vector<std::string> languages;
+    for (const Json& entry : *document) {
+        auto text = readString(entry);
+        if (!text) return std::nullopt;
+        languages.push_back(std::move(*text));
+    }
+    return languages;
+}
+
+} // namespace
+
+AppLanguage language() { return State::shared().language(); }
+
+icu::Locale locale() { return State::shared().localization()->locale; }
+
+void setLanguage(AppLanguage setting) { setLanguage(setting, processEnvironment()); }
+
+void setLanguage(AppLanguage setting, const EnvironmentLookup& environment) {
+    const auto newLocale = State::shared().replace(resolve(setting, environment), environment);
+    if (newLocale) Formatters::setLocale(*newLocale);
+}
+
+AppLanguage resolve(AppLanguage setting) { return resolve(setting, processEnvironment()); }
+
+AppLanguage resolve(AppLanguage setting, const EnvironmentLookup& environment) {
+    if (setting != AppLanguage::system) return setting;
+    const std::vector<std::string> preferred = systemLanguageList(environment);
+    return firstSupportedLanguage(preferred).value_or(AppLanguage::english);
+}
+
+std::string tr(std::string_view key) {
+    const auto localization = State::shared().localization();
+    const std::string* text = localization->strings.text(key);
+    return text ? *text : std::string(key);
+}
+
+std::string tr(std::string_view key, std::initializer_list<TextArgument> arguments) {
+    const auto localization = State::shared().localization();
+    const std::string* text = localization->strings.text(key);
+    if (!text) return std::string(key);
+    return formatText(*text, std::span(arguments.begin(), arguments.size()),
+                      [&](std::int64_t value) { return localization->integerText(value); });
+}
+
+void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults) {
+    const auto stored = storedLanguages(defaults);
+    const std::string key(appleLanguagesKey);
+    if (setting == AppLanguage::system) {
+        if (stored) defaults.set(std::nullopt, key);
+        return;
+    }
+    const std::vector<std::string> wanted{std::string(rawValue(setting))};
+    if (stored == wanted) return;
+    defaults.set(dumpJson(Json(wanted)), key);
+}
+
+std::string languageName(AppLanguage language) {
+    switch (language) {
+    case AppLanguage::system: return tr(Keys::languageSystem);
+    case AppLanguage::english: return "English";
+    case AppLanguage::simplifiedChinese: return "简体中文";
+    case AppLanguage::traditionalChinese: return "繁體中文";
+    case AppLanguage::japanese: return "日本語";
+    case AppLanguage::korean: return "한국어";
+    case AppLanguage::german: return "Deutsch";
+    case AppLanguage::french: return "Français";
+    case AppLanguage::spanish: return "Español";
+    case AppLanguage::portuguese: return "Português (Brasil)";
+    case AppLanguage::russian: return "Русский";
+    }
+    return std::string(rawValue(language));
+}
+
+} // namespace grubin::L10n
