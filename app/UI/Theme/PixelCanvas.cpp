@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace grubin {
@@ -157,6 +158,23 @@ std::vector<std::uint8_t> PixelCanvas::imageBytes() const {
         bytes[target + 3] = 255;
     }
     return bytes;
+}
+
+std::optional<Bitmap> PixelCanvas::makeImage() const {
+    std::optional<Bitmap> image = Bitmap::make(width_, height_);
+    if (!image) return std::nullopt;
+    const std::vector<std::uint8_t> bytes = imageBytes();
+    // Opaque, so premultiplied and straight are the same.
+    for (int row = 0; row < height_; ++row) {
+        std::uint8_t* line = image->data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image->stride());
+        for (int x = 0; x < width_; ++x) {
+            const std::uint8_t* rgbx = &bytes[4 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                                  static_cast<std::size_t>(x))];
+            const std::uint32_t word = 0xff000000u | std::uint32_t{rgbx[0]} << 16 | std::uint32_t{rgbx[1]} << 8 | rgbx[2];
+            std::memcpy(line + static_cast<std::size_t>(x) * 4, &word, sizeof word);
+        }
+    }
+    return image;
 }
 
 } // namespace grubin

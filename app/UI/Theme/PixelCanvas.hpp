@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "Foundation/ClosedRange.hpp"
 #include "Foundation/RandomSource.hpp"
+#include "Rendering/Canvas/Bitmap.hpp"
 
 namespace grubin {
 
@@ -40,6 +42,8 @@ public:
     /// Four bytes per pixel in pixel order: red, green and blue held within 0 to 255 and
     /// truncated, then 255.
     std::vector<std::uint8_t> imageBytes() const;
+    /// The canvas as an opaque sRGB image of its bytes; none when the image cannot be made.
+    std::optional<Bitmap> makeImage() const;
 
 private:
     /// Multiplies pixel (x, y), its coordinates wrapped into the canvas, by `factor`.

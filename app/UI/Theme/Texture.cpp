@@ -62,20 +62,22 @@ const TextureRecipe& textureRecipe(TextureKind kind) { return recipes[indexOf(ki
 
 namespace Texture {
 
-std::vector<std::uint8_t> renderBytes(TextureKind kind) {
+std::optional<Bitmap> render(TextureKind kind) {
     const TextureRecipe& recipe = textureRecipe(kind);
     RandomSource random(recipe.seed);
     PixelCanvas canvas(recipe.width, recipe.height, random);
     recipe.draw(canvas);
-    return canvas.imageBytes();
+    return canvas.makeImage();
 }
 
 QImage make(TextureKind kind) {
-    const TextureRecipe& recipe = textureRecipe(kind);
-    const std::vector<std::uint8_t> bytes = renderBytes(kind);
-    const QImage view(bytes.data(), recipe.width, recipe.height, recipe.width * 4, QImage::Format_RGBX8888);
-    // The painting format, which also owns a copy of the bytes.
-    QImage image = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::optional<Bitmap> bitmap = render(kind);
+    // Without an image the views that tile it show only their other layers.
+    if (!bitmap) return {};
+    // The canvas and Qt share one pixel layout; the copy owns its pixels.
+    QImage image = QImage(bitmap->data(), bitmap->width(), bitmap->height(), bitmap->stride(),
+                          QImage::Format_ARGB32_Premultiplied)
+                       .copy();
     image.setColorSpace(QColorSpace::SRgb);
     image.setDevicePixelRatio(texturePixelsPerPoint);
     return image;

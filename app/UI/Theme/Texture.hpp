@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "Rendering/Canvas/Bitmap.hpp"
 
 class QPainter;
 
@@ -35,9 +38,9 @@ inline constexpr double texturePixelsPerPoint = 2;
 
 namespace Texture {
 
-/// The texture's pixels made afresh from its recipe: four bytes a pixel (red, green, blue, 255).
-std::vector<std::uint8_t> renderBytes(TextureKind kind);
-/// The texture made afresh as an sRGB image at two pixels per point.
+/// The texture made afresh from its recipe on the art canvas; none when the image cannot be made.
+std::optional<Bitmap> render(TextureKind kind);
+/// The texture made afresh as an sRGB image at two pixels per point; empty when it cannot be made.
 QImage make(TextureKind kind);
 /// The shared image, made on first use and kept for the life of the process.
 const QImage& image(TextureKind kind);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "Support/Localization/L10n.hpp"
+
 namespace grubin {
 namespace {
 
@@ -9,9 +11,6 @@ const QString latinSerif = QStringLiteral("Noto Serif");
 const QString systemFace = QStringLiteral("Noto Sans");
 // DejaVu Sans's figures are tabular, so readouts do not jitter as their digits change.
 const QString digitFace = QStringLiteral("DejaVu Sans");
-
-// The one place the interface language is read.
-AppLanguage interfaceLanguage() { return AppLanguage::english; }
 
 // Qt's point is 1/72 inch at 96 logical pixels per inch; the interface's point is one pixel.
 constexpr double fontPointsPerInterfacePoint = 72.0 / 96.0;
@@ -51,9 +50,9 @@ SerifFaces serifFaces(AppLanguage language) {
 
 namespace Typeface {
 
-QFont title(double size) { return serifFont(serifFaces(interfaceLanguage()).bold, size); }
+QFont title(double size) { return serifFont(serifFaces(L10n::language()).bold, size); }
 
-QFont serif(double size) { return serifFont(serifFaces(interfaceLanguage()).regular, size); }
+QFont serif(double size) { return serifFont(serifFaces(L10n::language()).regular, size); }
 
 QFont latin(double size) {
     QFont result = serifFont({latinSerif, QFont::Normal}, size);

@@ -12,6 +12,7 @@
 #include "Foundation/ManualMainLoop.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/WidgetEvents.hpp"
+#include "Rendering/Canvas/Png.hpp"
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/CounterStepper.hpp"
@@ -101,9 +102,9 @@ TEST_F(Gallery, Textures) {
     for (const TextureKind kind : allTextureKinds) {
         static const char* names[] = {"leather", "paper", "card", "walnut", "felt", "brushedMetal"};
         const auto path = testing::testOutputFolder("interface-kit") / ("texture-" + std::string(names[static_cast<int>(kind)]) + ".png");
-        QImage image = Texture::image(kind);
-        image.setDevicePixelRatio(1);
-        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+        const auto image = Texture::render(kind);
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(writePng(*image, path));
     }
 }
 

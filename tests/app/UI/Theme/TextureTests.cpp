@@ -14,9 +14,16 @@
 namespace grubin {
 namespace {
 
-std::uint64_t fnv1a(const std::vector<std::uint8_t>& bytes) {
+// Over each pixel's red, green, blue and alpha bytes, in pixel order.
+std::uint64_t fnv1a(const Bitmap& image) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3ULL;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Pixel pixel = image.pixel(x, row);
+            for (const std::uint8_t byte : {pixel.red, pixel.green, pixel.blue, pixel.alpha})
+                hash = (hash ^ byte) * 0x100000001b3ULL;
+        }
+    }
     return hash;
 }
 
@@ -30,11 +37,13 @@ std::vector<int> changedPixels(const PixelCanvas& canvas, float base) {
 
 TEST(Texture, TheSameRecipeGivesTheSameBytesEveryTime) {
     for (const TextureKind kind : allTextureKinds) {
-        const auto first = Texture::renderBytes(kind);
-        const auto second = Texture::renderBytes(kind);
-        EXPECT_EQ(first, second);
+        const auto first = Texture::render(kind);
+        const auto second = Texture::render(kind);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->samePixels(*second));
         const TextureRecipe& recipe = textureRecipe(kind);
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(recipe.width * recipe.height * 4));
+        EXPECT_EQ(first->width(), recipe.width);
+        EXPECT_EQ(first->height(), recipe.height);
     }
 }
 
@@ -46,7 +55,7 @@ TEST(Texture, RecipesKeepTheirPixels) {
         {TextureKind::felt, 6722374800883774959ULL},    {TextureKind::brushedMetal, 10937464565953927158ULL},
     };
     for (const auto& [kind, hash] : pinned)
-        EXPECT_EQ(fnv1a(Texture::renderBytes(kind)), hash) << static_cast<int>(kind);
+        EXPECT_EQ(fnv1a(*Texture::render(kind)), hash) << static_cast<int>(kind);
 }
 
 TEST(Texture, ImagesAreDrawnAtTwoPixelsPerPoint) {
@@ -57,12 +66,11 @@ TEST(Texture, ImagesAreDrawnAtTwoPixelsPerPoint) {
     EXPECT_EQ(Texture::leather().deviceIndependentSize(), QSizeF(128, 128));
     // The shared image is made once.
     EXPECT_EQ(&Texture::walnut(), &walnut);
-    const auto bytes = Texture::renderBytes(TextureKind::walnut);
+    const Pixel expected = Texture::render(TextureKind::walnut)->pixel(17, 300);
     const QRgb probe = walnut.pixel(17, 300);
-    const std::size_t index = 4 * (300 * 256 + 17);
-    EXPECT_EQ(qRed(probe), bytes[index]);
-    EXPECT_EQ(qGreen(probe), bytes[index + 1]);
-    EXPECT_EQ(qBlue(probe), bytes[index + 2]);
+    EXPECT_EQ(qRed(probe), expected.red);
+    EXPECT_EQ(qGreen(probe), expected.green);
+    EXPECT_EQ(qBlue(probe), expected.blue);
     EXPECT_EQ(qAlpha(probe), 255);
 }
 
@@ -85,6 +93,9 @@ TEST(PixelCanvas, BytesAreHeldWithinRangeAndTruncated) {
     canvas.base(254.9f, -3, 300);
     const std::vector<std::uint8_t> expected{254, 0, 255, 255, 254, 0, 255, 255};
     EXPECT_EQ(canvas.imageBytes(), expected);
+    const auto image = canvas.makeImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixel(1, 0), (Pixel{254, 0, 255, 255}));
 }
 
 TEST(PixelCanvas, APebbleAtTheRightEdgeWrapsToTheLeft) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Support/Localization/L10n.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Theme/Engraving.hpp"
 #include "UI/Theme/FittedText.hpp"
@@ -45,6 +46,21 @@ TEST(Typeface, FacesAreInstalledAndSizedInInterfacePoints) {
     EXPECT_NEAR(QFontInfo(Typeface::label(12.5)).pixelSize(), 12.5, 0.51);
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::korean})
         EXPECT_EQ(QFontInfo(QFont(serifFaces(language).bold.family)).family(), serifFaces(language).bold.family);
+}
+
+TEST(Typeface, SerifFacesFollowTheLanguageInForceAtEachCall) {
+    testing::testApplication();
+    const auto noEnvironment = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    L10n::setLanguage(AppLanguage::korean, noEnvironment);
+    EXPECT_EQ(Typeface::title(20).families().front(), QStringLiteral("Noto Serif CJK KR"));
+    EXPECT_EQ(Typeface::serif(13).families().front(), QStringLiteral("Noto Serif CJK KR"));
+    EXPECT_EQ(Typeface::title(20).weight(), Typeface::serif(20).weight());
+    L10n::setLanguage(AppLanguage::japanese, noEnvironment);
+    EXPECT_EQ(Typeface::title(20).families().front(), QStringLiteral("Noto Serif CJK JP"));
+    EXPECT_EQ(Typeface::latin(12).families().front(), QStringLiteral("Noto Serif"));
+    EXPECT_TRUE(Typeface::latin(12).italic());
+    L10n::setLanguage(AppLanguage::english, noEnvironment);
+    EXPECT_EQ(Typeface::title(20).families().front(), QStringLiteral("Noto Serif"));
 }
 
 TEST(Engraved, LightFormIsWhiteOnePointDown) {
