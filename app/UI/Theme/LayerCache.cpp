@@ -48,28 +48,27 @@ void LayerCache::draw(QPainter& painter, const LayerKey& key, const QRectF& boun
                                                std::round((device.y() - whole.y()) * subpixelSteps) / subpixelSteps);
     const Key cacheKey{key, bounds.width(), bounds.height(), fraction.x(), fraction.y(), scale};
 
-    auto found = entries_.find(cacheKey);
-    if (found == entries_.end()) {
-        if (entries_.size() >= capacity_) {
-            entries_.erase(std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            }));
-        }
+    const QSize pixels(static_cast<int>(std::ceil(bounds.width() * scale + fraction.x())),
+                       static_cast<int>(std::ceil(bounds.height() * scale + fraction.y())));
+    if (static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) * 4 > largestPicture) {
+        paint(painter);
+        return;
+    }
+    const QImage* picture = pictures_.find(cacheKey);
+    if (picture == nullptr) {
         ++picturesMade_;
-        QImage image(static_cast<int>(std::ceil(bounds.width() * scale + fraction.x())),
-                     static_cast<int>(std::ceil(bounds.height() * scale + fraction.y())), QImage::Format_ARGB32_Premultiplied);
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(scale);
         image.fill(Qt::transparent);
         {
-            QPainter picture(&image);
-            picture.setRenderHints(painter.renderHints());
-            picture.translate(fraction / scale - bounds.topLeft());
-            paint(picture);
+            QPainter layers(&image);
+            layers.setRenderHints(painter.renderHints());
+            layers.translate(fraction / scale - bounds.topLeft());
+            paint(layers);
         }
-        found = entries_.emplace(cacheKey, Entry{std::move(image), 0}).first;
+        picture = &pictures_.insert(cacheKey, std::move(image));
     }
-    found->second.lastUse = ++uses_;
-    painter.drawImage(whole / scale - shift, found->second.image);
+    painter.drawImage(whole / scale - shift, *picture);
 }
 
 } // namespace grubin

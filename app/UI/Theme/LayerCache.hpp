@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
+
+#include "UI/Theme/ImageCache.hpp"
 
 class QPainter;
 
@@ -30,7 +31,12 @@ struct LayerKey {
 /// moves, or under a transform that scales, it paints its layers directly. Main thread only.
 class LayerCache {
 public:
-    explicit LayerCache(std::size_t capacity = 256) : capacity_(capacity) {}
+    static constexpr std::size_t defaultByteBudget = 32 << 20;
+    /// A picture larger than this is not kept: the control paints its layers every time.
+    static constexpr std::size_t largestPicture = 2 << 20;
+
+    explicit LayerCache(std::size_t capacity = 256, std::size_t byteBudget = defaultByteBudget)
+        : pictures_(capacity, byteBudget) {}
     LayerCache(const LayerCache&) = delete;
     LayerCache& operator=(const LayerCache&) = delete;
 
@@ -43,8 +49,9 @@ public:
     void draw(QPainter& painter, const LayerKey& key, const QRectF& bounds, const std::function<void(QPainter&)>& paint,
               bool snapped = false);
 
-    void clear() { entries_.clear(); }
-    std::size_t size() const { return entries_.size(); }
+    void clear() { pictures_.clear(); }
+    std::size_t size() const { return pictures_.size(); }
+    std::size_t bytes() const { return pictures_.bytes(); }
     /// How many pictures were painted since the cache was made.
     std::size_t picturesMade() const { return picturesMade_; }
 
@@ -62,14 +69,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    struct Entry {
-        QImage image;
-        std::uint64_t lastUse = 0;
-    };
-
-    std::size_t capacity_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::uint64_t uses_ = 0;
+    ImageCache<Key, KeyHash> pictures_;
     std::size_t picturesMade_ = 0;
 };
 

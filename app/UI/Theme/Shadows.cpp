@@ -164,20 +164,9 @@ ShadowCache& ShadowCache::shared() {
     return cache;
 }
 
-void ShadowCache::evictIfFull() {
-    if (entries_.size() < capacity_) return;
-    const auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-        return a.second.lastUse < b.second.lastUse;
-    });
-    entries_.erase(oldest);
-}
-
-const QImage& ShadowCache::image(const Key& key) {
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        found->second.lastUse = ++uses_;
-        return found->second.image;
-    }
-    evictIfFull();
+// A copy of the kept image (they share their pixels), so inserting another never invalidates it.
+QImage ShadowCache::image(const Key& key) {
+    if (const QImage* found = images_.find(key)) return *found;
     // A box longer than its corners and blur need is drawn from the mask of the least such box.
     const double least = std::ceil(leastUniformLength(key.cornerRadius, keyReach(key), key.scale) * key.scale) / key.scale;
     Key canonical = key;
@@ -185,12 +174,8 @@ const QImage& ShadowCache::image(const Key& key) {
     canonical.height = std::min(key.height, least);
     if (!(canonical == key)) {
         const QImage source = image(canonical);
-        evictIfFull();
         const auto extra = [&](double length, double made) { return static_cast<int>(std::lround((length - made) * key.scale)); };
-        auto& entry = entries_[key];
-        entry.image = widened(source, extra(key.width, canonical.width), extra(key.height, canonical.height));
-        entry.lastUse = ++uses_;
-        return entry.image;
+        return images_.insert(key, widened(source, extra(key.width, canonical.width), extra(key.height, canonical.height)));
     }
     ++blursMade_;
     const double scale = key.scale;
@@ -243,10 +228,7 @@ const QImage& ShadowCache::image(const Key& key) {
                                       static_cast<int>(std::ceil(key.height * scale)));
         result = tinted(cut, key.rgb, scale);
     }
-    auto& entry = entries_[key];
-    entry.image = std::move(result);
-    entry.lastUse = ++uses_;
-    return entry.image;
+    return images_.insert(key, std::move(result));
 }
 
 ShadowCache::Key ShadowCache::keyFor(bool inner, const RoundedBox& shape, double blurRadius, double lineWidth,
@@ -270,7 +252,7 @@ void ShadowCache::drawDropShadow(QPainter& painter, const RoundedBox& shape, con
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
     const Key key = keyFor(false, shape, shadow.radius, 0, QPointF(), shadow.color, scale);
-    const QImage& mask = image(key);
+    const QImage mask = image(key);
     const double margin = shadowMargin(key);
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
@@ -283,7 +265,7 @@ void ShadowCache::drawInnerShadow(QPainter& painter, const RoundedBox& shape, co
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
     const Key key = keyFor(true, shape, shadow.radius, shadow.lineWidth, shadow.offset, shadow.color, scale);
-    const QImage& mask = image(key);
+    const QImage mask = image(key);
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     drawMask(painter, mask, scale, shape.rect.topLeft());

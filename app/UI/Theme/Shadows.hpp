@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 
+#include "UI/Theme/ImageCache.hpp"
 #include "UI/Theme/Shapes.hpp"
 
 class QPainter;
@@ -39,7 +39,10 @@ struct InnerShadow {
 /// Main thread only.
 class ShadowCache {
 public:
-    explicit ShadowCache(std::size_t capacity = 256) : capacity_(capacity) {}
+    static constexpr std::size_t defaultByteBudget = 16 << 20;
+
+    explicit ShadowCache(std::size_t capacity = 256, std::size_t byteBudget = defaultByteBudget)
+        : images_(capacity, byteBudget) {}
     ShadowCache(const ShadowCache&) = delete;
     ShadowCache& operator=(const ShadowCache&) = delete;
 
@@ -49,8 +52,9 @@ public:
     void drawDropShadow(QPainter& painter, const RoundedBox& shape, const DropShadow& shadow);
     void drawInnerShadow(QPainter& painter, const RoundedBox& shape, const InnerShadow& shadow);
 
-    void clear() { entries_.clear(); }
-    std::size_t size() const { return entries_.size(); }
+    void clear() { images_.clear(); }
+    std::size_t size() const { return images_.size(); }
+    std::size_t bytes() const { return images_.bytes(); }
     /// How many masks were blurred since the cache was made.
     std::size_t blursMade() const { return blursMade_; }
 
@@ -73,19 +77,11 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    struct Entry {
-        QImage image;
-        std::uint64_t lastUse = 0;
-    };
-
     static Key keyFor(bool inner, const RoundedBox& shape, double blurRadius, double lineWidth, QPointF offset,
                       QColor color, double scale);
-    const QImage& image(const Key& key);
-    void evictIfFull();
+    QImage image(const Key& key);
 
-    std::size_t capacity_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::uint64_t uses_ = 0;
+    ImageCache<Key, KeyHash> images_;
     std::size_t blursMade_ = 0;
 };
 
