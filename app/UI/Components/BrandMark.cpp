@@ -6,10 +6,12 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
+
 namespace grubin {
 
 BrandMark::BrandMark(double size, QWidget* parent) : QWidget(parent), size_(size) {
-    const int side = static_cast<int>(std::ceil(size));
+    const int side = saturatingCast<int>(std::ceil(size));
     setFixedSize(side, side);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,7 +24,7 @@ void BrandMark::paintEvent(QPaintEvent*) {
     if (icon.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int side = static_cast<int>(std::ceil(size_));
+    const int side = saturatingCast<int>(std::ceil(size_));
     const QPixmap pixmap = icon.pixmap(QSize(side, side), devicePixelRatioF());
     painter.drawPixmap(QRectF(0, 0, size_, size_), pixmap, QRectF(pixmap.rect()));
 }

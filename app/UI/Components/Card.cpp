@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
@@ -14,7 +15,7 @@
 namespace grubin {
 
 Card::Card(double padding, QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
-    const int inset = static_cast<int>(std::lround(padding));
+    const int inset = saturatingCast<int>(std::round(padding));
     layout_->setContentsMargins(inset + marginSide, inset + marginTop, inset + marginSide, inset + marginBottom);
     layout_->setSpacing(0);
 }

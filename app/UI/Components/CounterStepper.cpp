@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Components/MetalKey.hpp"
 #include "UI/Components/Odometer.hpp"
 
@@ -32,12 +33,12 @@ CounterStepper::CounterStepper(AnimationDriver& animations, std::int64_t value, 
     const double plateHeight = Odometer::plateSize(odometerDigitCount).height();
     const double keyTop = (plateHeight - MetalKeyFace::size) / 2;
     const int originX = static_cast<int>(MetalKey::marginSide);
-    const int originY = static_cast<int>(std::ceil(MetalKey::marginTop - keyTop));
-    minus_->setGeometry(0, originY + static_cast<int>(std::lround(keyTop - MetalKey::marginTop)), key.width(), key.height());
+    const int originY = saturatingCast<int>(std::ceil(MetalKey::marginTop - keyTop));
+    minus_->setGeometry(0, originY + saturatingCast<int>(std::round(keyTop - MetalKey::marginTop)), key.width(), key.height());
     const double plateLeft = MetalKeyFace::size + spacing;
-    odometer_->setGeometry(originX + static_cast<int>(std::lround(plateLeft)), originY, plate.width(), plate.height());
+    odometer_->setGeometry(originX + saturatingCast<int>(std::round(plateLeft)), originY, plate.width(), plate.height());
     const double plusLeft = plateLeft + Odometer::plateSize(odometerDigitCount).width() + spacing;
-    plus_->setGeometry(originX + static_cast<int>(std::lround(plusLeft)) - static_cast<int>(MetalKey::marginSide),
+    plus_->setGeometry(originX + saturatingCast<int>(std::round(plusLeft)) - static_cast<int>(MetalKey::marginSide),
                        minus_->y(), key.width(), key.height());
     resize(sizeHint());
 }

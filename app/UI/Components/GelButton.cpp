@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/GroupOpacity.hpp"
@@ -146,11 +147,11 @@ QSize GelButton::sizeHint() const {
     const double labelWidth = naturalWidth(text(), labelFont(style_));
     const double capWidth = std::ceil(labelWidth + 2 * style_.horizontalPadding());
     return QSize(static_cast<int>(capWidth + 2 * marginSide),
-                 static_cast<int>(std::ceil(style_.capHeight() + marginTop + marginBottom)));
+                 saturatingCast<int>(std::ceil(style_.capHeight() + marginTop + marginBottom)));
 }
 
 QSize GelButton::minimumSizeHint() const {
-    return QSize(static_cast<int>(std::ceil(2 * style_.horizontalPadding() + 2 * marginSide + style_.capHeight())),
+    return QSize(saturatingCast<int>(std::ceil(2 * style_.horizontalPadding() + 2 * marginSide + style_.capHeight())),
                  sizeHint().height());
 }
 

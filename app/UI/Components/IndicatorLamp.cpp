@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -87,7 +88,7 @@ void IndicatorLamp::setGlow(Glow glow) {
 }
 
 QSize IndicatorLamp::sizeHint() const {
-    const int side = static_cast<int>(std::ceil(size_ + 2 * glowMargin(size_)));
+    const int side = saturatingCast<int>(std::ceil(size_ + 2 * glowMargin(size_)));
     return QSize(side, side);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Components/NumberFieldCommit.hpp"
 #include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -33,7 +34,7 @@ InsetNumberField::InsetNumberField(std::int64_t value, ClosedRange<std::int64_t>
     colours.setColor(QPalette::Base, Qt::transparent);
     colours.setColor(QPalette::Text, Palette::ink);
     setPalette(colours);
-    setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(fieldHeight));
+    setFixedSize(saturatingCast<int>(std::round(width)), static_cast<int>(fieldHeight));
     showValue();
     // Return commits; so do leaving the field and hiding it, each on its own event, never through
     // editingFinished, whose repeats differ between Qt versions.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/ControlSpring.hpp"
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Gradients.hpp"
@@ -129,7 +130,7 @@ QRectF MetalSegmented::keyFrame() const {
 
 QSize MetalSegmented::sizeHint() const {
     const QRectF strip = stripFrame();
-    return QSize(static_cast<int>(std::ceil(strip.width() + 2 * marginSide)),
+    return QSize(saturatingCast<int>(std::ceil(strip.width() + 2 * marginSide)),
                  static_cast<int>(stripHeight + marginTop + marginBottom));
 }
 

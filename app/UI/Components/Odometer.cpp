@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -84,7 +85,7 @@ QSizeF Odometer::plateSize(int digits) {
 
 QSize Odometer::sizeHint() const {
     const QSizeF plate = plateSize(digitCount());
-    return QSize(static_cast<int>(std::ceil(plate.width())), static_cast<int>(std::ceil(plate.height() + lipHeight)));
+    return QSize(saturatingCast<int>(std::ceil(plate.width())), saturatingCast<int>(std::ceil(plate.height() + lipHeight)));
 }
 
 QRectF Odometer::drumWindow(int position) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -53,7 +54,7 @@ double SectionHeading::subtitleHeight(double width) const {
 int SectionHeading::heightForWidth(int width) const {
     double height = titleHeight() + spacing;
     if (subtitle_) height += subtitleHeight(width) + spacing;
-    return static_cast<int>(std::ceil(height + GrooveDivider::thickness));
+    return saturatingCast<int>(std::ceil(height + GrooveDivider::thickness));
 }
 
 QSize SectionHeading::sizeHint() const { return QSize(preferredWidth, heightForWidth(preferredWidth)); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/Gradients.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -91,7 +92,7 @@ void GrooveDivider::paintEvent(QPaintEvent*) {
 }
 
 ScrewHead::ScrewHead(double size, double angle, QWidget* parent) : QWidget(parent), size_(size), angle_(angle) {
-    setFixedSize(static_cast<int>(std::ceil(size)), static_cast<int>(std::ceil(size + lipOffset)));
+    setFixedSize(saturatingCast<int>(std::ceil(size)), saturatingCast<int>(std::ceil(size + lipOffset)));
 }
 
 QSizeF ScrewHead::slotSize(double size) { return QSizeF(0.78 * size, std::max(1.0, 0.14 * size)); }

@@ -1,6 +1,7 @@
 #include "UI/Theme/Animation.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace grubin {
@@ -59,6 +60,7 @@ AnimatedValue::~AnimatedValue() {
 }
 
 void AnimatedValue::jump(double value) {
+    if (!std::isfinite(value)) return;
     if (motion_) {
         motion_.reset();
         driver_.stopMoving(*this);
@@ -70,6 +72,7 @@ void AnimatedValue::jump(double value) {
 }
 
 void AnimatedValue::animate(double target, const Motion& motion) {
+    if (!std::isfinite(target)) return;
     if (target == target_ && (motion_ || value_ == target)) return;
     const TimeInterval now = driver_.now();
     const double from = motion_ ? valueAt(now) : value_;

@@ -82,6 +82,8 @@ public:
     void jump(double value);
     /// Moves toward `target`. The same target again leaves a motion running as it is.
     void animate(double target, const Motion& motion);
+    // A target that is not a finite number is ignored by both: it could never be reached, and
+    // the frame timer would run for ever.
 
 private:
     friend class AnimationDriver;

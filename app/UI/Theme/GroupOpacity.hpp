@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/DeviceScale.hpp"
 
 namespace grubin {
@@ -20,7 +21,7 @@ void paintWithOpacity(QPainter& painter, const QRect& area, double opacity, Draw
     }
     if (!(opacity > 0) || area.isEmpty()) return;
     const double scale = deviceScale(painter);
-    QImage layer(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),
+    QImage layer(saturatingCast<int>(std::ceil(area.width() * scale)), saturatingCast<int>(std::ceil(area.height() * scale)),
                  QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);

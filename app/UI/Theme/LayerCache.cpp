@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/DeviceScale.hpp"
 
 namespace grubin {
@@ -48,12 +49,13 @@ void LayerCache::draw(QPainter& painter, const LayerKey& key, const QRectF& boun
                                                std::round((device.y() - whole.y()) * subpixelSteps) / subpixelSteps);
     const Key cacheKey{key, bounds.width(), bounds.height(), fraction.x(), fraction.y(), scale};
 
-    const QSize pixels(static_cast<int>(std::ceil(bounds.width() * scale + fraction.x())),
-                       static_cast<int>(std::ceil(bounds.height() * scale + fraction.y())));
-    if (static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) * 4 > largestPicture) {
+    const double width = std::ceil(bounds.width() * scale + fraction.x());
+    const double height = std::ceil(bounds.height() * scale + fraction.y());
+    if (!(width * height * 4 <= double(largestPicture))) {
         paint(painter);
         return;
     }
+    const QSize pixels(saturatingCast<int>(width), saturatingCast<int>(height));
     const QImage* picture = pictures_.find(cacheKey);
     if (picture == nullptr) {
         ++picturesMade_;

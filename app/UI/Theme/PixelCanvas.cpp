@@ -5,13 +5,15 @@
 #include <cstring>
 #include <numbers>
 
+#include "Foundation/NumericCast.hpp"
+
 namespace grubin {
 namespace {
 
 constexpr double twoPi = 2 * std::numbers::pi;
 constexpr float twoPiFloat = static_cast<float>(2 * std::numbers::pi);
 
-int truncated(double value) { return static_cast<int>(value); }
+int truncated(double value) { return saturatingCast<int>(value); }
 
 } // namespace
 
@@ -54,7 +56,7 @@ void PixelCanvas::pebbles(int count, ClosedRange<double> radius, float darken, f
         const int cx = truncated(random_.unit() * width_);
         const int cy = truncated(random_.unit() * height_);
         const double r = random_.range(radius);
-        const int reach = static_cast<int>(std::ceil(r));
+        const int reach = saturatingCast<int>(std::ceil(r));
         for (int dy = -reach; dy <= reach; ++dy) {
             for (int dx = -reach; dx <= reach; ++dx) {
                 const double d = std::sqrt(double(dx * dx + dy * dy)) / r;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/NumericCast.hpp"
 #include "UI/Theme/DeviceScale.hpp"
 
 namespace grubin {
@@ -64,6 +65,13 @@ double shadowMargin(const ShadowCache::Key& key) {
     return key.inner ? 0 : std::ceil(blurReach(key.blurRadius) * key.scale + 1) / key.scale;
 }
 
+// Shadows of boxes beyond a picture's largest side, or blurred past it, are not drawn.
+bool isDrawable(const ShadowCache::Key& key) {
+    constexpr double largestSide = 8192;
+    const double reach = 2 * (blurReach(key.blurRadius) + key.lineWidth + std::max(std::abs(key.offsetX), std::abs(key.offsetY)));
+    return (key.width + reach) * key.scale <= largestSide && (key.height + reach) * key.scale <= largestSide;
+}
+
 // How far the outline's corners and the blur reach in from each end.
 double keyReach(const ShadowCache::Key& key) {
     const double reach = blurReach(key.blurRadius);
@@ -110,7 +118,7 @@ void drawMask(QPainter& painter, const QImage& image, double scale, QPointF orig
 
 void blurAlpha(QImage& alpha, double sigma) {
     if (!(sigma > 0.05) || alpha.isNull()) return;
-    const int reach = static_cast<int>(std::ceil(sigma * kernelReachInSigmas));
+    const int reach = saturatingCast<int>(std::ceil(sigma * kernelReachInSigmas));
     std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
     float total = 0;
     for (int i = -reach; i <= reach; ++i) {
@@ -174,7 +182,7 @@ QImage ShadowCache::image(const Key& key) {
     canonical.height = std::min(key.height, least);
     if (!(canonical == key)) {
         const QImage source = image(canonical);
-        const auto extra = [&](double length, double made) { return static_cast<int>(std::lround((length - made) * key.scale)); };
+        const auto extra = [&](double length, double made) { return saturatingCast<int>(std::round((length - made) * key.scale)); };
         return images_.insert(key, widened(source, extra(key.width, canonical.width), extra(key.height, canonical.height)));
     }
     ++blursMade_;
@@ -184,8 +192,8 @@ QImage ShadowCache::image(const Key& key) {
     QImage result;
     if (!key.inner) {
         const double margin = shadowMargin(key);
-        QImage alpha(static_cast<int>(std::ceil((key.width + 2 * margin) * scale)),
-                     static_cast<int>(std::ceil((key.height + 2 * margin) * scale)), QImage::Format_Alpha8);
+        QImage alpha(saturatingCast<int>(std::ceil((key.width + 2 * margin) * scale)),
+                     saturatingCast<int>(std::ceil((key.height + 2 * margin) * scale)), QImage::Format_Alpha8);
         alpha.fill(0);
         {
             QPainter painter(&alpha);
@@ -199,8 +207,8 @@ QImage ShadowCache::image(const Key& key) {
         // The stroke is blurred with room round it, masked to the box, then cut to the box.
         const double padding = std::ceil((blurReach(key.blurRadius) + key.lineWidth / 2 +
                                           std::max(std::abs(key.offsetX), std::abs(key.offsetY))) * scale + 1) / scale;
-        QImage alpha(static_cast<int>(std::ceil((key.width + 2 * padding) * scale)),
-                     static_cast<int>(std::ceil((key.height + 2 * padding) * scale)), QImage::Format_Alpha8);
+        QImage alpha(saturatingCast<int>(std::ceil((key.width + 2 * padding) * scale)),
+                     saturatingCast<int>(std::ceil((key.height + 2 * padding) * scale)), QImage::Format_Alpha8);
         alpha.fill(0);
         {
             QPainter painter(&alpha);
@@ -223,9 +231,9 @@ QImage ShadowCache::image(const Key& key) {
             const uchar* inside = shape.constScanLine(y);
             for (int x = 0; x < alpha.width(); ++x) line[x] = static_cast<uchar>((line[x] * inside[x] + 127) / 255);
         }
-        const int paddingPixels = static_cast<int>(std::lround(padding * scale));
-        const QImage cut = alpha.copy(paddingPixels, paddingPixels, static_cast<int>(std::ceil(key.width * scale)),
-                                      static_cast<int>(std::ceil(key.height * scale)));
+        const int paddingPixels = saturatingCast<int>(std::round(padding * scale));
+        const QImage cut = alpha.copy(paddingPixels, paddingPixels, saturatingCast<int>(std::ceil(key.width * scale)),
+                                      saturatingCast<int>(std::ceil(key.height * scale)));
         result = tinted(cut, key.rgb, scale);
     }
     return images_.insert(key, std::move(result));
@@ -233,16 +241,18 @@ QImage ShadowCache::image(const Key& key) {
 
 ShadowCache::Key ShadowCache::keyFor(bool inner, const RoundedBox& shape, double blurRadius, double lineWidth,
                                       QPointF offset, QColor color, double scale) {
-    // Sizes in whole device pixels, radii and offsets in eighths of a point.
+    // Sizes in whole device pixels, radii and offsets in eighths of a point; a length that is
+    // not a number counts as none.
     const auto pixels = [scale](double length) { return std::round(length * scale) / scale; };
+    const auto steps = [](double value) { return std::isfinite(value) ? quantized(value, radiusStep) : 0.0; };
     return {inner,
             pixels(shape.rect.width()),
             pixels(shape.rect.height()),
             quantized(shape.effectiveRadius(), sizeStep),
-            std::max(quantized(blurRadius, radiusStep), 0.0),
-            inner ? quantized(lineWidth, radiusStep) : 0,
-            inner ? quantized(offset.x(), radiusStep) : 0,
-            inner ? quantized(offset.y(), radiusStep) : 0,
+            std::max(steps(blurRadius), 0.0),
+            inner ? std::max(steps(lineWidth), 0.0) : 0,
+            inner ? steps(offset.x()) : 0,
+            inner ? steps(offset.y()) : 0,
             scale,
             color.rgb() | 0xff000000u};
 }
@@ -252,6 +262,7 @@ void ShadowCache::drawDropShadow(QPainter& painter, const RoundedBox& shape, con
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
     const Key key = keyFor(false, shape, shadow.radius, 0, QPointF(), shadow.color, scale);
+    if (!isDrawable(key)) return;
     const QImage mask = image(key);
     const double margin = shadowMargin(key);
     painter.save();
@@ -265,6 +276,7 @@ void ShadowCache::drawInnerShadow(QPainter& painter, const RoundedBox& shape, co
     if (!(opacity > 0) || !(shape.rect.width() > 0) || !(shape.rect.height() > 0)) return;
     const double scale = deviceScale(painter);
     const Key key = keyFor(true, shape, shadow.radius, shadow.lineWidth, shadow.offset, shadow.color, scale);
+    if (!isDrawable(key)) return;
     const QImage mask = image(key);
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -104,6 +106,15 @@ TEST_F(AnimationTest, ValuesMayStartOrDieFromInsideAChangeHandler) {
     loop.advance(3);
     EXPECT_DOUBLE_EQ(follower.value(), 5);
     EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST_F(AnimationTest, ATargetThatIsNotANumberIsIgnored) {
+    AnimatedValue value(driver, 0.5);
+    value.animate(std::nan(""), ControlSpring::travel);
+    value.animate(std::numeric_limits<double>::infinity(), EasedMotion::easeIn(0.2));
+    value.jump(std::nan(""));
+    EXPECT_DOUBLE_EQ(value.value(), 0.5);
+    EXPECT_FALSE(driver.isTicking());
 }
 
 TEST_F(AnimationTest, ADestroyedValueLeavesTheDriver) {

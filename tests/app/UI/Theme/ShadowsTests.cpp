@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Support/TestApplication.hpp"
@@ -99,6 +100,17 @@ TEST_F(ShadowsTest, ADropShadowFallsByItsOffset) {
     }
     EXPECT_GT(alphaAt(image, QPointF(30, 44)), 200);
     EXPECT_LT(alphaAt(image, QPointF(30, 21)), 60);
+}
+
+TEST_F(ShadowsTest, LengthsThatAreNotNumbersOrTooLargeDrawNothingAndNeverCrash) {
+    QImage image = canvas(QSizeF(40, 40));
+    QPainter painter(&image);
+    const double nan = std::nan("");
+    cache.drawDropShadow(painter, {QRectF(5, 5, nan, 10), 2}, {black(1), 2, QPointF()});
+    cache.drawDropShadow(painter, {QRectF(5, 5, 1e12, 10), 2}, {black(1), 2, QPointF()});
+    cache.drawDropShadow(painter, {QRectF(5, 5, 10, 10), 2}, {black(1), 1e9, QPointF()});
+    cache.drawInnerShadow(painter, {QRectF(5, 5, 10, 10), 2}, {black(1), nan, nan, QPointF(nan, 1)});
+    EXPECT_LE(cache.blursMade(), 1u);
 }
 
 TEST_F(ShadowsTest, TheCacheKeepsItsCapacity) {
