@@ -32,7 +32,8 @@ void paintMarkings(QPainter& painter, const QRectF& frame) {
     const QFontMetricsF metrics(font);
     const QPointF origin(frame.left() + markingPadding, frame.center().y() + (metrics.ascent() - metrics.descent()) / 2);
     const QString mark = QStringLiteral("I");
-    painter.setPen(black(0.45));
+    // The mark's shadow is as faint as the mark (white at 0.92) makes it.
+    painter.setPen(black(0.45 * 0.92));
     painter.drawText(origin + QPointF(0, -0.6), mark);
     painter.setPen(white(0.92));
     painter.drawText(origin, mark);

@@ -40,8 +40,9 @@ void Stitching::paint(QPainter& painter, const QRectF& frame) const {
     // Qt measures dashes in line widths.
     thread.setDashPattern({4.5 / 1.3, 3.2 / 1.3});
     thread.setDashOffset(0);
+    // A shadow is as opaque as what casts it: the thread is drawn at 0.72.
     QPen groove = thread;
-    groove.setColor(black(0.65));
+    groove.setColor(black(0.65 * 0.72));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path.translated(0, 1), groove);
