@@ -8,30 +8,31 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "Support/QtTestApplication.hpp"
 
 namespace grubin::testing {
 
-/// The one QApplication of the test process, made on first use on the offscreen platform, so
-/// widget tests need no display. It is never destroyed: at exit Qt's own globals may already be
-/// gone, and the application's children would reach for them.
-inline QApplication& testApplication() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "grubin_app_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
+/// A QApplication on the offscreen platform for the length of one test, so widget tests need no
+/// display; when the test already has an application, that one serves.
+class OffscreenApplication {
+public:
+    OffscreenApplication() {
+        if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<QtTestApplication<QApplication>>("offscreen");
+    }
 
-/// A fixture base that makes sure the application exists before the fixture's own members, so
-/// fixtures may hold widgets.
+private:
+    std::unique_ptr<QtTestApplication<QApplication>> application_;
+};
+
+/// A fixture base whose application is made before the fixture's own members and goes after
+/// them, so fixtures may hold widgets.
 class WidgetTest : public ::testing::Test {
 protected:
-    WidgetTest() { testApplication(); }
+    OffscreenApplication application_;
 };
 
 /// `widget` painted at `scale` device pixels per point over a transparent ground.

@@ -59,7 +59,7 @@ TEST(Texture, RecipesKeepTheirPixels) {
 }
 
 TEST(Texture, ImagesAreDrawnAtTwoPixelsPerPoint) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     const QImage& walnut = Texture::walnut();
     EXPECT_EQ(walnut.size(), QSize(256, 512));
     EXPECT_EQ(walnut.deviceIndependentSize(), QSizeF(128, 256));
@@ -165,7 +165,7 @@ TEST(PixelCanvas, NoiseHasNoHue) {
 }
 
 TEST(TextureFill, RepeatsTheTileAtItsPointSizeFromTheCorner) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     QImage image(QSize(300, 40) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);

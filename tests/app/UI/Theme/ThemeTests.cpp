@@ -38,7 +38,7 @@ TEST(Typeface, SerifFacesFollowTheInterfaceLanguage) {
 }
 
 TEST(Typeface, FacesAreInstalledAndSizedInInterfacePoints) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     EXPECT_EQ(QFontInfo(Typeface::title(20)).family(), QStringLiteral("Noto Serif"));
     EXPECT_TRUE(QFontInfo(Typeface::latin(12)).italic());
     EXPECT_EQ(QFontInfo(Typeface::label(12)).family(), QStringLiteral("Noto Sans"));
@@ -49,7 +49,7 @@ TEST(Typeface, FacesAreInstalledAndSizedInInterfacePoints) {
 }
 
 TEST(Typeface, SerifFacesFollowTheLanguageInForceAtEachCall) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     const auto noEnvironment = [](const char*) -> std::optional<std::string> { return std::nullopt; };
     L10n::setLanguage(AppLanguage::korean, noEnvironment);
     EXPECT_EQ(Typeface::title(20).families().front(), QStringLiteral("Noto Serif CJK KR"));
@@ -102,7 +102,7 @@ TEST(RoundedBox, InsetKeepsTheOutlineConcentric) {
 }
 
 TEST(FittedText, ShrinksToItsFloorThenCuts) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     const QFont font = Typeface::label(12.5, QFont::DemiBold);
     const QString label = QStringLiteral("Empty the Trash now");
     const double natural = naturalWidth(label, font);
@@ -124,7 +124,7 @@ TEST(FittedText, ShrinksToItsFloorThenCuts) {
 }
 
 TEST(FittedText, KerningAddsToEveryCharacter) {
-    testing::testApplication();
+    testing::OffscreenApplication application;
     const QFont font = Typeface::label(11, QFont::Bold);
     const QString title = QStringLiteral("GUESTS");
     EXPECT_NEAR(naturalWidth(title, withKerning(font, 1.2)) - naturalWidth(title, font), 6 * 1.2, 0.6);
