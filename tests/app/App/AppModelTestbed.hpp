@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@
 #include "Foundation/SignalStream.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Support/UtcDate.hpp"
+
+namespace grubin {
+
+inline void PrintTo(const InfestationPhase& phase, std::ostream* out) {
+    *out << "phase " << static_cast<int>(phase.kind());
+    if (phase.until()) *out << " until " << std::fixed << phase.until()->secondsSinceReferenceDate;
+    if (phase.since()) *out << " since " << std::fixed << phase.since()->secondsSinceReferenceDate;
+}
+
+} // namespace grubin
 
 // Fakes of every service the application model talks to, and a bench that builds the model over
 // them with the real settings store, rules engine and ledger, a manual main loop and a fake clock.
