@@ -166,6 +166,8 @@ public:
 
     bool capturePossible = true;
     std::int64_t inReach = 0;
+    /// How many guests a capture asks the reservation for; those in reach by default.
+    std::optional<std::int64_t> reserving;
     std::vector<std::optional<Point>> captures;
 
     int truckPreparations = 0;
@@ -193,7 +195,8 @@ public:
     std::int64_t gourdCaptureCount() const override { return inReach; }
     std::int64_t captureInGourd(std::optional<Point> anchor, const std::function<bool(std::int64_t)>& reserve) override {
         captures.push_back(anchor);
-        return reserve(inReach) ? inReach : 0;
+        const std::int64_t count = reserving.value_or(inReach);
+        return reserve(count) ? count : 0;
     }
     void prepareGarbageTruck() override { truckPreparations += 1; }
     bool sendGarbageTruck(bool sound, EmptyRequest empty, std::function<void()> completion) override {
