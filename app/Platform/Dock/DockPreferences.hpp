@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grubin {
+
+/// The Dock's own settings the estimate reads; each may be missing. A desktop panel has no such
+/// settings: its edge is the orientation and the rest stay missing.
+struct DockPreferences {
+    /// "bottom", "left" or "right".
+    std::optional<std::string> orientation;
+    /// Icon size in points.
+    std::optional<double> tileSize;
+    std::optional<bool> autohide;
+    /// The kept applications, each with its identifier when it has one.
+    std::optional<std::vector<std::optional<std::string>>> persistentApps;
+    std::optional<std::size_t> persistentOthersCount;
+    std::optional<bool> showRecents;
+    std::optional<std::size_t> recentAppsCount;
+};
+
+} // namespace grubin
