@@ -1,42 +1,82 @@
-// Scans a generated Trash of 100,000 files (1,000 top-level entries, nested folders and a
-// .trashinfo file for each entry) and sets the figures beside `du -s --block-size=1` over
-// the same folder, in one run on one machine:
-//   - a first full scan should take at most 1.3 times as long as du;
-//   - a second scan with nothing changed should be at least 10 times faster than the first;
-//   - what the scanner keeps grows with the top-level entries, not with the files.
-// Usage: bench_TrashScan [folder]   (default: a fresh folder under the temporary directory)
+// Measures the Trash code on generated Trashes, side by side with the system tools doing the
+// least work that gives the same answer, in one run on one machine (warm file cache):
+//   nested  100,000 files: 1,000 top-level entries, 900 of them folders three levels deep.
+//           A first full scan within 1.3x `du -s`; an unchanged rescan at least 10x faster than
+//           the first; what the scanner keeps grows with the top-level entries, not the files.
+//   flat    100,000 top-level files, each with its .trashinfo. A first scan within 1.5x `du -s`
+//           over files/ plus reading every .trashinfo; an unchanged rescan at least 10x faster.
+//   deep    1,000 top-level folders twelve levels deep. A first scan within 1.3x `du -s`, and no
+//           heap allocation per folder walked.
+//   remove  200,000 top-level files with their .trashinfo, emptied (every entry) and purged
+//           (every entry older than a cutoff), each within 1.2x `rm -rf` of the same tree.
+// Usage: bench_TrashScan [nested|flat|deep|remove ...]   (default: all of them)
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Foundation/Calendar.hpp"
+#include "Trash/TrashFolder.hpp"
+#include "Trash/TrashPurger.hpp"
+#include "Trash/TrashRemoval.hpp"
 #include "Trash/TrashScanner.hpp"
 
 extern char** environ;
+
+// Counts every heap allocation, the C library's own (a directory stream's buffer) included.
+// Left out under the sanitizers, which bring their own allocator.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+std::atomic<std::uint64_t> heapAllocations{0};
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) {
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+constexpr bool countsAllocations = true;
+#else
+std::atomic<std::uint64_t> heapAllocations{0};
+constexpr bool countsAllocations = false;
+#endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int topLevelFolders = 900;
-constexpr int topLevelFiles = 100;
-constexpr int levelsPerFolder = 3;
-constexpr int filesPerLevel = 37; // 900 folders × 3 levels × 37 + 100 = 100,000 files
-constexpr int rounds = 5;
+constexpr int scanRounds = 5;
+constexpr int removalRounds = 3;
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+void writeFile(const fs::path& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        std::exit(1);
+    }
+    ::close(fd);
+}
 
 void writeTrashInfo(const fs::path& info, const std::string& name, int index) {
     char date[32];
@@ -46,42 +86,72 @@ void writeTrashInfo(const fs::path& info, const std::string& name, int index) {
               "[Trash Info]\nPath=/home/someone/Documents/" + name + "\nDeletionDate=" + date + "\n");
 }
 
-void generateTrash(const fs::path& trash) {
-    const auto files = trash / "files";
-    const auto info = trash / "info";
+/// 900 folders three levels deep with 37 files a level, and 100 plain files.
+void generateNested(const fs::path& trash) {
+    const auto files = trash / "files", info = trash / "info";
     fs::create_directories(files);
     fs::create_directories(info);
-    const std::string content(100 + 1, 'x');
-    for (int folder = 0; folder < topLevelFolders; ++folder) {
+    const std::string content(101, 'x');
+    for (int folder = 0; folder < 900; ++folder) {
         const std::string name = "folder-" + std::to_string(folder);
         fs::path level = files / name;
-        for (int depth = 0; depth < levelsPerFolder; ++depth) {
+        for (int depth = 0; depth < 3; ++depth) {
             fs::create_directories(level);
-            for (int file = 0; file < filesPerLevel; ++file) writeFile(level / ("file-" + std::to_string(file) + ".txt"), content);
+            for (int file = 0; file < 37; ++file) writeFile(level / ("file-" + std::to_string(file) + ".txt"), content);
             level /= "nested";
         }
         writeTrashInfo(info, name, folder);
     }
-    for (int file = 0; file < topLevelFiles; ++file) {
+    for (int file = 0; file < 100; ++file) {
         const std::string name = "file-" + std::to_string(file) + ".dat";
         writeFile(files / name, std::string(static_cast<std::size_t>(1000 * (file + 1)), 'y'));
         writeTrashInfo(info, name, file);
     }
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+/// `count` plain files, each with its .trashinfo.
+void generateFlat(const fs::path& trash, int count) {
+    const auto files = trash / "files", info = trash / "info";
+    fs::create_directories(files);
+    fs::create_directories(info);
+    const std::string content(200, 'z');
+    for (int file = 0; file < count; ++file) {
+        const std::string name = "document-" + std::to_string(file) + ".txt";
+        writeFile(files / name, content);
+        writeTrashInfo(info, name, file);
+    }
+}
 
-/// Runs du over `folder` and answers its wall time, the process start included.
-double timeDu(const fs::path& folder) {
+/// 1,000 folders, each twelve levels deep with three files a level.
+void generateDeep(const fs::path& trash) {
+    const auto files = trash / "files", info = trash / "info";
+    fs::create_directories(files);
+    fs::create_directories(info);
+    const std::string content(50, 'd');
+    for (int folder = 0; folder < 1000; ++folder) {
+        const std::string name = "project-" + std::to_string(folder);
+        fs::path level = files / name;
+        for (int depth = 0; depth < 12; ++depth) {
+            fs::create_directories(level);
+            for (int file = 0; file < 3; ++file) writeFile(level / ("part-" + std::to_string(file)), content);
+            level /= "level-" + std::to_string(depth + 1);
+        }
+        writeTrashInfo(info, name, folder);
+    }
+}
+
+/// Runs a program with its output thrown away and answers its wall time, its start included.
+double timeProgram(std::vector<std::string> arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "du", blockSize = "--block-size=1", summary = "-s", path = folder.string();
-    char* arguments[] = {program.data(), summary.data(), blockSize.data(), path.data(), nullptr};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const auto start = Clock::now();
     pid_t child = 0;
-    if (posix_spawnp(&child, "du", &actions, nullptr, arguments, environ) != 0) {
-        std::fprintf(stderr, "du could not be started\n");
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "%s could not be started\n", argv[0]);
         std::exit(1);
     }
     int status = 0;
@@ -91,63 +161,204 @@ double timeDu(const fs::path& folder) {
     return elapsed;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+double timeDu(const fs::path& folder) { return timeProgram({"du", "-s", "--block-size=1", folder.string()}); }
+
+/// The least work that gives every deletion date: list info/ and read each file.
+double timeReadingTrashInfo(const fs::path& info) {
+    const auto start = Clock::now();
+    DIR* folder = ::opendir(info.c_str());
+    char buffer[4096];
+    std::size_t total = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_CLOEXEC);
+        ssize_t count = 0;
+        while ((count = ::read(fd, buffer, sizeof buffer)) > 0) total += static_cast<std::size_t>(count);
+        ::close(fd);
+    }
+    ::closedir(folder);
+    const double elapsed = secondsSince(start);
+    if (total == 0) std::fprintf(stderr, "no .trashinfo read\n");
+    return elapsed;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+grubin::LocalTimeConverter converter() { return grubin::localTimeConverter(grubin::Calendar::current()); }
+
+std::vector<grubin::TrashLocation> homeTrash(const fs::path& trash) {
+    return {{grubin::TrashLocationKind::home(), trash / "files"}};
+}
+
+struct ScanFigures {
+    double baseline = 0;
+    /// The baseline's parts, when it has more than one.
+    std::vector<double> baselineParts;
+    double first = 0;
+    double second = 0;
+    std::size_t kept = 0;
+    std::uint64_t allocations = 0;
+    grubin::TrashSnapshot snapshot;
+};
+
+/// Times a first and an unchanged second scan against the tools' time for the same answer, the
+/// sum of `baseline`'s parts.
+ScanFigures measureScans(const fs::path& root, const fs::path& trash,
+                         const std::vector<std::function<double()>>& baseline) {
+    const auto locations = homeTrash(trash);
+    const grubin::Date now = grubin::Date::systemNow();
+    // Warms the kernel's caches for both sides alike.
+    for (const auto& part : baseline) part();
+    grubin::TrashScanner(root, converter()).scan(locations, now);
+
+    std::vector<double> baselines, firsts, seconds;
+    std::vector<std::vector<double>> parts(baseline.size());
+    ScanFigures figures;
+    for (int round = 0; round < scanRounds; ++round) {
+        double sum = 0;
+        for (std::size_t part = 0; part < baseline.size(); ++part) {
+            parts[part].push_back(baseline[part]());
+            sum += parts[part].back();
+        }
+        baselines.push_back(sum);
+        const std::size_t heapBefore = heapInUse();
+        grubin::TrashScanner scanner(root, converter());
+        const std::uint64_t allocationsBefore = heapAllocations.load();
+        auto start = Clock::now();
+        figures.snapshot = scanner.scan(locations, now);
+        firsts.push_back(secondsSince(start));
+        figures.allocations = heapAllocations.load() - allocationsBefore;
+        figures.kept = heapInUse() - heapBefore;
+        start = Clock::now();
+        const auto again = scanner.scan(locations, now);
+        seconds.push_back(secondsSince(start));
+        if (!(again.locations == figures.snapshot.locations)) std::fprintf(stderr, "the second scan differs!\n");
+    }
+    figures.baseline = median(baselines);
+    for (const auto& part : parts) figures.baselineParts.push_back(median(part));
+    figures.first = median(firsts);
+    figures.second = median(seconds);
+    return figures;
+}
+
+void printScans(const char* baselineName, const ScanFigures& figures, double firstGoal) {
+    const auto& snapshot = figures.snapshot;
+    std::printf("  Trash: %lld items, %lld files, %lld bytes\n", static_cast<long long>(snapshot.itemCount),
+                static_cast<long long>(snapshot.fileCount), static_cast<long long>(snapshot.totalBytes));
+    std::printf("  %-28s %9.2f ms (median of %d)", baselineName, figures.baseline * 1e3, scanRounds);
+    if (figures.baselineParts.size() > 1) {
+        const char* separator = " = ";
+        for (const double part : figures.baselineParts) {
+            std::printf("%s%.2f", separator, part * 1e3);
+            separator = " + ";
+        }
+    }
+    std::printf("\n");
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= %.2f)\n", "first scan", figures.first * 1e3,
+                figures.first / figures.baseline, firstGoal);
+    std::printf("  %-28s %9.2f ms   first/second %.1fx (goal >= 10)\n", "second scan, unchanged", figures.second * 1e3,
+                figures.first / figures.second);
+    std::printf("  %-28s %9zu bytes, %.0f per top-level entry, %.1f per file\n", "kept after a scan", figures.kept,
+                static_cast<double>(figures.kept) / static_cast<double>(snapshot.itemCount),
+                static_cast<double>(figures.kept) / static_cast<double>(std::max<std::int64_t>(snapshot.fileCount, 1)));
+}
+
+void benchNested(const fs::path& root) {
+    std::printf("nested: 100,000 files in 1,000 top-level entries\n");
+    const auto trash = root / "nested";
+    generateNested(trash);
+    const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
+    printScans("du -s --block-size=1", figures, 1.3);
+}
+
+void benchFlat(const fs::path& root) {
+    std::printf("flat: 100,000 top-level files with their .trashinfo\n");
+    const auto trash = root / "flat";
+    generateFlat(trash, 100000);
+    const auto figures = measureScans(
+        root, trash, {[&] { return timeDu(trash / "files"); }, [&] { return timeReadingTrashInfo(trash / "info"); }});
+    printScans("du -s + reading .trashinfo", figures, 1.5);
+}
+
+void benchDeep(const fs::path& root) {
+    std::printf("deep: 1,000 top-level folders twelve levels deep\n");
+    const auto trash = root / "deep";
+    generateDeep(trash);
+    const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
+    printScans("du -s --block-size=1", figures, 1.3);
+    constexpr double topLevelFolders = 1000.0, folders = topLevelFolders * 12.0;
+    if (countsAllocations) {
+        std::printf("  %-28s %9llu, %.2f per folder walked, %.2f per top-level folder (goal: none per folder walked)\n",
+                    "heap allocations, first scan", static_cast<unsigned long long>(figures.allocations),
+                    static_cast<double>(figures.allocations) / folders,
+                    static_cast<double>(figures.allocations) / topLevelFolders);
+    }
+}
+
+/// Removes every entry of the Trash the way emptying does: each entry, then its .trashinfo.
+void empty(const fs::path& trash) {
+    auto opened = grubin::TrashFolder::open(homeTrash(trash).front());
+    const auto& folder = std::get<grubin::TrashFolder>(opened);
+    std::vector<std::string> names;
+    folder.forEachEntry([&](const char* name, unsigned char) {
+        names.emplace_back(name);
+        return true;
+    });
+    for (const auto& name : names) {
+        if (grubin::removeTrashEntry(folder, name)) std::fprintf(stderr, "could not remove %s\n", name.c_str());
+    }
+}
+
+void benchRemoval(const fs::path& root) {
+    std::printf("remove: 200,000 top-level files with their .trashinfo\n");
+    constexpr int entries = 200000;
+    const auto trash = root / "removal";
+    std::vector<double> rm, emptying, purging;
+    for (int round = 0; round < removalRounds; ++round) {
+        generateFlat(trash, entries);
+        rm.push_back(timeProgram({"rm", "-rf", trash.string()}));
+
+        generateFlat(trash, entries);
+        auto start = Clock::now();
+        empty(trash);
+        emptying.push_back(secondsSince(start));
+        fs::remove_all(trash);
+
+        generateFlat(trash, entries);
+        const grubin::TrashPurger purger(converter());
+        start = Clock::now();
+        const auto result = purger.purge(homeTrash(trash), grubin::Date::systemNow());
+        purging.push_back(secondsSince(start));
+        if (result.removed != entries) std::fprintf(stderr, "purged %lld entries\n", static_cast<long long>(result.removed));
+        fs::remove_all(trash);
+    }
+    const double rmTime = median(rm);
+    std::printf("  %-28s %9.2f ms (median of %d)\n", "rm -rf", rmTime * 1e3, removalRounds);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "emptying", median(emptying) * 1e3,
+                median(emptying) / rmTime);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "purging", median(purging) * 1e3,
+                median(purging) / rmTime);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool generated = argc < 2;
-    fs::path root = generated ? fs::temp_directory_path() / ("grubin-bench-" + std::to_string(getpid())) : fs::path(argv[1]);
-    const auto trash = root / "Trash";
-    if (!fs::exists(trash / "files")) {
-        std::printf("Generating %d files in %s ...\n", topLevelFolders * levelsPerFolder * filesPerLevel + topLevelFiles,
-                    trash.c_str());
-        generateTrash(trash);
-    }
-    const std::vector<grubin::TrashLocation> locations{{grubin::TrashLocationKind::home(), trash / "files"}};
-    const auto converter = grubin::localTimeConverter(grubin::Calendar::current());
-    const grubin::Date now = grubin::Date::systemNow();
-
-    // Warm the caches of the kernel for both sides alike.
-    timeDu(trash / "files");
-    grubin::TrashScanner(root, converter).scan(locations, now);
-
-    std::vector<double> du, first, second;
-    grubin::TrashSnapshot snapshot;
-    std::size_t retained = 0;
-    for (int round = 0; round < rounds; ++round) {
-        du.push_back(timeDu(trash / "files"));
-        const std::size_t heapBefore = heapInUse();
-        {
-            grubin::TrashScanner scanner(root, converter);
-            auto start = Clock::now();
-            snapshot = scanner.scan(locations, now);
-            first.push_back(secondsSince(start));
-            retained = heapInUse() - heapBefore;
-            start = Clock::now();
-            const auto again = scanner.scan(locations, now);
-            second.push_back(secondsSince(start));
-            if (!(again.locations == snapshot.locations)) std::fprintf(stderr, "the second scan differs!\n");
+    std::vector<std::string> shapes(argv + 1, argv + argc);
+    if (shapes.empty()) shapes = {"nested", "flat", "deep", "remove"};
+    const fs::path root = fs::temp_directory_path() / ("grubin-bench-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    for (const auto& shape : shapes) {
+        if (shape == "nested") {
+            benchNested(root);
+        } else if (shape == "flat") {
+            benchFlat(root);
+        } else if (shape == "deep") {
+            benchDeep(root);
+        } else if (shape == "remove") {
+            benchRemoval(root);
+        } else {
+            std::fprintf(stderr, "unknown shape %s\n", shape.c_str());
         }
+        std::fflush(stdout);
     }
-
-    const double duTime = median(du), firstTime = median(first), secondTime = median(second);
-    std::printf("Trash: %lld items, %lld files, %lld bytes\n", static_cast<long long>(snapshot.itemCount),
-                static_cast<long long>(snapshot.fileCount), static_cast<long long>(snapshot.totalBytes));
-    std::printf("du -s --block-size=1     %8.2f ms (median of %d)\n", duTime * 1e3, rounds);
-    std::printf("first scan               %8.2f ms   ratio to du %.2f (goal <= 1.30)\n", firstTime * 1e3,
-                firstTime / duTime);
-    std::printf("second scan, unchanged   %8.2f ms   first/second %.1fx (goal >= 10)\n", secondTime * 1e3,
-                firstTime / secondTime);
-    std::printf("kept after a scan        %8zu bytes, %.0f per top-level entry, %.1f per file\n", retained,
-                static_cast<double>(retained) / static_cast<double>(snapshot.itemCount),
-                static_cast<double>(retained) / static_cast<double>(snapshot.fileCount));
-
-    if (generated) fs::remove_all(root);
+    fs::remove_all(root);
     return 0;
 }

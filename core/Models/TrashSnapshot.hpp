@@ -84,6 +84,9 @@ struct TrashSnapshot {
     std::vector<TrashItem> largestItems;
     std::vector<TrashItem> oldestItems;
     bool isHomeTrashDenied = false;
+    /// False when some folder could not be measured to its end (no descriptor to spare, a listing
+    /// that failed): the figures then count only what was reached.
+    bool isComplete = true;
     Date scannedAt;
 
     /// The snapshot of nothing measured, dated when first read; the same value afterwards.

@@ -12,23 +12,28 @@ std::optional<std::string> find(const std::map<std::string, std::string>& values
 
 } // namespace
 
-std::optional<std::string> InMemoryKeyValueStore::data(const std::string& key) const { return find(values_, key); }
+StoredValue InMemoryKeyValueStore::read(const std::string& key) const {
+    auto bytes = find(values_, key);
+    if (!bytes) return {};
+    return StoredValue{StoredValue::State::found, std::move(*bytes), {}};
+}
 
-void InMemoryKeyValueStore::set(std::optional<std::string> value, const std::string& key) {
+StorageResult InMemoryKeyValueStore::set(std::optional<std::string> value, const std::string& key) {
     ++writeCount_;
     if (value) {
         values_[key] = std::move(*value);
     } else {
         values_.erase(key);
     }
+    return StorageResult::success();
 }
 
-bool InMemoryKeyValueStore::setAsideCorrupt(const std::string& key) {
+StorageResult InMemoryKeyValueStore::setAsideCorrupt(const std::string& key) {
     const auto found = values_.find(key);
-    if (found == values_.end()) return false;
+    if (found == values_.end()) return StorageResult::success();
     setAside_[key] = std::move(found->second);
     values_.erase(found);
-    return true;
+    return StorageResult::success();
 }
 
 std::optional<std::string> InMemoryKeyValueStore::setAside(const std::string& key) const { return find(setAside_, key); }

@@ -12,9 +12,9 @@ namespace grubin {
 /// A key-value store that keeps everything in memory, for tests.
 class InMemoryKeyValueStore final : public KeyValueStoring {
 public:
-    std::optional<std::string> data(const std::string& key) const override;
-    void set(std::optional<std::string> value, const std::string& key) override;
-    bool setAsideCorrupt(const std::string& key) override;
+    StoredValue read(const std::string& key) const override;
+    StorageResult set(std::optional<std::string> value, const std::string& key) override;
+    StorageResult setAsideCorrupt(const std::string& key) override;
 
     /// How many times `set` was called, removals included.
     std::size_t writeCount() const { return writeCount_; }

@@ -5,25 +5,60 @@
 
 namespace grubin {
 
+/// What one read found under a key.
+struct StoredValue {
+    enum class State {
+        /// Nothing is stored under the key.
+        missing,
+        /// `bytes` hold what is stored.
+        found,
+        /// Something is stored that can never be a record (too large, not a file): it is set
+        /// aside before a save takes its place.
+        undecodable,
+        /// Something is stored that could not be read now (no permission, an I/O error): it is
+        /// left untouched, and saves under the key are refused.
+        unreadable,
+    };
+
+    State state = State::missing;
+    std::string bytes;
+    /// Why the stored value could not be used, for a person; empty unless undecodable or unreadable.
+    std::string failure;
+};
+
+/// How a change of storage went.
+struct StorageResult {
+    /// Empty when the change was made; otherwise why not, for a person.
+    std::string failure;
+
+    bool succeeded() const { return failure.empty(); }
+    static StorageResult success() { return {}; }
+    static StorageResult failed(std::string why) { return {std::move(why)}; }
+};
+
 /// Storage for the persisted records: one JSON document of bytes per key ("Grubin.Settings",
-/// "Grubin.Ledger", ...). Writes report nothing; the bytes read back are the bytes written.
+/// "Grubin.Ledger", ...). The bytes read back are the bytes written.
 class KeyValueStoring {
 public:
     virtual ~KeyValueStoring() = default;
 
-    /// The bytes stored under `key`, or nullopt when there are none.
-    virtual std::optional<std::string> data(const std::string& key) const = 0;
+    virtual StoredValue read(const std::string& key) const = 0;
+
+    /// The bytes stored under `key`, or nullopt when a read finds none it can give.
+    std::optional<std::string> data(const std::string& key) const {
+        StoredValue value = read(key);
+        if (value.state != StoredValue::State::found) return std::nullopt;
+        return std::move(value.bytes);
+    }
 
     /// Stores `value` under `key`; nullopt removes the key.
-    virtual void set(std::optional<std::string> value, const std::string& key) = 0;
+    virtual StorageResult set(std::optional<std::string> value, const std::string& key) = 0;
 
-    /// Moves the bytes under `key`, which could not be read, out of the way and keeps them, so
-    /// that the next save does not destroy what the user had. Afterwards `data(key)` is nullopt.
-    /// Returns whether anything was set aside; a storage that cannot keep them returns false.
-    virtual bool setAsideCorrupt(const std::string& key) {
-        (void)key;
-        return false;
-    }
+    /// Moves the value under `key`, which could not be used, out of the way and keeps it, so that
+    /// the next save does not destroy what the user had; nothing kept earlier is replaced.
+    /// Succeeds when nothing is left under the key that a save could destroy (also when nothing
+    /// was stored); on failure nothing may be saved under the key.
+    virtual StorageResult setAsideCorrupt(const std::string& key) = 0;
 };
 
 } // namespace grubin

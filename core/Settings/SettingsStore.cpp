@@ -6,9 +6,18 @@ namespace grubin {
 namespace {
 
 SettingsStore::LoadedSettings load(const KeyValueStoring& storage) {
-    const auto bytes = storage.data(SettingsStore::storageKey);
-    if (!bytes) return {AppSettings::defaults(), false};
-    const auto json = parseJson(*bytes);
+    const auto stored = storage.read(SettingsStore::storageKey);
+    switch (stored.state) {
+    case StoredValue::State::missing:
+    // The storage itself refuses to save over what it could not read.
+    case StoredValue::State::unreadable:
+        return {AppSettings::defaults(), false};
+    case StoredValue::State::undecodable:
+        return {AppSettings::defaults(), true};
+    case StoredValue::State::found:
+        break;
+    }
+    const auto json = parseJson(stored.bytes);
     const auto decoded = json ? AppSettings::fromJson(*json) : std::nullopt;
     if (!decoded) return {AppSettings::defaults(), true};
     return {decoded->normalized(), false};
@@ -61,10 +70,16 @@ void SettingsStore::scheduleSave() {
 
 void SettingsStore::persist() {
     if (storedBytesUnreadable_) {
-        storage_->setAsideCorrupt(storageKey);
+        // Bytes that could not be kept aside are never saved over; the next save tries again.
+        const auto setAside = storage_->setAsideCorrupt(storageKey);
+        if (!setAside.succeeded()) {
+            saveFailure_ = setAside.failure + "; the settings are not saved over it";
+            return;
+        }
         storedBytesUnreadable_ = false;
     }
-    storage_->set(dumpJson(settings().toJson()), storageKey);
+    const auto saved = storage_->set(dumpJson(settings().toJson()), storageKey);
+    saveFailure_ = saved.succeeded() ? std::nullopt : std::optional<std::string>(saved.failure);
 }
 
 } // namespace grubin

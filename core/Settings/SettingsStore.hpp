@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Foundation/MainLoop.hpp"
@@ -36,6 +37,8 @@ public:
     void resetToDefaults();
     /// Cancels a pending save and writes the current record now.
     void flush();
+    /// Why the last save was refused, for a person; none after a save that went through.
+    const std::optional<std::string>& saveFailure() const { return saveFailure_; }
 
     struct LoadedSettings {
         AppSettings settings;
@@ -55,6 +58,7 @@ private:
     TimerToken pendingSave_;
     /// The stored bytes did not decode; they are set aside before the first save replaces them.
     bool storedBytesUnreadable_ = false;
+    std::optional<std::string> saveFailure_;
 };
 
 } // namespace grubin

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "Foundation/FileDescriptor.hpp"
 
@@ -122,41 +125,74 @@ TrashInfoStamp stampOf(const struct stat& status) {
     return TrashInfoStamp{status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
+/// `<entryName>.trashinfo`, built without touching the heap; false when no file can have that name.
+bool infoFileName(std::string_view entryName, std::array<char, NAME_MAX + 1>& name) {
+    if (entryName.size() + infoSuffix.size() > NAME_MAX || entryName.find('\0') != std::string_view::npos) return false;
+    std::memcpy(name.data(), entryName.data(), entryName.size());
+    std::memcpy(name.data() + entryName.size(), infoSuffix.data(), infoSuffix.size());
+    name[entryName.size() + infoSuffix.size()] = '\0';
+    return true;
+}
+
+/// Opens `<entryName>.trashinfo` for reading: whoever can write the info folder of a removable
+/// volume chooses what stands there, so never follow a link, never wait on a pipe, and read only
+/// a regular file of a sensible size.
+FileDescriptor openTrashInfo(int infoFd, std::string_view entryName, struct stat& status) {
+    std::array<char, NAME_MAX + 1> name;
+    if (infoFd < 0 || !infoFileName(entryName, name)) return {};
+    FileDescriptor file(::openat(infoFd, name.data(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen()) return {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::size_t>(status.st_size) > trashInfoSizeLimit) {
+        return {};
+    }
+    return file;
+}
+
+/// Reads the whole file of `expected` bytes into `text`; false when it holds more or less.
+bool readExactly(int fd, std::size_t expected, std::string& text) {
+    // One byte more than expected tells a file that grew meanwhile.
+    text.resize(expected + 1);
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + filled, text.size() - filled);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+        // A regular file gives all it has in one read; a short one is its end.
+        if (filled == expected) break;
+    }
+    if (filled != expected) return false;
+    text.resize(filled);
+    return true;
+}
+
 } // namespace
 
 std::optional<TrashInfoStamp> trashInfoStamp(int infoFd, std::string_view entryName) {
-    if (infoFd < 0) return std::nullopt;
-    const std::string fileName = std::string(entryName) + std::string(infoSuffix);
+    std::array<char, NAME_MAX + 1> name;
+    if (infoFd < 0 || !infoFileName(entryName, name)) return std::nullopt;
     struct stat status {};
-    if (::fstatat(infoFd, fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (::fstatat(infoFd, name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     if (!S_ISREG(status.st_mode)) return std::nullopt;
     return stampOf(status);
 }
 
 std::optional<std::string> readTrashInfo(int infoFd, std::string_view entryName, const TrashInfoStamp& stamp) {
-    if (infoFd < 0 || stamp.size < 0 || static_cast<std::size_t>(stamp.size) > trashInfoSizeLimit) return std::nullopt;
-    const std::string fileName = std::string(entryName) + std::string(infoSuffix);
-    // Whoever can write the info folder of a removable volume chooses what stands there:
-    // never follow a link, never wait on a pipe, and read only the file that was stamped.
-    const FileDescriptor file(::openat(infoFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isOpen()) return std::nullopt;
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || !(stampOf(status) == stamp)) return std::nullopt;
-
-    // One byte more than the stamp's size tells a file that grew meanwhile.
-    const auto expected = static_cast<std::size_t>(stamp.size);
-    std::string text(expected + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t count = ::read(file.get(), text.data() + filled, text.size() - filled);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return std::nullopt;
-        if (count == 0) break;
-        filled += static_cast<std::size_t>(count);
-    }
-    if (filled > expected) return std::nullopt;
-    text.resize(filled);
+    const FileDescriptor file = openTrashInfo(infoFd, entryName, status);
+    if (!file.isOpen() || !(stampOf(status) == stamp)) return std::nullopt;
+    std::string text;
+    if (!readExactly(file.get(), static_cast<std::size_t>(status.st_size), text)) return std::nullopt;
     return text;
+}
+
+std::optional<TrashInfoStamp> readTrashInfo(int infoFd, std::string_view entryName, std::string& text) {
+    struct stat status {};
+    const FileDescriptor file = openTrashInfo(infoFd, entryName, status);
+    if (!file.isOpen() || !readExactly(file.get(), static_cast<std::size_t>(status.st_size), text)) return std::nullopt;
+    return stampOf(status);
 }
 
 } // namespace grubin

@@ -48,4 +48,8 @@ std::optional<TrashInfoStamp> trashInfoStamp(int infoFd, std::string_view entryN
 /// holds at most trashInfoSizeLimit bytes.
 std::optional<std::string> readTrashInfo(int infoFd, std::string_view entryName, const TrashInfoStamp& stamp);
 
+/// Reads `<entryName>.trashinfo` in the info folder `infoFd` into `text` (whose buffer is reused)
+/// with no stamp taken beforehand, under the same rules; answers the stamp of what was read.
+std::optional<TrashInfoStamp> readTrashInfo(int infoFd, std::string_view entryName, std::string& text);
+
 } // namespace grubin

@@ -85,20 +85,28 @@ void TrashMonitor::requestScan(bool restart, Completion completion) {
     isScanInFlight_ = true;
     inFlight_ = std::make_shared<CancellationFlag>();
     inFlightCompletions_ = std::exchange(pendingCompletions_, {});
+    // Changes deep inside the Trash's folders move nothing the watcher sees; every
+    // `fullScanInterval` a scan looks for them.
+    const Date now = clock_();
+    const ScanDepth depth = !lastDeepScan_ || now - *lastDeepScan_ >= fullScanInterval ? ScanDepth::everyFolder
+                                                                                     : ScanDepth::topLevel;
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
     queue_->post([weakSelf, scanner = scanner_, clock = clock_, mainLoop = &mainLoop_, flag = inFlight_,
-                  locations = locations_.value()] {
+                  locations = locations_.value(), depth] {
         if (weakSelf.expired()) return;
-        TrashSnapshot result = scanner->scan(locations, clock(), [&flag] { return flag->isCancelled(); });
-        mainLoop->post([weakSelf, flag, result = std::move(result)]() mutable {
-            if (auto self = weakSelf.lock()) self->handleScanResult(flag, std::move(result));
+        const Date startedAt = clock();
+        TrashSnapshot result = scanner->scan(locations, startedAt, [&flag] { return flag->isCancelled(); }, depth);
+        mainLoop->post([weakSelf, flag, result = std::move(result), depth, startedAt]() mutable {
+            if (auto self = weakSelf.lock()) self->handleScanResult(flag, std::move(result), depth, startedAt);
         });
     });
 }
 
-void TrashMonitor::handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result) {
+void TrashMonitor::handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result,
+                                    ScanDepth depth, Date startedAt) {
     isScanInFlight_ = false;
     inFlight_.reset();
+    if (!flag->isCancelled() && depth == ScanDepth::everyFolder) lastDeepScan_ = startedAt;
     std::vector<Completion> served = std::exchange(inFlightCompletions_, {});
 
     if (flag->isCancelled()) {
@@ -135,7 +143,8 @@ void TrashMonitor::poll() {
     if (!isRunning_) return;
     const auto& current = snapshot_.value();
     const bool isStale = !lastFullScan_ || clock_() - *lastFullScan_ >= fullScanInterval;
-    if (!current || current->isHomeTrashDenied || !watcher_ || !watcher_->isRunning() || isStale) {
+    if (!current || current->isHomeTrashDenied || !current->isComplete || !watcher_ || !watcher_->isRunning() ||
+        isStale) {
         requestScan(false);
         return;
     }

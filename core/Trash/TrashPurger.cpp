@@ -20,8 +20,8 @@ bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name =
 
 } // namespace
 
-TrashPurger::TrashPurger(LocalTimeConverter toDate, DateReader dateAdded, uid_t uid)
-    : toDate_(std::move(toDate)), dateAdded_(std::move(dateAdded)), uid_(uid) {}
+TrashPurger::TrashPurger(LocalTimeConverter toDate, DateReader dateAdded, uid_t uid, Clock clock)
+    : toDate_(std::move(toDate)), dateAdded_(std::move(dateAdded)), uid_(uid), clock_(std::move(clock)) {}
 
 Date TrashPurger::cutoff(std::int64_t days, Date now) {
     return now + static_cast<double>(days) * -secondsPerDay;
@@ -29,50 +29,65 @@ Date TrashPurger::cutoff(std::int64_t days, Date now) {
 
 std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff) const {
     std::vector<std::filesystem::path> entries;
-    forEachOldEntry(locations, cutoff,
-                    [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.url() / name); });
+    std::vector<std::string> unlisted;
+    forEachOldEntry(
+        locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.url() / name); },
+        unlisted);
     return entries;
 }
 
 TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locations, Date cutoff) const {
     Result result;
-    forEachOldEntry(locations, cutoff, [&](const TrashFolder& folder, const std::string& name) {
-        if (const auto error = removeTrashEntry(folder, name)) {
-            result.failures.push_back(removalFailureText(name, error));
-        } else {
-            ++result.removed;
-        }
-    });
+    forEachOldEntry(
+        locations, cutoff,
+        [&](const TrashFolder& folder, const std::string& name) {
+            if (const auto error = removeTrashEntry(folder, name)) {
+                result.failures.push_back(removalFailureText(name, error));
+            } else {
+                ++result.removed;
+            }
+        },
+        result.failures);
     return result;
 }
 
 void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
-                                  const std::function<void(const TrashFolder&, const std::string&)>& visit) const {
+                                  const std::function<void(const TrashFolder&, const std::string&)>& visit,
+                                  std::vector<std::string>& failures) const {
+    const Date now = clock_ ? clock_() : Date::systemNow();
     std::set<std::pair<dev_t, ino_t>> seenFolders;
     for (const auto& location : locations) {
         auto opened = TrashFolder::open(location, uid_);
-        const auto* folder = std::get_if<TrashFolder>(&opened);
-        if (folder == nullptr || !seenFolders.emplace(folder->device(), folder->inode()).second) continue;
+        if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
+            // A folder that is not there holds nothing; one that is there but cannot be read may.
+            if (failure->isGenuine && failure->error != std::errc::no_such_file_or_directory) {
+                failures.push_back(removalFailureText(location.url.string(), failure->error));
+            }
+            continue;
+        }
+        const auto& folder = std::get<TrashFolder>(opened);
+        if (!seenFolders.emplace(folder.device(), folder.inode()).second) continue;
 
         // The whole listing comes first, so removals cannot disturb it.
         std::vector<std::string> old;
-        folder->forEachEntry([&](const char* name, unsigned char) {
+        const auto listingError = folder.forEachEntry([&](const char* name, unsigned char) {
             if (isIgnoredName(name)) return true;
-            const auto date = dateOf(*folder, name);
+            const auto date = dateOf(folder, name, now);
             if (date && *date < cutoff) old.emplace_back(name);
             return true;
         });
-        for (const auto& name : old) visit(*folder, name);
+        if (listingError) failures.push_back(removalFailureText(location.url.string(), listingError));
+        for (const auto& name : old) visit(folder, name);
     }
 }
 
-std::optional<Date> TrashPurger::dateOf(const TrashFolder& folder, const std::string& name) const {
+std::optional<Date> TrashPurger::dateOf(const TrashFolder& folder, const std::string& name, Date now) const {
     if (dateAdded_) return dateAdded_(folder.url() / name);
     struct statx status {};
     if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, trashEntryStatusMask, &status) != 0) {
         return std::nullopt;
     }
-    return dateAdded(folder.infoFd(), name, status, toDate_);
+    return dateAdded(folder.infoFd(), name, status, toDate_, now);
 }
 
 } // namespace grubin

@@ -34,8 +34,9 @@ public:
     using DateReader = std::function<std::optional<Date>(const std::filesystem::path& entry)>;
 
     /// With no `dateAdded`, an entry's date is its .trashinfo DeletionDate (through `toDate`),
-    /// else its status-change time, else its birth time.
-    explicit TrashPurger(LocalTimeConverter toDate, DateReader dateAdded = {}, uid_t uid = ::getuid());
+    /// else its status-change time, else its birth time, the first of them not later than now (by
+    /// `clock`, else the system's clock).
+    explicit TrashPurger(LocalTimeConverter toDate, DateReader dateAdded = {}, uid_t uid = ::getuid(), Clock clock = {});
 
     /// `now` less `days` days of 86400 seconds.
     static Date cutoff(std::int64_t days, Date now);
@@ -44,18 +45,21 @@ public:
     std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff) const;
 
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
+    /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
     Result purge(const std::vector<TrashLocation>& locations, Date cutoff) const;
 
 private:
     /// Calls `visit` with each genuine folder's entries dated before `cutoff`; a folder reached
-    /// under a second name is visited once.
+    /// under a second name is visited once. Folders that cannot be listed go to `failures`.
     void forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
-                         const std::function<void(const TrashFolder&, const std::string&)>& visit) const;
-    std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name) const;
+                         const std::function<void(const TrashFolder&, const std::string&)>& visit,
+                         std::vector<std::string>& failures) const;
+    std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name, Date now) const;
 
     LocalTimeConverter toDate_;
     DateReader dateAdded_;
     uid_t uid_;
+    Clock clock_;
 };
 
 } // namespace grubin

@@ -8,10 +8,14 @@
 
 namespace grubin {
 
-/// Removes `name` from the directory `parentFd` for good, a folder with everything inside it.
-/// Every step works relative to a descriptor: no symbolic link is followed (a link is removed
-/// itself), no path is resolved again, and no folder of another mount is entered. The removal
-/// goes on past a failure and reports the first one.
+/// Whether `name` names one entry of a folder: not empty, ".", "..", and without a '/' or a zero byte.
+bool isPlainEntryName(std::string_view name);
+
+/// Removes the entry `name` from the directory `parentFd` for good, a folder with everything
+/// inside it, at any depth. Every step works relative to a descriptor: no symbolic link is
+/// followed (a link is removed itself), no path is resolved again, and no folder of another mount
+/// is entered. Anything but a plain entry name is refused (EINVAL). The removal goes on past a
+/// failure and reports the first one.
 std::error_code removeTree(int parentFd, const std::string& name);
 
 /// Removes one entry of a Trash folder, then, once the entry is gone, its .trashinfo file.

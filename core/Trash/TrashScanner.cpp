@@ -8,21 +8,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <ctime>
 #include <limits>
 #include <set>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "Foundation/SaturatingArithmetic.hpp"
 #include "Foundation/UnicodeText.hpp"
-#include "Trash/TrashEntryDate.hpp"
 #include "Trash/TrashFolder.hpp"
 
 namespace grubin {
 namespace {
 
 constexpr std::int64_t bytesPerBlock = 512;
+/// How long before a listing a folder's stamp must date from for the stamp to be trusted later:
+/// the file system dates changes in coarse steps, so a change made in the same step as the
+/// listing could leave the stamp as it was.
+constexpr double stampSettlingSeconds = 1.0;
 
 bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name == ".localized"; }
 
@@ -35,60 +40,123 @@ std::int64_t saturatingProduct(std::uint64_t count, std::uint64_t unit) {
     return static_cast<std::int64_t>(product);
 }
 
-bool comesBeforeByName(const TrashItem& lhs, const TrashItem& rhs) {
-    return compareCanonically(lhs.name(), rhs.name()) < 0;
-}
-
-bool isLarger(const TrashItem& lhs, const TrashItem& rhs) {
-    if (lhs.bytes != rhs.bytes) return lhs.bytes > rhs.bytes;
-    return comesBeforeByName(lhs, rhs);
-}
-
-bool isOlder(const TrashItem& lhs, const TrashItem& rhs) {
-    if (*lhs.addedAt != *rhs.addedAt) return *lhs.addedAt < *rhs.addedAt;
-    return comesBeforeByName(lhs, rhs);
-}
-
-/// Keeps the first `listedItems` of everything offered, in the order a stable sort would give:
-/// an item goes after every item it does not come before.
-template <typename ComesBefore>
-void offerRanked(std::vector<TrashItem>& ranked, const TrashItem& item, ComesBefore comesBefore) {
-    const auto position = std::upper_bound(ranked.begin(), ranked.end(), item, comesBefore);
-    if (position - ranked.begin() >= static_cast<std::ptrdiff_t>(TrashScanner::listedItems)) return;
-    ranked.insert(position, item);
-    if (ranked.size() > TrashScanner::listedItems) ranked.pop_back();
-}
-
 TrashLocationSummary emptySummary(const TrashLocation& location, bool isAccessible) {
     return TrashLocationSummary{location, 0, 0, 0, std::nullopt, isAccessible};
 }
 
+std::optional<DirectoryStamp> stampOfFolder(int fd) {
+    struct statx status {};
+    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH, directoryStampMask, &status) != 0) return std::nullopt;
+    return stampOf(status);
+}
+
+bool isBefore(const timespec& time, double unixSeconds) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9 < unixSeconds;
+}
+
+/// The file system's clock, which dates its changes, in Unix seconds.
+double fileSystemNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool hasSameListing(const std::optional<DirectoryStamp>& lhs, const std::optional<DirectoryStamp>& rhs) {
+    return lhs && rhs ? lhs->hasSameListing(*rhs) : !lhs && !rhs;
+}
+
+/// A top-level entry offered to the largest-items or oldest-items list.
+struct RankedItem {
+    std::int64_t bytes = 0;
+    std::optional<Date> addedAt;
+    bool isFolder = false;
+    std::string name;
+    const std::filesystem::path* folder = nullptr;
+};
+
+bool comesBeforeByName(std::string_view lhs, std::string_view rhs) { return compareCanonically(lhs, rhs) < 0; }
+
+/// Keeps the first `listedItems` of everything offered, in the order a stable sort would give: an
+/// item goes after every item it does not come before. Most offers lose to the last kept item on
+/// its key alone, so they are turned away before any name is compared or copied.
+class Ranking {
+public:
+    enum class Key { size, age };
+    explicit Ranking(Key key) : key_(key) {}
+
+    void offer(std::int64_t bytes, const std::optional<Date>& addedAt, bool isFolder, std::string_view name,
+               const std::filesystem::path& folder) {
+        if (key_ == Key::age && !addedAt) return;
+        if (items_.size() == TrashScanner::listedItems && !precedesByKey(bytes, addedAt, items_.back())) {
+            if (!equalsByKey(bytes, addedAt, items_.back()) || !comesBeforeByName(name, items_.back().name)) return;
+        }
+        auto position = items_.end();
+        while (position != items_.begin()) {
+            const RankedItem& before = *(position - 1);
+            const bool goesBefore = precedesByKey(bytes, addedAt, before) ||
+                                    (equalsByKey(bytes, addedAt, before) && comesBeforeByName(name, before.name));
+            if (!goesBefore) break;
+            --position;
+        }
+        if (position - items_.begin() >= static_cast<std::ptrdiff_t>(TrashScanner::listedItems)) return;
+        items_.insert(position, RankedItem{bytes, addedAt, isFolder, std::string(name), &folder});
+        if (items_.size() > TrashScanner::listedItems) items_.pop_back();
+    }
+
+    std::vector<TrashItem> items() const {
+        std::vector<TrashItem> listed;
+        listed.reserve(items_.size());
+        for (const RankedItem& item : items_) listed.push_back(TrashItem{*item.folder / item.name, item.bytes, item.addedAt, item.isFolder});
+        return listed;
+    }
+
+private:
+    bool precedesByKey(std::int64_t bytes, const std::optional<Date>& addedAt, const RankedItem& other) const {
+        return key_ == Key::size ? bytes > other.bytes : *addedAt < *other.addedAt;
+    }
+    bool equalsByKey(std::int64_t bytes, const std::optional<Date>& addedAt, const RankedItem& other) const {
+        return key_ == Key::size ? bytes == other.bytes : *addedAt == *other.addedAt;
+    }
+
+    Key key_;
+    std::vector<RankedItem> items_;
+};
+
 } // namespace
 
 struct TrashScanner::ScanState {
-    /// The paths of all top-level entries met; the caches keep only these.
-    std::unordered_set<std::string> seenPaths;
-    /// The folders measured, so a folder reached under a second name is measured once.
+    ScanState(Date now, ScanDepth depth, const CancelTest& shouldCancel)
+        : now(now), depth(depth), shouldCancel(shouldCancel) {}
+
+    Date now;
+    ScanDepth depth;
+    const CancelTest& shouldCancel;
+    /// The Trash folders measured, so a folder reached under a second name is measured once.
     std::set<std::pair<dev_t, ino_t>> seenFolders;
-    std::vector<TrashItem> largestItems;
-    std::vector<TrashItem> oldestItems;
+    Ranking largest{Ranking::Key::size};
+    Ranking oldest{Ranking::Key::age};
+    /// A folder could not be measured to its end.
+    bool isIncomplete = false;
+    /// The path of the Trash folder being measured, from the scan's own list of locations.
+    const std::filesystem::path* folderUrl = nullptr;
+
+    bool cancelled() const { return shouldCancel && shouldCancel(); }
 };
 
 TrashScanner::TrashScanner(std::filesystem::path startupVolume, LocalTimeConverter toDate, uid_t uid)
     : startupVolume_(std::move(startupVolume)), toDate_(std::move(toDate)), uid_(uid) {}
 
-TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel) {
-    const auto cancelled = [&shouldCancel] { return shouldCancel && shouldCancel(); };
-    ScanState state;
+TrashScanner::~TrashScanner() = default;
+
+TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel,
+                                 ScanDepth depth) {
+    ScanState state(now, depth, shouldCancel);
     std::vector<TrashLocationSummary> summaries;
     for (const auto& location : locations) {
-        if (cancelled()) break;
-        summaries.push_back(summarize(location, state, shouldCancel));
+        if (state.cancelled()) break;
+        summaries.push_back(summarize(location, state));
     }
-    if (!cancelled()) {
-        std::erase_if(contentsCache_, [&](const auto& entry) { return !state.seenPaths.contains(entry.first); });
-        std::erase_if(dateCache_, [&](const auto& entry) { return !state.seenPaths.contains(entry.first); });
-    }
+    if (!state.cancelled()) std::erase_if(measured_, [&](const auto& entry) { return !state.seenFolders.contains(entry.first); });
 
     const auto capacity = startupVolumeCapacity();
     TrashSnapshot snapshot;
@@ -107,88 +175,189 @@ TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Da
     snapshot.startupVolumeAvailableBytes = capacity.available;
     snapshot.startupVolumeTotalBytes = capacity.total;
     snapshot.locations = std::move(summaries);
-    snapshot.largestItems = std::move(state.largestItems);
-    snapshot.oldestItems = std::move(state.oldestItems);
+    snapshot.largestItems = state.largest.items();
+    snapshot.oldestItems = state.oldest.items();
+    snapshot.isComplete = !state.isIncomplete;
     snapshot.scannedAt = now;
     return snapshot;
 }
 
-TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, ScanState& state,
-                                             const CancelTest& shouldCancel) {
+namespace {
+
+/// A folder that is missing or closed to the user is measured as what it is; any other failure
+/// to list it (no descriptor to spare, an I/O error) leaves the scan incomplete.
+void noteListingFailure(std::error_code error, bool& isIncomplete) {
+    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
+        TrashScanner::isPermissionError(error)) {
+        return;
+    }
+    isIncomplete = true;
+}
+
+void account(TrashLocationSummary& summary, std::int64_t bytes, std::int64_t files, const std::optional<Date>& added) {
+    summary.itemCount = saturatingAdd<std::int64_t>(summary.itemCount, 1);
+    summary.totalBytes = saturatingAdd(summary.totalBytes, bytes);
+    summary.fileCount = saturatingAdd(summary.fileCount, files);
+    if (added && (!summary.oldestItemDate || *added < *summary.oldestItemDate)) summary.oldestItemDate = added;
+}
+
+} // namespace
+
+TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, ScanState& state) {
     auto opened = TrashFolder::open(location, uid_);
     if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
+        if (failure->isGenuine) noteListingFailure(failure->error, state.isIncomplete);
         // A volume folder that is not a genuine Trash counts as empty, never as refused.
         return emptySummary(location, !failure->isGenuine || !isPermissionError(failure->error));
     }
     const auto& folder = std::get<TrashFolder>(opened);
-    if (!state.seenFolders.emplace(folder.device(), folder.inode()).second) return emptySummary(location, true);
+    const std::pair<dev_t, ino_t> key{folder.device(), folder.inode()};
+    if (!state.seenFolders.insert(key).second) return emptySummary(location, true);
+
+    // The stamps come before the listing, so that whatever changes after them moves them.
+    const double stampedAt = fileSystemNow();
+    const auto files = stampOfFolder(folder.fd());
+    const auto info = stampOfFolder(folder.infoFd());
+    MeasuredLocation& measured = measured_[key];
+    const bool isUnchanged = state.depth == ScanDepth::topLevel && measured.hasSettledStamps && files &&
+                             measured.files.hasSameListing(*files) && hasSameListing(measured.info, info);
 
     TrashLocationSummary summary = emptySummary(location, true);
-    const auto listingError = folder.forEachEntry([&](const char* name, unsigned char) {
-        if (isIgnoredName(name)) return true;
-        if (shouldCancel && shouldCancel()) return false;
-        measureEntry(folder, name, summary, state, shouldCancel);
-        return true;
-    });
-    if (listingError) return emptySummary(location, !isPermissionError(listingError));
+    state.folderUrl = &location.url;
+    if (isUnchanged) {
+        remeasure(folder, measured, summary, state);
+        return summary;
+    }
+    bool wasCancelled = false;
+    if (const auto error = relist(folder, measured, summary, state, wasCancelled)) {
+        noteListingFailure(error, state.isIncomplete);
+        return emptySummary(location, !isPermissionError(error));
+    }
+    if (!wasCancelled) {
+        const double settledBefore = stampedAt - stampSettlingSeconds;
+        measured.hasSettledStamps =
+            files && isBefore(files->modified, settledBefore) && (!info || isBefore(info->modified, settledBefore));
+        if (files) measured.files = *files;
+        measured.info = info;
+    }
     return summary;
 }
 
-void TrashScanner::measureEntry(const TrashFolder& folder, const char* name, TrashLocationSummary& summary,
-                                ScanState& state, const CancelTest& shouldCancel) {
-    struct statx status {};
-    const bool hasStatus =
-        ::statx(folder.fd(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, trashEntryStatusMask, &status) == 0;
-
-    const auto url = folder.url() / name;
-    std::string key = url.string();
-    summary.itemCount = saturatingAdd<std::int64_t>(summary.itemCount, 1);
-    const auto measured = contents(folder, name, hasStatus ? &status : nullptr, key, shouldCancel);
-    summary.totalBytes = saturatingAdd(summary.totalBytes, measured.bytes);
-    summary.fileCount = saturatingAdd(summary.fileCount, measured.files);
-
-    const auto added = hasStatus ? dateAdded(folder, name, status, key) : std::nullopt;
-    if (added && (!summary.oldestItemDate || *added < *summary.oldestItemDate)) summary.oldestItemDate = added;
-    state.seenPaths.insert(std::move(key));
-
-    const bool isFolder = hasStatus && (status.stx_mask & STATX_TYPE) && S_ISDIR(status.stx_mode);
-    const TrashItem item{url, measured.bytes, added, isFolder};
-    offerRanked(state.largestItems, item, isLarger);
-    if (item.addedAt) offerRanked(state.oldestItems, item, isOlder);
-}
-
-FolderContents TrashScanner::contents(const TrashFolder& folder, const char* name, const struct statx* status,
-                                      const std::string& key, const CancelTest& shouldCancel) {
-    if (status == nullptr) return FolderContents{0, 1};
-    const std::int64_t ownBytes =
-        (status->stx_mask & STATX_BLOCKS) ? saturatingProduct(status->stx_blocks, bytesPerBlock) : 0;
-    if (!(status->stx_mask & STATX_TYPE) || !S_ISDIR(status->stx_mode)) return FolderContents{ownBytes, 1};
-
-    // The folder's modification time changes with its own list of entries; deeper changes wait
-    // until that list changes. The identity tells a folder from a later one of the same name.
-    const FolderStamp stamp{makedev(status->stx_dev_major, status->stx_dev_minor), status->stx_ino,
-                            status->stx_mtime.tv_sec, status->stx_mtime.tv_nsec};
-    if (const auto cached = contentsCache_.find(key); cached != contentsCache_.end() && cached->second.stamp == stamp) {
-        return cached->second.contents;
-    }
-    const auto walk = walkFolder(folder.fd(), name, shouldCancel);
-    // A walk that could not start says nothing about the folder: measure it again next time.
-    if (!walk) return FolderContents{};
-    if (!walk->wasCancelled) contentsCache_[key] = CachedContents{stamp, walk->contents};
-    return walk->contents;
-}
-
-std::optional<Date> TrashScanner::dateAdded(const TrashFolder& folder, const char* name, const struct statx& status,
-                                            const std::string& key) {
-    if (const auto stamp = trashInfoStamp(folder.infoFd(), name)) {
-        auto cached = dateCache_.find(key);
-        if (cached == dateCache_.end() || !(cached->second.stamp == *stamp)) {
-            const auto date = deletionDate(folder.infoFd(), name, *stamp, toDate_);
-            cached = dateCache_.insert_or_assign(key, CachedDate{*stamp, date}).first;
+bool TrashScanner::remeasure(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,
+                             ScanState& state) {
+    for (MeasuredEntry& entry : measured.entries) {
+        if (state.cancelled()) return false;
+        if (entry.isFolder) {
+            struct statx status {};
+            if (::statx(folder.fd(), entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, directoryStampMask,
+                        &status) == 0) {
+                const auto earlier = entry.folder;
+                measureFolder(folder, entry.name.c_str(), stampOf(status), earlier, entry, state);
+            }
         }
-        if (cached->second.date) return cached->second.date;
+        const auto added = entry.dates.dateAdded(state.now);
+        account(summary, entry.contents.bytes, entry.contents.files, added);
+        state.largest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
+        state.oldest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
     }
-    return statusDate(status);
+    return true;
+}
+
+std::error_code TrashScanner::relist(const TrashFolder& folder, MeasuredLocation& measured,
+                                     TrashLocationSummary& summary, ScanState& state, bool& wasCancelled) {
+    std::unordered_map<std::string_view, const MeasuredEntry*> earlier;
+    earlier.reserve(measured.entries.size());
+    for (const MeasuredEntry& entry : measured.entries) earlier.emplace(entry.name, &entry);
+
+    std::vector<MeasuredEntry> fresh;
+    fresh.reserve(measured.entries.size());
+    const auto error = folder.forEachEntry([&](const char* name, unsigned char) {
+        if (isIgnoredName(name)) return true;
+        if (state.cancelled()) {
+            wasCancelled = true;
+            return false;
+        }
+        const auto found = earlier.find(name);
+        MeasuredEntry entry = measureEntry(folder, name, found == earlier.end() ? nullptr : found->second, state);
+        const auto added = entry.dates.dateAdded(state.now);
+        account(summary, entry.contents.bytes, entry.contents.files, added);
+        state.largest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
+        state.oldest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
+        fresh.push_back(std::move(entry));
+        return true;
+    });
+    if (error) {
+        measured = MeasuredLocation{};
+        return error;
+    }
+    // A listing broken off keeps what was measured before, whole.
+    if (!wasCancelled) measured.entries = std::move(fresh);
+    return {};
+}
+
+TrashScanner::MeasuredEntry TrashScanner::measureEntry(const TrashFolder& folder, const char* name,
+                                                       const MeasuredEntry* earlier, ScanState& state) {
+    MeasuredEntry entry;
+    entry.name = name;
+    struct statx status {};
+    // An entry whose status cannot be read counts as one file of no bytes and no date.
+    entry.contents = FolderContents{0, 1};
+    if (::statx(folder.fd(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, trashEntryStatusMask, &status) != 0) {
+        return entry;
+    }
+    entry.dates = statusDates(status);
+    readDeletionDate(folder, name, earlier, entry);
+    const std::int64_t ownBytes = (status.stx_mask & STATX_BLOCKS) ? saturatingProduct(status.stx_blocks, bytesPerBlock) : 0;
+    entry.isFolder = (status.stx_mask & STATX_TYPE) && S_ISDIR(status.stx_mode);
+    if (!entry.isFolder) {
+        entry.contents = FolderContents{ownBytes, 1};
+        return entry;
+    }
+    measureFolder(folder, name, stampOf(status), earlier ? earlier->folder : nullptr, entry, state);
+    return entry;
+}
+
+void TrashScanner::measureFolder(const TrashFolder& folder, const char* name, const DirectoryStamp& stamp,
+                                 const std::shared_ptr<const MeasuredFolder>& earlier, MeasuredEntry& entry,
+                                 ScanState& state) {
+    // A folder's modification time changes with its own list of entries; the identity tells a
+    // folder from a later one of the same name.
+    const bool isSameFolder = earlier && earlier->stamp.isSameDirectory(stamp);
+    if (isSameFolder && state.depth == ScanDepth::topLevel && earlier->stamp.hasSameListing(stamp)) {
+        entry.contents = earlier->contents;
+        entry.folder = earlier;
+        return;
+    }
+    // Checking every folder, those below that did not change keep their own figures.
+    const auto walk = walker_.walk(folder.fd(), name, state.shouldCancel,
+                                   isSameFolder && state.depth == ScanDepth::everyFolder ? &earlier->directories : nullptr);
+    entry.folder = nullptr;
+    // A folder that is closed or gone says nothing about what it holds: measured again next time.
+    if (!walk) {
+        entry.contents = FolderContents{};
+        return;
+    }
+    entry.contents = walk->contents;
+    if (walk->outcome == FolderWalk::Outcome::unfinished) state.isIncomplete = true;
+    if (walk->canBeKept()) {
+        entry.folder = std::make_shared<const MeasuredFolder>(MeasuredFolder{walk->stamp, walk->contents, std::move(walk->directories)});
+    }
+}
+
+void TrashScanner::readDeletionDate(const TrashFolder& folder, const char* name, const MeasuredEntry* earlier,
+                                    MeasuredEntry& entry) {
+    if (folder.infoFd() < 0) return;
+    if (earlier && earlier->infoStamp) {
+        const auto stamp = trashInfoStamp(folder.infoFd(), name);
+        if (stamp && *stamp == *earlier->infoStamp) {
+            entry.infoStamp = stamp;
+            entry.dates.deletion = earlier->dates.deletion;
+            return;
+        }
+        if (!stamp) return;
+    }
+    entry.infoStamp = readTrashInfo(folder.infoFd(), name, trashInfoText_);
+    if (entry.infoStamp) entry.dates.deletion = deletionDate(trashInfoText_, toDate_);
 }
 
 TrashScanner::Capacity TrashScanner::startupVolumeCapacity() const {

@@ -33,8 +33,9 @@ TYPED_TEST(KeyValueStoringContract, BytesComeBackUnchanged) {
     EXPECT_EQ(store.data("Grubin.Settings"), std::nullopt);
     const std::string awkward("{\"a\":1}\0\xff\xfe\n", 11);
     for (const std::string& value : {std::string("{}"), awkward, std::string(), std::string(300000, 'x')}) {
-        store.set(value, "Grubin.Settings");
+        EXPECT_TRUE(store.set(value, "Grubin.Settings").succeeded());
         EXPECT_EQ(store.data("Grubin.Settings"), value);
+        EXPECT_EQ(store.read("Grubin.Settings").state, StoredValue::State::found);
     }
     store.set(std::string("ledger"), "Grubin.Ledger");
     EXPECT_EQ(store.data("Grubin.Ledger"), "ledger");
@@ -45,16 +46,17 @@ TYPED_TEST(KeyValueStoringContract, NoneRemovesTheKey) {
     KeyValueStoring& store = *this->store;
     store.set(std::string("{}"), "Grubin.Settings");
     store.set(std::nullopt, "Grubin.Settings");
-    EXPECT_EQ(store.data("Grubin.Settings"), std::nullopt);
-    store.set(std::nullopt, "Grubin.Settings");
+    EXPECT_EQ(store.read("Grubin.Settings").state, StoredValue::State::missing);
+    EXPECT_TRUE(store.set(std::nullopt, "Grubin.Settings").succeeded());
     EXPECT_EQ(store.data("Grubin.Settings"), std::nullopt);
 }
 
 TYPED_TEST(KeyValueStoringContract, UnreadableBytesAreSetAsideNotLost) {
     KeyValueStoring& store = *this->store;
-    EXPECT_FALSE(store.setAsideCorrupt("Grubin.Settings"));
+    // With nothing stored, nothing can be lost.
+    EXPECT_TRUE(store.setAsideCorrupt("Grubin.Settings").succeeded());
     store.set(std::string("{not json"), "Grubin.Settings");
-    EXPECT_TRUE(store.setAsideCorrupt("Grubin.Settings"));
+    EXPECT_TRUE(store.setAsideCorrupt("Grubin.Settings").succeeded());
     EXPECT_EQ(store.data("Grubin.Settings"), std::nullopt);
     store.set(std::string("{}"), "Grubin.Settings");
     EXPECT_EQ(store.data("Grubin.Settings"), "{}");

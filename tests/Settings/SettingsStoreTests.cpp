@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "Foundation/ManualMainLoop.hpp"
+#include "Settings/FileKeyValueStore.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
+#include "Support/ChildProcess.hpp"
+#include "Support/TemporaryFolder.hpp"
 
 namespace grubin {
 namespace {
@@ -127,6 +134,83 @@ TEST_F(SettingsStoreTest, LoadsStoredRecordsAndSetsUnreadableBytesAside) {
     store->update([](AppSettings& s) { s.general.playSounds = false; });
     EXPECT_EQ(storage_->setAside(SettingsStore::storageKey), "not json");
     EXPECT_FALSE(stored()->general.playSounds);
+    EXPECT_EQ(store->saveFailure(), std::nullopt);
+}
+
+/// Keeps bytes in memory but cannot set them aside until allowed to.
+class NoRoomAside final : public KeyValueStoring {
+public:
+    StoredValue read(const std::string& key) const override { return inner.read(key); }
+    StorageResult set(std::optional<std::string> value, const std::string& key) override {
+        return inner.set(std::move(value), key);
+    }
+    StorageResult setAsideCorrupt(const std::string& key) override {
+        if (!hasRoom) return StorageResult::failed("no room to keep " + key);
+        return inner.setAsideCorrupt(key);
+    }
+
+    InMemoryKeyValueStore inner;
+    bool hasRoom = false;
+};
+
+TEST(SettingsStoreSetAside, BytesThatCannotBeSetAsideAreNeverSavedOver) {
+    auto storage = std::make_shared<NoRoomAside>();
+    storage->set(std::string("not json"), SettingsStore::storageKey);
+    ManualMainLoop loop;
+    SettingsStore store(storage, loop, 0);
+    store.update([](AppSettings& s) { s.general.playSounds = false; });
+    store.flush();
+    EXPECT_EQ(storage->data(SettingsStore::storageKey), "not json");
+    ASSERT_TRUE(store.saveFailure());
+    EXPECT_NE(store.saveFailure()->find("no room to keep Grubin.Settings"), std::string::npos) << *store.saveFailure();
+
+    // Once there is room, the next save sets them aside and goes through.
+    storage->hasRoom = true;
+    store.flush();
+    EXPECT_EQ(store.saveFailure(), std::nullopt);
+    EXPECT_EQ(storage->inner.setAside(SettingsStore::storageKey), "not json");
+    EXPECT_NE(storage->data(SettingsStore::storageKey), "not json");
+}
+
+TEST(SettingsStoreOnDisk, AFileTooLargeToBeSettingsIsSetAsideUnread) {
+    testing::TemporaryFolder temporary;
+    const auto folder = temporary.path() / "grubin";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream(folder / "Grubin.Settings.json") << "{";
+    }
+    std::filesystem::resize_file(folder / "Grubin.Settings.json", FileKeyValueStore::readLimit + 1);
+    ManualMainLoop loop;
+    SettingsStore store(std::make_shared<FileKeyValueStore>(folder), loop, 0);
+    EXPECT_EQ(store.settings(), AppSettings::defaults());
+    store.update([](AppSettings& s) { s.general.playSounds = false; });
+    EXPECT_EQ(store.saveFailure(), std::nullopt);
+    EXPECT_EQ(std::filesystem::file_size(folder / "Grubin.Settings.json.corrupt"), FileKeyValueStore::readLimit + 1);
+    EXPECT_FALSE(SettingsStore(std::make_shared<FileKeyValueStore>(folder), loop, 0).settings().general.playSounds);
+}
+
+TEST(SettingsStoreOnDisk, SettingsThatCannotBeReadAreNeverSavedOver) {
+    const auto findings = testing::runUnprivileged([] {
+        testing::Findings check;
+        testing::TemporaryFolder temporary;
+        const auto folder = temporary.path() / "grubin";
+        const std::string stored = "{\"general\":{\"playSounds\":false}}";
+        check.expect(FileKeyValueStore(folder).set(stored, SettingsStore::storageKey).succeeded(), "the first save");
+        ::chmod((folder / "Grubin.Settings.json").c_str(), 0);
+
+        ManualMainLoop loop;
+        SettingsStore store(std::make_shared<FileKeyValueStore>(folder), loop, 0);
+        check.expect(store.settings().general.playSounds, "the defaults while the file is closed");
+        store.update([](AppSettings& s) { s.general.garbageTruck = !s.general.garbageTruck; });
+        store.flush();
+        check.expect(store.saveFailure() && store.saveFailure()->find("Grubin.Settings.json") != std::string::npos,
+                     "a failure that names the file");
+        ::chmod((folder / "Grubin.Settings.json").c_str(), 0600);
+        check.expectEqual(FileKeyValueStore(folder).data(SettingsStore::storageKey), std::optional<std::string>(stored),
+                          "the closed file");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
 }
 
 } // namespace

@@ -23,15 +23,18 @@ using namespace std::chrono_literals;
 /// A scanner whose scans wait at a gate the test opens, and whose result counts its scans.
 class GatedScanner final : public TrashMeasuring {
 public:
-    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel) override {
+    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel,
+                       ScanDepth depth) override {
         std::unique_lock lock(mutex_);
         ++started_;
+        depths_.push_back(depth);
         changed_.notify_all();
         changed_.wait(lock, [&] { return !gated_ || opened_ > finished_ || shouldCancel(); });
         ++finished_;
         TrashSnapshot snapshot;
         snapshot.itemCount = itemCount_;
         snapshot.startupVolumeAvailableBytes = availableBytes_;
+        snapshot.isComplete = isComplete_;
         snapshot.scannedAt = now;
         snapshot.locations.reserve(locations.size());
         for (const auto& location : locations) snapshot.locations.push_back({location, 0, 0, 0, std::nullopt, true});
@@ -66,6 +69,10 @@ public:
         std::lock_guard lock(mutex_);
         itemCount_ = count;
     }
+    void setComplete(bool isComplete) {
+        std::lock_guard lock(mutex_);
+        isComplete_ = isComplete;
+    }
     void setAvailableBytes(std::int64_t bytes) {
         std::lock_guard lock(mutex_);
         availableBytes_ = bytes;
@@ -78,6 +85,10 @@ public:
         std::lock_guard lock(mutex_);
         return refreshes_;
     }
+    std::vector<ScanDepth> depths() const {
+        std::lock_guard lock(mutex_);
+        return depths_;
+    }
 
 private:
     mutable std::mutex mutex_;
@@ -89,6 +100,8 @@ private:
     mutable int refreshes_ = 0;
     std::int64_t itemCount_ = 0;
     std::int64_t availableBytes_ = 100;
+    std::vector<ScanDepth> depths_;
+    bool isComplete_ = true;
 };
 
 class TrashMonitorTest : public ::testing::Test {
@@ -269,6 +282,32 @@ TEST_F(TrashMonitorTest, PollRefreshesCapacityUntilTheLastFullScanIsStale) {
     loop_.advance(45);
     ASSERT_TRUE(settle());
     EXPECT_EQ(scanner_->started(), scansAfterStart + 1);
+}
+
+TEST_F(TrashMonitorTest, EveryTenMinutesAScanLooksIntoEveryFolder) {
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    for (const double now : {1010.0, 1599.0, 1600.0, 1610.0}) {
+        setNow(now);
+        monitor_->requestScan(false);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(scanner_->depths(), (std::vector<ScanDepth>{ScanDepth::everyFolder, ScanDepth::topLevel, ScanDepth::topLevel,
+                                                          ScanDepth::everyFolder, ScanDepth::topLevel}));
+}
+
+TEST_F(TrashMonitorTest, AnIncompleteSnapshotIsScannedAgainAtTheNextTick) {
+    scanner_->setComplete(false);
+    monitor_->start();
+    ASSERT_TRUE(settle());
+    scanner_->setComplete(true);
+    loop_.advance(45);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scanner_->started(), 2);
+    EXPECT_EQ(scanner_->refreshes(), 0);
+    loop_.advance(45);
+    ASSERT_TRUE(runUntil([&] { return scanner_->refreshes() == 1; }));
+    EXPECT_EQ(scanner_->started(), 2);
 }
 
 TEST_F(TrashMonitorTest, TickWithoutALiveWatcherAlwaysScansAndTickDuringAScanWaits) {

@@ -184,6 +184,42 @@ TEST(TrashPurgerPermissions, FailuresAreReportedAndTheRestStillGoes) {
     EXPECT_EQ(findings, "");
 }
 
+TEST(TrashPurgerPermissions, AFolderThatCannotBeListedIsAFailure) {
+    const auto findings = testing::runUnprivileged([] {
+        testing::Findings check;
+        TemporaryFolder root;
+        const auto files = root / "Trash/files";
+        writeFile(files / "old", 100);
+        testing::writeText(root / "Trash/info/old.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+        ::chmod(files.c_str(), 0);
+        const TrashPurger purger(testing::utcConverter());
+        const TrashLocation home{TrashLocationKind::home(), files};
+        const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+        check.expectEqual(purger.purge({home}, testing::utcDate(2024, 1, 1)),
+                          TrashPurger::Result{0, {files.string() + ": " + denied}}, "the purge of a closed folder");
+        check.expect(purger.items({home}, testing::utcDate(2024, 1, 1)).empty(), "the listing of a closed folder");
+        // A Trash that was never made holds nothing, and that is no failure.
+        const TrashLocation missing{TrashLocationKind::home(), root / "nothing/Trash/files"};
+        check.expectEqual(purger.purge({missing}, testing::utcDate(2024, 1, 1)), TrashPurger::Result{}, "a missing folder");
+        ::chmod(files.c_str(), 0700);
+        check.expect(fs::exists(files / "old"), "the entry in the closed folder");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
+}
+
+TEST_F(TrashPurgerTest, ADeletionDateStillToComeGivesWayToTheNextDate) {
+    // Its .trashinfo says 2999; its status changed just now, well before the cutoff.
+    trash("misdated", "2999-01-01T00:00:00");
+    trash("new", "2099-06-01T00:00:00");
+    const TrashPurger purger(testing::utcConverter(), {}, ::getuid(), [] { return testing::utcDate(2100, 1, 1); });
+    const Date cutoff = testing::utcDate(2099, 1, 1);
+    EXPECT_EQ(names(purger.items({home()}, cutoff)), (std::vector<std::string>{"data/Trash/files/misdated"}));
+    EXPECT_EQ(purger.purge({home()}, cutoff), (TrashPurger::Result{1, {}}));
+    EXPECT_FALSE(fs::exists(files() / "misdated"));
+    EXPECT_TRUE(fs::exists(files() / "new"));
+}
+
 TEST(TrashPurgerMounts, WhatIsMountedInsideTheTrashStaysAndIsReportedBusy) {
     // A folder bound into a trashed folder from the same disk, a disk of its own mounted in it,
     // and a folder bound over an entry itself: the removal enters none of them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "Trash/TrashScanner.hpp"
@@ -35,7 +36,8 @@ protected:
     TemporaryFolder root;
     int conversions = 0;
     TrashScanner scanner{root.path(), testing::utcConverter(&conversions)};
-    Date now = testing::utcDate(2024, 6, 1);
+    /// Later than every file the tests make: no date of theirs lies in the future.
+    Date now = testing::utcDate(2100, 1, 1);
 };
 
 TEST_F(TrashScannerTest, NoLocations) {
@@ -237,6 +239,95 @@ TEST_F(TrashScannerTest, CancellingDuringAWalkCachesNothingOfIt) {
     EXPECT_EQ(scan({home()}).fileCount, 1100);
 }
 
+TEST_F(TrashScannerTest, AnUnchangedTrashIsNotListedAgainButEveryChangeIsSeen) {
+    writeFile(files() / "a", 4096);
+    trashInfo("a", "2020-01-01T00:00:00");
+    writeFile(files() / "folder/inner", 4096);
+    setModified(files() / "folder", 1000000);
+    // Dated well back, as a Trash left alone for a while is: its listing may be trusted.
+    const auto settle = [&] {
+        setModified(files(), 1000000);
+        setModified(info(), 1000000);
+    };
+    settle();
+    const auto first = scan({home()});
+    EXPECT_EQ(first.itemCount, 2);
+    const auto second = scan({home()});
+    EXPECT_EQ(second.locations, first.locations);
+    EXPECT_EQ(second.largestItems, first.largestItems);
+    EXPECT_EQ(second.oldestItems, first.oldestItems);
+
+    // A change inside a folder in the Trash is still looked for.
+    writeFile(files() / "folder/second", 4096);
+    EXPECT_EQ(scan({home()}).fileCount, 3);
+
+    // A new entry, a new .trashinfo and a removed entry each move a folder's own stamp.
+    writeFile(files() / "b", 4096);
+    EXPECT_EQ(scan({home()}).itemCount, 3);
+    settle();
+    scan({home()});
+    testing::writeText(info() / "b.trashinfo.new", testing::trashInfoText("2019-01-01T00:00:00"));
+    std::filesystem::rename(info() / "b.trashinfo.new", info() / "b.trashinfo");
+    EXPECT_EQ(scan({home()}).oldestItemDate, testing::utcDate(2019, 1, 1));
+    settle();
+    scan({home()});
+    std::filesystem::remove(files() / "a");
+    EXPECT_EQ(scan({home()}).itemCount, 2);
+}
+
+TEST_F(TrashScannerTest, ChecksEveryFolderBelowWhenAskedAndMeasuresAgainOnlyWhatChanged) {
+    writeFile(files() / "folder/deep/a", 4096);
+    writeFile(files() / "folder/other/grows", 4096);
+    for (const char* folder : {"folder/deep", "folder/other", "folder"}) setModified(files() / folder, 1000000);
+    EXPECT_EQ(scan({home()}).fileCount, 2);
+    const auto grownBefore = allocatedBytes(files() / "folder/other/grows");
+
+    writeFile(files() / "folder/deep/b", 8192);
+    writeFile(files() / "folder/other/grows", 3 * 4096);
+    // A scan of the top level keeps the folder's figures while its own entries stay the same.
+    EXPECT_EQ(scan({home()}).fileCount, 2);
+    const auto deep = scanner.scan({home()}, now, {}, ScanDepth::everyFolder);
+    EXPECT_EQ(deep.fileCount, 3);
+    // The folder whose own entries did not change keeps its own figures: only "deep" was looked into.
+    EXPECT_EQ(deep.totalBytes,
+              allocatedBytes(files() / "folder/deep/a") + allocatedBytes(files() / "folder/deep/b") + grownBefore);
+    // What the deeper scan found is kept.
+    EXPECT_EQ(scan({home()}).fileCount, 3);
+}
+
+TEST_F(TrashScannerTest, AFolderThatChangedWhileItWasWalkedIsNotKept) {
+    for (int i = 0; i < 1100; ++i) testing::writeText(files() / "big/sub" / std::to_string(i), "");
+    setModified(files() / "big/sub", 1000000);
+    setModified(files() / "big", 1000000);
+    // Asked before the location, before the entry, then at walked entries 512 and 1024: at the
+    // third call a file appears in the folder being walked.
+    int calls = 0;
+    scan({home()}, [&] {
+        if (++calls == 3) testing::writeText(files() / "big/sub/late", "");
+        return false;
+    });
+    EXPECT_EQ(scan({home()}).fileCount, 1101);
+}
+
+TEST_F(TrashScannerTest, ADeletionDateStillToComeSaysNothing) {
+    writeFile(files() / "future", 1);
+    trashInfo("future", "2200-01-01T00:00:00");
+    writeFile(files() / "past", 1);
+    trashInfo("past", "2020-01-01T00:00:00");
+    const auto snapshot = scan({home()});
+    std::map<std::string, std::optional<Date>> dates;
+    for (const auto& item : snapshot.largestItems) dates[item.name()] = item.addedAt;
+    struct stat status {};
+    ASSERT_EQ(::lstat((files() / "future").c_str(), &status), 0);
+    EXPECT_EQ(dates["future"], Date::fromUnixSeconds(static_cast<double>(status.st_ctim.tv_sec) +
+                                                     static_cast<double>(status.st_ctim.tv_nsec) * 1e-9));
+    EXPECT_EQ(dates["past"], testing::utcDate(2020, 1, 1));
+    EXPECT_EQ(snapshot.oldestItems.back().name(), "future");
+    // Once that moment has passed, the date holds.
+    const auto later = scanner.scan({home()}, testing::utcDate(2201, 1, 1));
+    EXPECT_EQ(later.oldestItems.back().addedAt, testing::utcDate(2200, 1, 1));
+}
+
 TEST_F(TrashScannerTest, RefreshingCapacityKeepsTheMeasurement) {
     writeFile(files() / "a", 4096);
     auto snapshot = scan({home()});
@@ -313,6 +404,62 @@ TEST(TrashScannerPermissions, AFolderThatCouldNotBeWalkedIsNotCached) {
         // Opening it again changes no modification time; it must be walked all the same.
         ::chmod((files / "closed").c_str(), 0700);
         check.expectEqual(scanner.scan({home}, Date{0}, {}).fileCount, 2, "files once open");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
+}
+
+/// A folder `depth` levels deep under `top`, with one file at each level.
+std::filesystem::path makeDeepTree(const std::filesystem::path& top, int depth) {
+    std::filesystem::path level = top;
+    for (int i = 0; i < depth; ++i) {
+        writeFile(level / "file", 10);
+        level /= "d";
+    }
+    return level;
+}
+
+TEST(TrashScannerDepth, ATreeDeeperThanTheOpenFileLimitIsMeasuredWhole) {
+    const auto findings = testing::runInChild([] {
+        testing::Findings check;
+        TemporaryFolder root;
+        const auto files = root / "Trash/files";
+        makeDeepTree(files / "deep", 120);
+        TrashScanner scanner(root.path(), testing::utcConverter());
+        const TrashLocation home{TrashLocationKind::home(), files};
+        if (!testing::allowOnlyMoreOpenFiles(32)) return std::string("the limit could not be lowered");
+        const auto snapshot = scanner.scan({home}, Date{0}, {});
+        check.expectEqual(snapshot.fileCount, 120, "files at every depth");
+        check.expect(snapshot.isComplete, "a complete measurement");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
+}
+
+TEST(TrashScannerDepth, AWalkThatCouldNotFinishIsNeitherKeptNorCalledComplete) {
+    const auto findings = testing::runInChild([] {
+        testing::Findings check;
+        TemporaryFolder root;
+        const auto files = root / "Trash/files";
+        makeDeepTree(files / "deep", 40);
+        const TrashLocation home{TrashLocationKind::home(), files};
+        rlimit usual{};
+        ::getrlimit(RLIMIT_NOFILE, &usual);
+        // From too few descriptors to open anything to enough for all: whatever a scan reports
+        // as complete is whole, and what it could not finish is measured again once it can.
+        bool sawIncomplete = false;
+        for (rlim_t more = 1; more <= 32; ++more) {
+            TrashScanner scanner(root.path(), testing::utcConverter());
+            if (!testing::allowOnlyMoreOpenFiles(more)) return std::string("the limit could not be lowered");
+            const auto limited = scanner.scan({home}, Date{0}, {});
+            ::setrlimit(RLIMIT_NOFILE, &usual);
+            const bool isWhole = limited.itemCount == 1 && limited.fileCount == 40;
+            check.expect(!limited.isComplete || isWhole, "a complete measurement of part of the tree");
+            sawIncomplete = sawIncomplete || !limited.isComplete;
+            const auto again = scanner.scan({home}, Date{0}, {});
+            check.expect(again.isComplete && again.itemCount == 1 && again.fileCount == 40, "the next measurement");
+        }
+        check.expect(sawIncomplete, "a measurement cut short");
         return check.text();
     });
     EXPECT_EQ(findings, "");

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include <system_error>
 
 #include "Foundation/Date.hpp"
+#include "Support/ChildProcess.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Trash/TrashInfo.hpp"
 
@@ -66,44 +65,6 @@ inline LocalTimeConverter utcConverter(int* calls = nullptr) {
 
 inline Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return Calendar::utc().makeDate(year, month, day, hour, minute, second).value();
-}
-
-/// Runs `body` in a child process and brings its answer back: "" when all went well, or what
-/// went wrong. The child leaves with _exit, so nothing the parent owns is torn down twice.
-inline std::string runInChildProcess(const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        ::close(channel[0]);
-        const std::string answer = body();
-        const ssize_t written = ::write(channel[1], answer.data(), answer.size());
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t count = 0;
-    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(count));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) answer += " (the child process failed)";
-    return answer;
-}
-
-/// Runs `body` in a child process without root's powers (as "nobody" when the tests run as
-/// root), so that permissions are enforced. `body` answers "" when all went well, or what
-/// went wrong; the answer comes back here.
-inline std::string runUnprivileged(const std::function<std::string()>& body) {
-    return runInChildProcess([&body]() -> std::string {
-        if (::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return "could not drop privileges";
-        }
-        return body();
-    });
 }
 
 /// Marks the answer of a body that could not do its work on this machine.
@@ -156,31 +117,15 @@ inline std::optional<std::string> enterPrivateMountNamespace() {
 }
 
 /// Runs `body` in a child process with a mount namespace of its own, so that what it mounts is
-/// seen by no other process and goes away with the child. `body` answers as for
-/// runInChildProcess, or with skipAnswer where a mount it needs is refused.
+/// seen by no other process and goes away with the child. `body` answers as for runInChild, or
+/// with skipAnswer where a mount it needs is refused.
 inline PrivateMountRun runWithPrivateMounts(const std::function<std::string()>& body) {
-    const std::string answer = runInChildProcess([&body]() -> std::string {
+    const std::string answer = runInChild([&body]() -> std::string {
         if (const auto refusal = enterPrivateMountNamespace()) return skipAnswer(*refusal);
         return body();
     });
     if (!answer.empty() && answer.front() == skipMark) return {answer.substr(1), {}};
     return {std::nullopt, answer};
 }
-
-/// Collects mismatches inside an unprivileged child, where assertions cannot report.
-class Findings {
-public:
-    template <typename T, typename U>
-    void expectEqual(const T& actual, const U& expected, const std::string& what) {
-        if (!(actual == expected)) text_ += what + " differs; ";
-    }
-    void expect(bool condition, const std::string& what) {
-        if (!condition) text_ += what + "; ";
-    }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 } // namespace grubin::testing
