@@ -64,7 +64,7 @@ TEST(StagBeetleOutlines, MatchTheirTightBoxesInsideTheirCanvases) {
     }
     // Front to rear and widest near x = −5.
     const Rect shadow = StagBeetleDesign::shadowOutline().bounds();
-    expectBox(shadow, -68, 80, -27.6, 27.6, 0.05);
+    expectBox(shadow, -68, 80, -27.63, 27.63, 0.005);
 }
 
 TEST(StagBeetleOutlines, TheJawIsOneClosedToothedEdgeAndTheRestAreSymmetric) {

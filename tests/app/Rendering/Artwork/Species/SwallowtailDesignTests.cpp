@@ -54,9 +54,9 @@ void expectBox(const Rect& box, double minX, double maxX, double minY, double ma
 TEST(SwallowtailOutlines, MatchTheirTightBoxes) {
     expectBox(SwallowtailDesign::thoraxPath().bounds(), 10, 40, -9, 9, 1e-9);
     expectBox(SwallowtailDesign::abdomenPath().bounds(), -62, 2, -5.63, 5.63, 0.005);
-    // The forewing's tip reaches y = 50, past the wing canvas; the hindwing's tail ends near y = −101.
-    expectBox(SwallowtailDesign::forewing().bounds(), 2, 114, -11.81, 50, 0.01);
-    expectBox(SwallowtailDesign::hindwing().bounds(), 4, 86.93, -101.77, -2, 0.01);
+    // The forewing's tip reaches y = 50, past the wing canvas; the hindwing's tail ends near y = −102.
+    expectBox(SwallowtailDesign::forewing().bounds(), 2, 114, -13.06, 50, 0.01);
+    expectBox(SwallowtailDesign::hindwing().bounds(), 4, 86.5, -101.94, -2, 0.01);
     EXPECT_GT(SwallowtailDesign::forewing().bounds().maxY(), SwallowtailDesign::wing().canvas.maxY());
     // The union of the long oval and the wide one.
     expectBox(SwallowtailDesign::shadowOutline().bounds(), -58, 58, -26, 26, 1e-9);
@@ -125,24 +125,25 @@ Halo haloOfColumn(const Bitmap& bitmap, int x) {
 }
 
 TEST(SwallowtailWing, TheForewingsShadowFallsTowardTheBitmapsBottomOnBothSides) {
-    // Near the forewing's tip, clear of the hindwing: the shadow's halo reaches further below the
-    // wing than above it, in the plain and in the mirrored image alike, and grows with the scale.
+    // A column through the forewing near its tip, clear of the hindwing. Each edge's halo reaches
+    // further where that edge lies toward the bitmap's bottom: below the outer margin in the plain
+    // image, below the leading edge in the mirrored one. The offset grows with the scale.
     ArtworkCache cache;
     int previous = 0;
     for (const double scale : {2.0, 4.0}) {
-        for (const bool mirrored : {false, true}) {
-            SCOPED_TRACE(std::to_string(scale) + (mirrored ? " mirrored" : " plain"));
-            const auto image = cache.image(SwallowtailDesign::wing(), "swallowtail.wing", scale, mirrored);
-            ASSERT_TRUE(image);
-            const double q = ArtworkCache::bucket(scale);
-            const int column = static_cast<int>((104 - SwallowtailDesign::wing().canvas.minX()) * q);
-            const Halo halo = haloOfColumn(*image, column);
-            EXPECT_GT(halo.below, halo.above + q * 0.4);
-            if (!mirrored) {
-                EXPECT_GT(halo.below, previous);
-                previous = halo.below;
-            }
-        }
+        SCOPED_TRACE(scale);
+        const auto plain = cache.image(SwallowtailDesign::wing(), "swallowtail.wing", scale, false);
+        const auto mirrored = cache.image(SwallowtailDesign::wing(), "swallowtail.wing", scale, true);
+        ASSERT_TRUE(plain && mirrored);
+        const double q = ArtworkCache::bucket(scale);
+        const int column = static_cast<int>((104 - SwallowtailDesign::wing().canvas.minX()) * q);
+        const Halo plainHalo = haloOfColumn(*plain, column);
+        const Halo mirroredHalo = haloOfColumn(*mirrored, column);
+        const double offset = 0.8 * q;
+        EXPECT_GT(plainHalo.below, mirroredHalo.above + offset) << "the outer margin";
+        EXPECT_GT(mirroredHalo.below, plainHalo.above + offset) << "the leading edge";
+        EXPECT_GT(plainHalo.below, previous);
+        previous = plainHalo.below;
     }
 }
 
