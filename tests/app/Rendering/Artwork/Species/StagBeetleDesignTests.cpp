@@ -20,7 +20,9 @@ std::vector<SpeciesPart> stagBeetleParts() {
     std::vector<SpeciesPart> parts{
         // Punctures take three draws each; the elytra and the jaw draw nothing.
         {"pronotum", &StagBeetleDesign::pronotum(), 60 * 3},
-        {"elytra", &StagBeetleDesign::elytra(), 0},
+        // At 1 px a unit the sides' pixels differ by up to 34 of 255 along the long, shallow edges
+        // (the rasteriser's coverage and the blurred rim there), past the plain mirror check.
+        {"elytra", &StagBeetleDesign::elytra(), 0, 0, 0, true},
         {"head", &StagBeetleDesign::head(), 40 * 3},
         {"mandible", &StagBeetleDesign::mandible(), 0},
         {"antenna0", &antenna.segments[0], 0},
