@@ -199,8 +199,15 @@ TEST(StagBeetleDesign, LegsKeepTheirSpreadInFlightAndOnlyTheFrontPairGrooms) {
     }
 }
 
-TEST(StagBeetlePictures, EveryPartPlainAndMirroredAndTheWholeBeetle) {
-    testsupport::writeSpeciesPictures("stagBeetle", stagBeetleParts(), StagBeetleDesign::make());
+// In two halves, body and limbs, to keep each test short.
+TEST(StagBeetlePictures, EveryBodyPartPlainAndMirroredAndTheWholeBeetle) {
+    const auto parts = stagBeetleParts();
+    testsupport::writeSpeciesPictures("stagBeetle", {parts.begin(), parts.begin() + 4}, StagBeetleDesign::make());
+}
+
+TEST(StagBeetlePictures, EveryLimbSegmentPlainAndMirrored) {
+    const auto parts = stagBeetleParts();
+    testsupport::writeSpeciesPictures("stagBeetle", {parts.begin() + 4, parts.end()}, StagBeetleDesign::make());
 }
 
 TEST(StagBeetlePictures, TheSpriteSheetOpensTheJawsInTheFeedClip) {

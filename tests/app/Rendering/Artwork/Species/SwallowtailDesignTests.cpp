@@ -241,10 +241,13 @@ TEST(SwallowtailDesign, LegsTuckInFlightAndNoneGrooms) {
     }
 }
 
+// Split in two: the wing image is large.
 TEST(SwallowtailPictures, EveryPartPlainAndMirroredAndTheWholeSwallowtail) {
-    auto parts = swallowtailParts();
-    parts.push_back(wingPart());
-    testsupport::writeSpeciesPictures("swallowtail", parts, SwallowtailDesign::make());
+    testsupport::writeSpeciesPictures("swallowtail", swallowtailParts(), SwallowtailDesign::make());
+}
+
+TEST(SwallowtailPictures, TheWingPlainAndMirrored) {
+    testsupport::writeSpeciesPictures("swallowtail", {wingPart()}, SwallowtailDesign::make());
 }
 
 TEST(SwallowtailPictures, TheSpriteSheetForeshortensTheWingsInTheFlyClip) {
