@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Rendering/Artwork/Degrees.hpp"
+#include "Rendering/Artwork/Paint.hpp"
 #include "Rendering/Artwork/Species/StagBeetleDesign.hpp"
 #include "Support/ClipFrames.hpp"
 #include "Support/SpeciesParts.hpp"
@@ -100,6 +101,8 @@ TEST(StagBeetleHead, TheEyesBulgePastTheCapsule) {
     // The eyes reach y = ±20.7 (and their highlights are unclipped); the capsule only ±20.38.
     EXPECT_GE(box.maxY(), 20.6);
     EXPECT_LE(box.minY(), -20.6);
+    // 12 rows of 13 facets cover each eye.
+    EXPECT_EQ(Paint::facetLattice(2.8, 2.2, 0.5), (Paint::FacetLattice{12, 13}));
 }
 
 TEST(StagBeetleLegTeeth, StandEvenlyFromThreeTenthsToNineTenths) {

@@ -62,6 +62,17 @@ TEST(SwallowtailOutlines, MatchTheirTightBoxes) {
     expectBox(SwallowtailDesign::shadowOutline().bounds(), -58, 58, -26, 26, 1e-9);
 }
 
+TEST(SwallowtailHead, TheEyesBulgePastTheHeadAndThePalpsReachForward) {
+    RandomSource random(3);
+    const Rect box = testsupport::paintPart(SwallowtailDesign::head(), 8, random).paintedBounds();
+    // The eyes reach y = ±8 past the head's ±6; the palps' tips reach x ≈ 9.29.
+    EXPECT_NEAR(box.maxY(), 8, 0.2);
+    EXPECT_NEAR(box.minY(), -8, 0.2);
+    EXPECT_NEAR(box.maxX(), 9.3, 0.3);
+    // 14 rows of 16 facets cover each eye.
+    EXPECT_EQ(Paint::facetLattice(3.6, 2.8, 0.5), (Paint::FacetLattice{14, 16}));
+}
+
 TEST(SwallowtailParts, EachTakesItsOwnCountOfDraws) {
     auto parts = swallowtailParts();
     parts.push_back(wingPart());
