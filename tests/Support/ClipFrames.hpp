@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
 #include "Rendering/Canvas/Bitmap.hpp"
 #include "Rendering/Sprites/SpriteClipBook.hpp"
