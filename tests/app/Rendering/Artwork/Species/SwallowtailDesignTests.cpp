@@ -15,6 +15,7 @@ namespace grubin {
 namespace {
 
 using namespace degree_literals;
+using testsupport::expectBox;
 using testsupport::SpeciesPart;
 
 /// The parts that stay inside their canvas; the wing image is checked on its own.
@@ -42,13 +43,6 @@ std::vector<SpeciesPart> swallowtailParts() {
 SpeciesPart wingPart() {
     // 160 specks on the hindwing, then 160 on the forewing; its cast shadow has an offset.
     return {"wing", &SwallowtailDesign::wing(), 2 * 160 * 3, 0, 0, true};
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(SwallowtailOutlines, MatchTheirTightBoxes) {
