@@ -33,12 +33,6 @@ constexpr double tilesRight = 970;
 const QString title = QStringLiteral("Grubin");
 const QString caption = QStringLiteral("Drag to Applications  \u00B7  \u62D6\u5230\u201C\u5E94\u7528\u7A0B\u5E8F\u201D");
 
-std::optional<int> pixelSide(double points, double scale) {
-    const double side = std::floor(points * scale);
-    if (!(side >= 1 && side <= Bitmap::maximumSide)) return std::nullopt;
-    return static_cast<int>(side);
-}
-
 void placeUserSpace(Context& context, double pixelsPerPoint) {
     context.scale(pixelsPerPoint, pixelsPerPoint);
     context.translate(0, raise);
@@ -156,8 +150,8 @@ void drawTexts(Bitmap& bitmap, double pixelsPerPoint) {
 } // namespace
 
 std::optional<Bitmap> renderDMGBackground(double pixelsPerPoint) {
-    const auto width = pixelSide(pictureSize.width, pixelsPerPoint);
-    const auto height = pixelSide(pictureSize.height, pixelsPerPoint);
+    const auto width = Bitmap::wholeSide(pictureSize.width * pixelsPerPoint);
+    const auto height = Bitmap::wholeSide(pictureSize.height * pixelsPerPoint);
     if (!width || !height) return std::nullopt;
     auto bitmap = Bitmap::make(*width, *height);
     if (!bitmap) return std::nullopt;

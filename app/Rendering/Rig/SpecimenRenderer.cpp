@@ -41,13 +41,6 @@ Rect rotatedBounds(const Rect& rect, double angle) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-/// Whole pixels covering `points` at `scale`; none unless 1...the largest bitmap side.
-std::optional<int> pixelSide(double points, double scale) {
-    const double side = std::floor(points * scale);
-    if (!(side >= 1 && side <= Bitmap::maximumSide)) return std::nullopt;
-    return static_cast<int>(side);
-}
-
 } // namespace
 
 Fitting layout(InsectSpecies species, const Rect& rect, double heading, double margin) {
@@ -94,8 +87,8 @@ bool draw(Context& context, const InsectPose& pose, double scale, bool shadow) {
 
 std::optional<Bitmap> image(const InsectPose& pose, Size canvasSize, double scale, bool shadow,
                             std::optional<Color> background) {
-    const auto width = pixelSide(canvasSize.width, scale);
-    const auto height = pixelSide(canvasSize.height, scale);
+    const auto width = Bitmap::wholeSide(canvasSize.width * scale);
+    const auto height = Bitmap::wholeSide(canvasSize.height * scale);
     if (!width || !height || !std::isfinite(pose.bodyLength / 100 * scale * artworkOversampling)) return std::nullopt;
     auto bitmap = Bitmap::make(*width, *height);
     if (!bitmap) return std::nullopt;

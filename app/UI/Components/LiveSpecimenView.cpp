@@ -82,8 +82,9 @@ void LiveSpecimenView::remakeRenderer(double scale) {
     // A layer is the root of one renderer at a time.
     renderer_.reset();
     const Rect bounds = stage_->bounds();
-    renderer_ = LayerRenderer::make(static_cast<int>(std::ceil(bounds.width() * scale)),
-                                    static_cast<int>(std::ceil(bounds.height() * scale)), scale, stage_);
+    const auto width = Bitmap::wholeSide(bounds.width() * scale);
+    const auto height = Bitmap::wholeSide(bounds.height() * scale);
+    if (width && height) renderer_ = LayerRenderer::make(*width, *height, scale, stage_);
 }
 
 void LiveSpecimenView::tick() {

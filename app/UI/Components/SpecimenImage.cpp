@@ -28,10 +28,9 @@ double stillScale() {
 }
 
 QImage transparentImage(double side, double scale) {
-    const double pixels = std::floor(side * scale);
-    if (!(pixels >= 1 && pixels <= Bitmap::maximumSide)) return {};
-    const int extent = static_cast<int>(pixels);
-    QImage image(extent, extent, QImage::Format_ARGB32_Premultiplied);
+    const auto extent = Bitmap::wholeSide(side * scale);
+    if (!extent) return {};
+    QImage image(*extent, *extent, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     return image;

@@ -102,7 +102,7 @@ TEST(WritePng, RecordsADensityOnlyWhenAsked) {
 TEST(WritePng, PixelsPerMetre) {
     EXPECT_EQ(pixelsPerMetre(1), 2835u);
     EXPECT_EQ(pixelsPerMetre(2), 5669u);
-    for (const double unusable : {0.0, -1.0, NAN, INFINITY, 1e300}) EXPECT_EQ(pixelsPerMetre(unusable), std::nullopt);
+    for (const double unusable : {0.0, -1.0, double(NAN), double(INFINITY), 1e300}) EXPECT_EQ(pixelsPerMetre(unusable), std::nullopt);
 }
 
 } // namespace

@@ -69,10 +69,10 @@ TEST(SpecimenImageRendering, UnusableSizesScalesAndPosesGiveNoImage) {
                               Size{-60, 60}, Size{20000, 60}}) {
         EXPECT_FALSE(SpecimenRenderer::image(pose, canvas, 1, true)) << canvas.width << " " << canvas.height;
     }
-    for (const double scale : {0.0, -2.0, NAN, INFINITY, huge}) {
+    for (const double scale : {0.0, -2.0, double(NAN), double(INFINITY), huge}) {
         EXPECT_FALSE(SpecimenRenderer::image(pose, Size{60, 60}, scale, true)) << scale;
     }
-    for (const double length : {NAN, INFINITY, huge}) {
+    for (const double length : {double(NAN), double(INFINITY), huge}) {
         auto broken = pose;
         broken.bodyLength = length;
         EXPECT_FALSE(SpecimenRenderer::image(broken, Size{60, 60}, 1, true)) << length;
