@@ -101,8 +101,11 @@ std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std
 bool writeAppIcon(const std::filesystem::path& folder, std::ostream& errors) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const auto master = renderIcon(masterPixels, false);
-    if (!master) {
+    return writeIconSet(folder, renderIcon(masterPixels, false), errors);
+}
+
+bool writeIconSet(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors) {
+    if (!master || master->width() != masterPixels || master->height() != masterPixels) {
         errors << "Could not draw the application icon for " << folder.string() << '\n';
         return false;
     }

@@ -50,6 +50,11 @@ std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std
 /// Writes the icon set into `folder` (made when missing); true when every file was written.
 bool writeAppIcon(const std::filesystem::path& folder, std::ostream& errors);
 
+/// The icon set from a master image of 1024 pixels a side: the small sizes drawn simplified,
+/// the others reduced from the master. Without a master nothing is written. True when every
+/// file was written.
+bool writeIconSet(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors);
+
 /// The icon on a square of `pixels` a side: a stitched leather tile with fruit flies. The
 /// simplified icon, for the small sizes, has coarser stitches and one larger fly. None when the
 /// size is not a bitmap size.

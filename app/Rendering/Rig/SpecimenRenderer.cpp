@@ -22,6 +22,8 @@ namespace {
 constexpr double artworkOversampling = 1.2;
 constexpr double stillMargin = 0.08;
 constexpr double fittingMargin = 0.06;
+/// An insect longer than this many pixels could not have its parts painted anyway.
+constexpr double longestInsectPixels = 1 << 20;
 
 /// The box around `rect` turned by `angle` about the origin.
 Rect rotatedBounds(const Rect& rect, double angle) {
@@ -39,6 +41,11 @@ Rect rotatedBounds(const Rect& rect, double angle) {
         maxY = std::max(maxY, y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool isDrawableSize(double bodyLength, double scale) {
+    const double pixels = std::abs(bodyLength * scale);
+    return std::isfinite(pixels) && pixels <= longestInsectPixels;
 }
 
 } // namespace
@@ -72,8 +79,8 @@ InsectPose restingPose(InsectSpecies species, double bodyLength, Point center, d
 }
 
 bool draw(Context& context, const InsectPose& pose, double scale, bool shadow) {
+    if (!isDrawableSize(pose.bodyLength, scale)) return false;
     const double pixelsPerUnit = pose.bodyLength / 100 * scale * artworkOversampling;
-    if (!std::isfinite(pixelsPerUnit)) return false;
     // The stage is never drawn itself; it only holds the rig in canvas points.
     auto stage = std::make_shared<Layer>();
     stage->setBounds(Rect(0, 0, 1, 1));
@@ -89,7 +96,7 @@ std::optional<Bitmap> image(const InsectPose& pose, Size canvasSize, double scal
                             std::optional<Color> background) {
     const auto width = Bitmap::wholeSide(canvasSize.width * scale);
     const auto height = Bitmap::wholeSide(canvasSize.height * scale);
-    if (!width || !height || !std::isfinite(pose.bodyLength / 100 * scale * artworkOversampling)) return std::nullopt;
+    if (!width || !height || !isDrawableSize(pose.bodyLength, scale)) return std::nullopt;
     auto bitmap = Bitmap::make(*width, *height);
     if (!bitmap) return std::nullopt;
     {

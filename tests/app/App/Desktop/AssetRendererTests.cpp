@@ -113,7 +113,16 @@ TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
     testing::TemporaryFolder folder;
     std::ostringstream errors;
     const std::filesystem::path set = folder / "AppIcon.appiconset";
-    ASSERT_TRUE(AssetRenderer::writeAppIcon(set, errors)) << errors.str();
+    std::filesystem::create_directory(set);
+    // A stand-in master, quick to reduce: an opaque disc on a transparent square.
+    auto master = Bitmap::make(1024, 1024);
+    ASSERT_TRUE(master);
+    {
+        Context context(*master);
+        context.setFillColor({0.4, 0.25, 0.1, 1});
+        context.fillEllipse(Rect(100, 100, 824, 824));
+    }
+    ASSERT_TRUE(AssetRenderer::writeIconSet(set, master, errors)) << errors.str();
     std::size_t files = 0;
     for (const auto& entry : AssetRenderer::iconEntries()) {
         const QImage image = load(set / AssetRenderer::iconFileName(entry));
@@ -128,8 +137,10 @@ TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
     EXPECT_EQ(files, 10u);
     EXPECT_EQ(contentsOf(set / "Contents.json"), AssetRenderer::iconCatalog());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(set), {}), 11);
-    const QImage master = load(set / "icon_512x512@2x.png");
-    master.save(QString::fromStdString((testing::testOutputFolder("assets") / "icon-master.png").string()));
+    // Without a master, nothing at all.
+    testing::TemporaryFolder empty;
+    EXPECT_FALSE(AssetRenderer::writeIconSet(empty.path(), std::nullopt, errors));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty.path()), {}), 0);
 }
 
 class DiskImageBackgroundTest : public testing::WidgetTest {};

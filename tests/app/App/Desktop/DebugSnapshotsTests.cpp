@@ -118,9 +118,11 @@ TEST(DebugSnapshots, AFileThatCannotBeWrittenIsNamedAndFailsTheRun) {
     const std::filesystem::path blocked = folder / "blocked";
     std::ofstream(blocked) << "x";
     std::ostringstream out, errors;
-    const std::array species{InsectSpecies::ant};
-    EXPECT_FALSE(DebugSnapshots::renderSpecimens(blocked, species, errors));
-    EXPECT_NE(errors.str().find((blocked / "ant.png").string()), std::string::npos) << errors.str();
+    const std::array species{InsectSpecies::fruitFly};
+    EXPECT_FALSE(DebugSnapshots::renderSprites(blocked, species, out, errors));
+    EXPECT_NE(errors.str().find((blocked / "sprites-fruitFly.png").string()), std::string::npos) << errors.str();
+    // The summary line still comes.
+    EXPECT_EQ(out.str().rfind("fruitFly: ", 0), 0u);
 }
 
 } // namespace
