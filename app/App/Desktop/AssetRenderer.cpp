@@ -126,7 +126,7 @@ bool writeIconSet(const std::filesystem::path& folder, const std::optional<Bitma
             continue;
         }
         if (const auto failure = SpecimenRenderer::writePNG(*image, file)) {
-            errors << "Could not write " << file.string() << ": " << failure->message << '\n';
+            errors << describe(*failure, file) << '\n';
             complete = false;
         }
     }
@@ -149,7 +149,7 @@ bool writeDMGBackground(const std::filesystem::path& file, std::ostream& errors,
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
     if (const auto failure = SpecimenRenderer::writePNG(*background, file, pixelsPerPoint)) {
-        errors << "Could not write " << file.string() << ": " << failure->message << '\n';
+        errors << describe(*failure, file) << '\n';
         return false;
     }
     return true;

@@ -52,7 +52,7 @@ void createFolder(const std::filesystem::path& folder) {
 bool write(const Bitmap& picture, const std::filesystem::path& file, std::ostream& errors) {
     const auto failure = SpecimenRenderer::writePNG(picture, file);
     if (!failure) return true;
-    errors << "Could not write " << file.string() << ": " << failure->message << '\n';
+    errors << describe(*failure, file) << '\n';
     return false;
 }
 

@@ -91,6 +91,12 @@ PngFailure writeFailure(const std::filesystem::path& file, int error) {
 
 } // namespace
 
+std::string describe(const PngFailure& failure, const std::filesystem::path& file) {
+    // A write failure's message starts with the file already.
+    if (failure.stage == PngFailure::Stage::write) return "Could not write " + failure.message;
+    return "Could not encode " + file.string() + ": " + failure.message;
+}
+
 std::optional<std::uint32_t> pixelsPerMetre(double pixelsPerPoint) {
     constexpr double pointsPerMetre = 72 / 0.0254;
     const double perMetre = std::round(pixelsPerPoint * pointsPerMetre);

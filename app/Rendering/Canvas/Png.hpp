@@ -16,6 +16,9 @@ struct PngFailure {
     std::string message;
 };
 
+/// One line naming the file and why it was not written.
+std::string describe(const PngFailure& failure, const std::filesystem::path& file);
+
 /// Encodes the bitmap as a PNG (straight alpha, as the format wants) and writes it to `file`
 /// through a temporary file beside it, so `file` is either the whole new picture or untouched.
 /// With `pixelsPerPoint`, the file records its density (a point is 1/72 inch), so viewers show it

@@ -60,6 +60,8 @@ TEST(WritePng, ReportsAWriteFailureAndKeepsTheOldFile) {
     ASSERT_TRUE(missingFolder);
     EXPECT_EQ(missingFolder->stage, PngFailure::Stage::write);
     EXPECT_FALSE(missingFolder->message.empty());
+    EXPECT_EQ(describe(*missingFolder, folder.path() / "missing" / "sample.png"),
+              "Could not write " + (folder.path() / "missing" / "sample.png").string() + ": No such file or directory");
 
     // A folder in the file's place: the rename fails and the folder stays.
     const std::filesystem::path occupied = folder.path() / "occupied.png";
