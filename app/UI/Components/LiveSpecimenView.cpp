@@ -17,7 +17,7 @@ namespace grubin {
 namespace {
 
 constexpr double facingUp = std::numbers::pi / 2;
-constexpr double margin = 0.07;
+constexpr double fittingMargin = 0.07;
 /// Narrower views get no rig.
 constexpr double smallestWidth = 4;
 /// The rig's parts are painted this much finer than the fitted length needs.
@@ -67,7 +67,7 @@ void LiveSpecimenView::rebuild() {
     if (bounds.width() <= smallestWidth) return;
 
     const double scale = backingScale();
-    const double fitted = SpecimenRenderer::layout(species_, bounds, facingUp, margin).bodyLength;
+    const double fitted = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin).bodyLength;
     const double pixelsPerUnit = ArtworkCache::bucket(scale * fitted / 100 * artworkOversampling);
     rig_ = std::make_unique<InsectRig>(InsectDesignCatalog::shared().design(species_), pixelsPerUnit,
                                        ArtworkCache::shared());
@@ -90,7 +90,7 @@ void LiveSpecimenView::remakeRenderer(double scale) {
 void LiveSpecimenView::tick() {
     if (!rig_) return;
     const Rect bounds = stageBounds();
-    const auto fitting = SpecimenRenderer::layout(species_, bounds, facingUp, margin);
+    const auto fitting = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin);
     rig_->apply(motion_.advance(species_, sizeClass_, bounds, fitting.bodyLength, fitting.center));
     if (renderer_) renderer_->render();
     update();
