@@ -21,28 +21,26 @@
 namespace grubin {
 namespace {
 
-using AssetRenderer::Request;
-
-std::string contentsOf(const std::filesystem::path& file) {
+std::string fileText(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-QImage load(const std::filesystem::path& file) { return QImage(QString::fromStdString(file.string())); }
+QImage loadImage(const std::filesystem::path& file) { return QImage(QString::fromStdString(file.string())); }
 
 TEST(AssetRenderer, TheSwitchNeedsAFolderAndAFile) {
     struct Case {
         std::vector<std::string> arguments;
-        std::optional<Request> request;
+        std::optional<AssetRenderer::Request> request;
     };
     const Case cases[] = {
         {{"grubin"}, std::nullopt},
         {{"grubin", "--render-assets"}, std::nullopt},
         {{"grubin", "--render-assets", "icons"}, std::nullopt},
-        {{"grubin", "--render-assets", "icons", "back.png"}, Request{"icons", "back.png"}},
-        {{"grubin", "--render-assets", "icons", "back.png", "more"}, Request{"icons", "back.png"}},
+        {{"grubin", "--render-assets", "icons", "back.png"}, AssetRenderer::Request{"icons", "back.png"}},
+        {{"grubin", "--render-assets", "icons", "back.png", "more"}, AssetRenderer::Request{"icons", "back.png"}},
         // Only the first occurrence counts, even when a later one has its arguments.
-        {{"grubin", "x", "--render-assets", "--render-assets", "a"}, Request{"--render-assets", "a"}},
+        {{"grubin", "x", "--render-assets", "--render-assets", "a"}, AssetRenderer::Request{"--render-assets", "a"}},
         {{"grubin", "a", "b", "--render-assets", "--render-assets"}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -125,7 +123,7 @@ TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
     ASSERT_TRUE(AssetRenderer::writeIconSet(set, master, errors)) << errors.str();
     std::size_t files = 0;
     for (const auto& entry : AssetRenderer::iconEntries()) {
-        const QImage image = load(set / AssetRenderer::iconFileName(entry));
+        const QImage image = loadImage(set / AssetRenderer::iconFileName(entry));
         ASSERT_FALSE(image.isNull()) << AssetRenderer::iconFileName(entry);
         EXPECT_EQ(image.width(), entry.pixels());
         EXPECT_EQ(image.height(), entry.pixels());
@@ -135,7 +133,7 @@ TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
         ++files;
     }
     EXPECT_EQ(files, 10u);
-    EXPECT_EQ(contentsOf(set / "Contents.json"), AssetRenderer::iconCatalog());
+    EXPECT_EQ(fileText(set / "Contents.json"), AssetRenderer::iconCatalog());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(set), {}), 11);
     // Without a master, nothing at all.
     testing::TemporaryFolder empty;
@@ -150,7 +148,7 @@ TEST_F(DiskImageBackgroundTest, IsWrittenAtItsSizeAndTaggedWithItsDensity) {
     std::ostringstream errors;
     const std::filesystem::path file = folder / "deeper" / "background.png";
     ASSERT_TRUE(AssetRenderer::writeDMGBackground(file, errors, 0.25));
-    const QImage image = load(file);
+    const QImage image = loadImage(file);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(640, 400));
     // A quarter pixel per point: 0.25 × 72 per inch.
@@ -168,7 +166,7 @@ TEST_F(DiskImageBackgroundTest, IsWrittenAtItsSizeAndTaggedWithItsDensity) {
     // The same picture twice.
     const std::filesystem::path again = folder / "again.png";
     ASSERT_TRUE(AssetRenderer::writeDMGBackground(again, errors, 0.25));
-    EXPECT_EQ(contentsOf(file), contentsOf(again));
+    EXPECT_EQ(fileText(file), fileText(again));
     EXPECT_TRUE(errors.str().empty());
 }
 

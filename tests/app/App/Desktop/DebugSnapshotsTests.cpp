@@ -17,23 +17,20 @@
 namespace grubin {
 namespace {
 
-using DebugSnapshots::Mode;
-using DebugSnapshots::Request;
-
-struct PngSize {
+struct SheetPicture {
     int width = 0;
     int height = 0;
     /// The top-left pixel, as stored (premultiplied ARGB).
     std::uint32_t corner = 0;
 };
 
-std::optional<PngSize> readPng(const std::filesystem::path& file) {
+std::optional<SheetPicture> readSheet(const std::filesystem::path& file) {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
-    std::optional<PngSize> result;
+    std::optional<SheetPicture> result;
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         std::uint32_t corner = 0;
         std::memcpy(&corner, cairo_image_surface_get_data(surface), 4);
-        result = PngSize{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), corner};
+        result = SheetPicture{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), corner};
     }
     cairo_surface_destroy(surface);
     return result;
@@ -44,18 +41,18 @@ constexpr std::uint32_t sheetBackground = 0xFFEFE8DA;
 TEST(DebugSnapshots, TheSwitchesInTheirOrder) {
     struct Case {
         std::vector<std::string> arguments;
-        std::optional<Request> request;
+        std::optional<DebugSnapshots::Request> request;
     };
     const Case cases[] = {
         {{"grubin"}, std::nullopt},
         {{"grubin", "--render-sprites"}, std::nullopt},
-        {{"grubin", "--render-sprites", "out"}, Request{Mode::sprites, "out"}},
-        {{"grubin", "--render-ui", "a", "--render-sprites", "b"}, Request{Mode::sprites, "b"}},
-        {{"grubin", "--render-sprites", "b", "--render-ui", "a"}, Request{Mode::sprites, "b"}},
-        {{"grubin", "--render-specimens", "s", "--render-ui", "a"}, Request{Mode::userInterface, "a"}},
-        {{"grubin", "--render-specimens", "s", "--render-sprites"}, Request{Mode::specimens, "s"}},
-        {{"grubin", "--render-sprites", "--render-specimens", "s"}, Request{Mode::sprites, "--render-specimens"}},
-        {{"grubin", "--render-specimens", "first", "--render-specimens", "second"}, Request{Mode::specimens, "first"}},
+        {{"grubin", "--render-sprites", "out"}, DebugSnapshots::Request{DebugSnapshots::Mode::sprites, "out"}},
+        {{"grubin", "--render-ui", "a", "--render-sprites", "b"}, DebugSnapshots::Request{DebugSnapshots::Mode::sprites, "b"}},
+        {{"grubin", "--render-sprites", "b", "--render-ui", "a"}, DebugSnapshots::Request{DebugSnapshots::Mode::sprites, "b"}},
+        {{"grubin", "--render-specimens", "s", "--render-ui", "a"}, DebugSnapshots::Request{DebugSnapshots::Mode::userInterface, "a"}},
+        {{"grubin", "--render-specimens", "s", "--render-sprites"}, DebugSnapshots::Request{DebugSnapshots::Mode::specimens, "s"}},
+        {{"grubin", "--render-sprites", "--render-specimens", "s"}, DebugSnapshots::Request{DebugSnapshots::Mode::sprites, "--render-specimens"}},
+        {{"grubin", "--render-specimens", "first", "--render-specimens", "second"}, DebugSnapshots::Request{DebugSnapshots::Mode::specimens, "first"}},
         {{"grubin", "--render-assets", "a", "b"}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -84,7 +81,7 @@ TEST(DebugSnapshots, AContactSheetHoldsEveryFrameTwelveToARow) {
     EXPECT_TRUE(DebugSnapshots::renderSprites(folder / "made" / "here", species, out, errors));
     EXPECT_TRUE(errors.str().empty());
     // 43 frames: four rows of 70 points at two pixels per point.
-    const auto picture = readPng(folder / "made" / "here" / "sprites-fruitFly.png");
+    const auto picture = readSheet(folder / "made" / "here" / "sprites-fruitFly.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 1680);
     EXPECT_EQ(picture->height, 560);
@@ -105,7 +102,7 @@ TEST(DebugSnapshots, ASpecimenSheetPerSpecies) {
     std::ostringstream errors;
     const std::array species{InsectSpecies::ant};
     EXPECT_TRUE(DebugSnapshots::renderSpecimens(folder.path(), species, errors));
-    const auto picture = readPng(folder / "ant.png");
+    const auto picture = readSheet(folder / "ant.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 3840);
     EXPECT_EQ(picture->height, 880);
