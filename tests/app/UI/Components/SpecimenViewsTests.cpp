@@ -45,7 +45,7 @@ TEST_F(SpecimenViewsTest, StillPicturesAreDrawnOnceAtLeastTwicePerPoint) {
     EXPECT_GT(qAlpha(first.pixel(30, 30)), 200);
     EXPECT_TRUE(SpecimenImages::image(InsectSpecies::ladybug, NAN).isNull());
 
-    // A size without a picture: transparent, of the size asked.
+    // Less than a pixel a side: no picture at all.
     const QImage empty = SpecimenRenderer::nsImage(InsectSpecies::ladybug, 0.2, facingUp, true);
     EXPECT_TRUE(empty.isNull());
 }
