@@ -105,7 +105,9 @@ TEST(InsectDesignCatalog, EverySpeciesHasARiggableDesign) {
             for (int row = 0; row < image->height() && !painted; ++row) {
                 for (int x = 0; x < image->width() && !painted; ++x) painted = image->pixel(x, row).alpha > 0;
             }
-            EXPECT_TRUE(painted) << name;
+            // The swallowtail's wings foreshorten and never show their blur part, which is empty.
+            const bool isEmpty = c.species == InsectSpecies::swallowtail && name == "wingBlur";
+            EXPECT_EQ(painted, !isEmpty) << name;
         }
     }
 }
