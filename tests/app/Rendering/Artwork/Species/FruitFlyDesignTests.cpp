@@ -66,22 +66,18 @@ TEST(FruitFlyParts, RepeatExactlyAndOnlyTheirJitterFollowsTheSeed) { testsupport
 
 TEST(FruitFlyParts, PaintNothingOutsideTheirCanvas) { testsupport::expectInsideCanvas(fruitFlyParts()); }
 
-TEST(FruitFlyLegs, BristleEvery2Point2AndClawsOnlyOnTheFoot) {
-    // The bristle row and the claws paint outside the bare shell; compare the segment's painted
-    // box with its shell's: the claws reach past the tip (x = L + its cap), the bristles below.
+TEST(FruitFlyLegs, OnlyTheFootCarriesClaws) {
+    // The claws reach 1.4 past the segment's end, beyond its round cap (half its end width and
+    // half the rim line); the bristles lean back inside it.
+    const double endWidths[3][3] = {{2.6, 1.9, 1.2}, {2.6, 1.9, 1.2}, {2.7, 1.9, 1.2}};
     const auto& legs = FruitFlyDesign::legs();
     for (int pair = 0; pair < 3; ++pair) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::to_string(pair) + "." + std::to_string(i));
-            const PartArt& segment = legs[pair].segments[i];
             RandomSource random(1);
-            const Rect painted = testsupport::paintPart(segment, 10, random).paintedBounds();
-            const double length = legs[pair].lengths[i];
-            if (i == 2) {
-                EXPECT_GT(painted.maxX(), length + 1.2);
-            } else {
-                EXPECT_LT(painted.maxX(), length + 1.2);
-            }
+            const Rect painted = testsupport::paintPart(legs[pair].segments[i], 10, random).paintedBounds();
+            const double capEnd = legs[pair].lengths[i] + endWidths[pair][i] / 2 + 0.3;
+            EXPECT_EQ(painted.maxX() > capEnd, i == 2);
         }
     }
 }

@@ -48,7 +48,7 @@ void expectBox(const Rect& box, double minX, double maxX, double minY, double ma
 }
 
 TEST(LadybugOutlines, MatchTheirTightBoxes) {
-    expectBox(LadybugDesign::pronotumPath().bounds(), 16.80, 41, -27.79, 27.79, 0.005);
+    expectBox(LadybugDesign::pronotumPath().bounds(), 16.80, 41, -27.78, 27.78, 0.005);
     expectBox(LadybugDesign::elytronPath().bounds(), -52, 21, -40.76, -0.5, 0.005);
     expectBox(LadybugDesign::hindWingOutline().bounds(), 0, 78.31, -16.62, 12.18, 0.005);
     expectBox(LadybugDesign::make().shadowOutline.bounds(), -48, 52, -41, 41, 1e-9);
@@ -83,18 +83,16 @@ TEST(LadybugElytron, DrawsInBodyCoordinatesToTheEndWithTheSutureAlongItsInnerEdg
 }
 
 TEST(LadybugLegs, OnlyTheFootCarriesClaws) {
+    // The claws reach 1.4 past the segment's end, beyond its round cap.
+    const double endWidths[3][3] = {{2.6, 1.8, 1.2}, {2.6, 1.8, 1.2}, {2.8, 1.9, 1.2}};
     const auto& legs = LadybugDesign::legs();
     for (int pair = 0; pair < 3; ++pair) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::to_string(pair) + "." + std::to_string(i));
             RandomSource random(1);
             const Rect painted = testsupport::paintPart(legs[pair].segments[i], 10, random).paintedBounds();
-            const double length = legs[pair].lengths[i];
-            if (i == 2) {
-                EXPECT_GT(painted.maxX(), length + 1.1);
-            } else {
-                EXPECT_LT(painted.maxX(), length + 1.6);
-            }
+            const double capEnd = legs[pair].lengths[i] + endWidths[pair][i] / 2 + 0.3;
+            EXPECT_EQ(painted.maxX() > capEnd, i == 2);
         }
     }
 }

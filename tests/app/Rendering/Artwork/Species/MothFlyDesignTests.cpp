@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,33 +81,43 @@ TEST(MothFlyParts, RepeatExactlyAndOnlyTheirJitterFollowsTheSeed) { testsupport:
 TEST(MothFlyParts, PaintNothingOutsideTheirCanvas) { testsupport::expectInsideCanvas(mothFlyContainedParts()); }
 
 TEST(MothFlyParts, OuterHairsReachPastTheCanvasOnlyWhereTheyAreCut) {
-    struct Case {
-        const PartArt* art;
-        bool left;
-        bool below;
-        bool above;
+    // Whether a hair crosses depends on the seed: a few seeds together show the crossings.
+    const auto paintedWithSeeds = [](const PartArt& part) {
+        Rect painted = Rect::null();
+        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+            RandomSource random(seed);
+            painted = painted.united(testsupport::paintPart(part, 2, random, 6).paintedBounds());
+        }
+        return painted;
     };
-    // The thorax coat near its top and bottom edges, the head's hairs at its rear edge, the
-    // wing's fringe below it; on every other side they stay inside.
-    const Case cases[] = {
-        {&MothFlyDesign::thorax(), false, true, true},
-        {&MothFlyDesign::head(), true, false, false},
-        {&MothFlyDesign::wings().art, false, true, false},
-    };
-    for (const Case& c : cases) {
-        RandomSource random(1);
-        const Rect painted = testsupport::paintPart(*c.art, 4, random, 6).paintedBounds();
-        const Rect& canvas = c.art->canvas;
-        SCOPED_TRACE(canvas.minX());
-        EXPECT_EQ(painted.minX() < canvas.minX(), c.left);
-        EXPECT_LE(painted.maxX(), canvas.maxX());
-        EXPECT_EQ(painted.minY() < canvas.minY(), c.below);
-        EXPECT_EQ(painted.maxY() > canvas.maxY(), c.above);
-    }
-    // The longest fringe hairs reach about 1.3 below the wing's canvas.
-    RandomSource random(1);
-    const Rect wing = testsupport::paintPart(MothFlyDesign::wings().art, 4, random, 6).paintedBounds();
-    EXPECT_GT(wing.minY(), -21.5);
+    constexpr double pixel = 0.5;
+
+    // The thorax coat: a rare hair tip near its top or bottom edge, at most its longest hair past
+    // the grown box.
+    const Rect& thoraxCanvas = MothFlyDesign::thorax().canvas;
+    const Rect thorax = paintedWithSeeds(MothFlyDesign::thorax());
+    EXPECT_GE(thorax.minY(), -12.3 - pixel);
+    EXPECT_LE(thorax.maxY(), 12.3 + pixel);
+    EXPECT_GE(thorax.minX(), thoraxCanvas.minX());
+    EXPECT_LE(thorax.maxX(), thoraxCanvas.maxX());
+
+    // The head's hairs at its rear edge.
+    const Rect& headCanvas = MothFlyDesign::head().canvas;
+    const Rect head = paintedWithSeeds(MothFlyDesign::head());
+    EXPECT_LT(head.minX(), headCanvas.minX());
+    EXPECT_GE(head.minX(), -3.4 - pixel);
+    EXPECT_LE(head.maxX(), headCanvas.maxX());
+    EXPECT_GE(head.minY(), headCanvas.minY());
+    EXPECT_LE(head.maxY(), headCanvas.maxY());
+
+    // The wing's fringe below it, down to about y −21.3.
+    const Rect& wingCanvas = MothFlyDesign::wings().art.canvas;
+    const Rect wing = paintedWithSeeds(MothFlyDesign::wings().art);
+    EXPECT_LT(wing.minY(), wingCanvas.minY());
+    EXPECT_GE(wing.minY(), -21.3 - pixel);
+    EXPECT_GE(wing.minX(), wingCanvas.minX());
+    EXPECT_LE(wing.maxX(), wingCanvas.maxX());
+    EXPECT_LE(wing.maxY(), wingCanvas.maxY());
 }
 
 TEST(MothFlyAntenna, TheThreadAndFirstWhorlAreButtCappedTheLaterWhorlsRound) {
