@@ -82,9 +82,9 @@ TEST(MothFlyParts, PaintNothingOutsideTheirCanvas) { testsupport::expectInsideCa
 
 TEST(MothFlyParts, OuterHairsReachPastTheCanvasOnlyWhereTheyAreCut) {
     // Whether a hair crosses depends on the seed: a few seeds together show the crossings.
-    const auto paintedWithSeeds = [](const PartArt& part) {
+    const auto paintedWithSeeds = [](const PartArt& part, std::uint64_t seeds) {
         Rect painted = Rect::null();
-        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
             RandomSource random(seed);
             painted = painted.united(testsupport::paintPart(part, 2, random, 6).paintedBounds());
         }
@@ -95,7 +95,7 @@ TEST(MothFlyParts, OuterHairsReachPastTheCanvasOnlyWhereTheyAreCut) {
     // The thorax coat: a rare hair tip near its top or bottom edge, at most its longest hair past
     // the grown box.
     const Rect& thoraxCanvas = MothFlyDesign::thorax().canvas;
-    const Rect thorax = paintedWithSeeds(MothFlyDesign::thorax());
+    const Rect thorax = paintedWithSeeds(MothFlyDesign::thorax(), 2);
     EXPECT_GE(thorax.minY(), -12.3 - pixel);
     EXPECT_LE(thorax.maxY(), 12.3 + pixel);
     EXPECT_GE(thorax.minX(), thoraxCanvas.minX());
@@ -103,7 +103,7 @@ TEST(MothFlyParts, OuterHairsReachPastTheCanvasOnlyWhereTheyAreCut) {
 
     // The head's hairs at its rear edge.
     const Rect& headCanvas = MothFlyDesign::head().canvas;
-    const Rect head = paintedWithSeeds(MothFlyDesign::head());
+    const Rect head = paintedWithSeeds(MothFlyDesign::head(), 8);
     EXPECT_LT(head.minX(), headCanvas.minX());
     EXPECT_GE(head.minX(), -3.4 - pixel);
     EXPECT_LE(head.maxX(), headCanvas.maxX());
@@ -112,7 +112,7 @@ TEST(MothFlyParts, OuterHairsReachPastTheCanvasOnlyWhereTheyAreCut) {
 
     // The wing's fringe below it, down to about y −21.3.
     const Rect& wingCanvas = MothFlyDesign::wings().art.canvas;
-    const Rect wing = paintedWithSeeds(MothFlyDesign::wings().art);
+    const Rect wing = paintedWithSeeds(MothFlyDesign::wings().art, 4);
     EXPECT_LT(wing.minY(), wingCanvas.minY());
     EXPECT_GE(wing.minY(), -21.3 - pixel);
     EXPECT_GE(wing.minX(), wingCanvas.minX());
