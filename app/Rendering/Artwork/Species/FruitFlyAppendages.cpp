@@ -24,15 +24,19 @@ constexpr int aristaBranches = 7;
 /// Points along the wing's trailing edge, one fringe hair each.
 constexpr int wingFringePoints = 40;
 
-/// A vein through two points (straight) or three (curved through the middle one as control).
-Path vein(const std::vector<Point>& points) {
+/// A longitudinal vein, curved through its control point.
+Path vein(Point from, Point control, Point to) {
     Path path;
-    path.moveTo(points[0]);
-    if (points.size() == 3) {
-        path.quadTo(points[1], points[2]);
-    } else {
-        path.lineTo(points[1]);
-    }
+    path.moveTo(from);
+    path.quadTo(control, to);
+    return path;
+}
+
+/// A straight cross-vein.
+Path vein(Point from, Point to) {
+    Path path;
+    path.moveTo(from);
+    path.lineTo(to);
     return path;
 }
 
@@ -94,14 +98,14 @@ void paintLegSegment(ArtCanvas& c, double length, double from, double to, bool c
 
 void paintWing(ArtCanvas& c) {
     const std::vector<Path> veins{
-        vein({{1, 2}, {30, 10.4}, {62, 8.6}}),  vein({{2, 1}, {36, 5}, {70.5, 1.8}}),
-        vein({{4, -1}, {34, -4.5}, {64, -9.5}}), vein({{6, -3}, {26, -9.5}, {45, -13.5}}),
-        vein({{3, 4}, {17, 8.3}, {30, 10}}),     vein({{27.5, 3.8}, {28.5, -3.6}}),
-        vein({{43.5, -6.2}, {45.5, -11.2}}),
+        vein({1, 2}, {30, 10.4}, {62, 8.6}),  vein({2, 1}, {36, 5}, {70.5, 1.8}),
+        vein({4, -1}, {34, -4.5}, {64, -9.5}), vein({6, -3}, {26, -9.5}, {45, -13.5}),
+        vein({3, 4}, {17, 8.3}, {30, 10}),     vein({27.5, 3.8}, {28.5, -3.6}),
+        vein({43.5, -6.2}, {45.5, -11.2}),
     };
     Paint::membrane(c, {.outline = FruitFlyDesign::wingOutline(), .tint = hex(0xD6E0E6, 0.2), .veins = veins,
                         .veinColor = hex(0x5B4128, 0.62), .veinWidth = 0.55});
-    Paint::stroke(c, vein({{0, 0}, {22, 9.5}, {40, 10.5}}), hex(0x4A331E, 0.7), 0.95);
+    Paint::stroke(c, vein({0, 0}, {22, 9.5}, {40, 10.5}), hex(0x4A331E, 0.7), 0.95);
 
     std::vector<Point> trailingEdge;
     for (int i = 0; i < wingFringePoints; ++i) {
