@@ -14,6 +14,7 @@ namespace grubin {
 namespace {
 
 using namespace degree_literals;
+using testsupport::expectBox;
 using testsupport::SpeciesPart;
 
 std::vector<SpeciesPart> fruitFlyParts() {
@@ -38,13 +39,6 @@ std::vector<SpeciesPart> fruitFlyParts() {
         }
     }
     return parts;
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(FruitFlyOutlines, MatchTheirTightBoxes) {

@@ -14,6 +14,7 @@ namespace grubin {
 namespace {
 
 using namespace degree_literals;
+using testsupport::expectBox;
 using testsupport::SpeciesPart;
 
 std::vector<SpeciesPart> mosquitoParts() {
@@ -39,13 +40,6 @@ std::vector<SpeciesPart> mosquitoParts() {
         }
     }
     return parts;
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(MosquitoOutlines, MatchTheirTightBoxes) {

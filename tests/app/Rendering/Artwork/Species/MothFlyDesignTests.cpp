@@ -15,6 +15,7 @@ namespace grubin {
 namespace {
 
 using namespace degree_literals;
+using testsupport::expectBox;
 using testsupport::SpeciesPart;
 
 /// The parts whose hairs stay inside their canvas.
@@ -54,13 +55,6 @@ std::vector<SpeciesPart> mothFlyParts() {
     const auto contained = mothFlyContainedParts();
     parts.insert(parts.end(), contained.begin(), contained.end());
     return parts;
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(MothFlyOutlines, MatchTheirTightBoxes) {
