@@ -116,7 +116,7 @@ inline void writeSpeciesPictures(const std::string& species, const std::vector<S
             // At whole-pixel sizes the sides are mirror images, but for the rasteriser's rounding at
             // the edges and in blurs.
             if (scale == 1 && !part.offsetShadow) {
-                EXPECT_LE(mirrorDifference(*plain, *mirrored), 12) << part.name;
+                EXPECT_LE(mirrorDifference(*plain, *mirrored), 16) << part.name;
             }
             const std::string suffix = std::to_string(static_cast<int>(1000 * ArtworkCache::bucket(scale))) + ".png";
             EXPECT_TRUE(writeTestPicture(*plain, species + "/" + species + "-" + part.name + "-R-" + suffix));

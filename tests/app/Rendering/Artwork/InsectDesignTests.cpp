@@ -112,5 +112,38 @@ TEST(InsectDesignCatalog, EverySpeciesHasARiggableDesign) {
     }
 }
 
+TEST(InsectDesignCatalog, FlyingSpeciesCarryTheirWingsMouthsAndMeal) {
+    enum class Mouth { none, proboscis, mandibles };
+    struct Case {
+        InsectSpecies species;
+        bool elytra;
+        bool wingsHiddenAtRest;
+        bool wingStrokesShow;
+        Mouth mouth;
+        bool bloodMeal;
+    };
+    const Case cases[] = {
+        {InsectSpecies::fruitFly, false, false, false, Mouth::proboscis, false},
+        {InsectSpecies::ladybug, true, true, false, Mouth::none, false},
+        {InsectSpecies::mosquito, false, false, false, Mouth::proboscis, true},
+        {InsectSpecies::mothFly, false, false, true, Mouth::none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.species)));
+        const InsectDesign& design = InsectDesignCatalog::shared().design(c.species);
+        ASSERT_TRUE(design.wings);
+        EXPECT_EQ(design.elytra.has_value(), c.elytra);
+        EXPECT_EQ(design.wings->hiddenAtRest, c.wingsHiddenAtRest);
+        EXPECT_EQ(design.wings->showsStrokes, c.wingStrokesShow);
+        const Mouth mouth = design.mouth.proboscis() ? Mouth::proboscis
+                            : design.mouth.mandibles() ? Mouth::mandibles
+                                                       : Mouth::none;
+        EXPECT_EQ(mouth, c.mouth);
+        EXPECT_EQ(design.bloodMeal.has_value(), c.bloodMeal);
+        EXPECT_TRUE(design.antennae);
+        EXPECT_FALSE(design.crumb);
+    }
+}
+
 } // namespace
 } // namespace grubin
