@@ -7,15 +7,6 @@
 #include "Platform/System/PulseMicrophones.hpp"
 #include "Support/PulseAudioServer.hpp"
 
-#if defined(__SANITIZE_THREAD__)
-// libpulse hands memory and work between its own threads through lock-free lists and atomics
-// built without ThreadSanitizer, which cannot see those hand-overs and reports them as races.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libpulsecommon-16.1.so\n"
-           "race:libpulse.so.0\n";
-}
-#endif
-
 namespace grubin {
 namespace {
 
