@@ -50,8 +50,8 @@ namespace grubin {
 /// reads the new state after it, on a later turn of the main loop.
 class AppModel : public std::enable_shared_from_this<AppModel> {
 public:
-    /// Everything the model is built from. Every pointer must be set; the notices and the main
-    /// loop must outlive the model.
+    /// Everything the model is built from. Every service must be set; a notice may be missing,
+    /// and the notices and the main loop must outlive the model.
     struct Dependencies {
         std::shared_ptr<SettingsStore> settingsStore;
         std::shared_ptr<TrashMonitoring> trashMonitor;
@@ -110,7 +110,6 @@ public:
     static constexpr TimeInterval oneHourPause = 3600;
     /// The failure alert shows at most this many characters of the failure text.
     static constexpr std::size_t failureTextLimit = 600;
-    static constexpr TimeInterval secondsPerDay = 86400;
 
     /// Builds the model and wires it: the current settings, snapshot, tickets and Focus state are
     /// acted on before it returns.

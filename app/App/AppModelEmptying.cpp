@@ -136,16 +136,17 @@ void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::
     }
     // With the truck on screen and its own sound playing, the system's sound would be a second one.
     const bool playSound = run->playSounds && (!run->usesTruck || !run->truckSound);
-    // Holds the model until it has run, so the rescan and the booking of a finished deletion happen.
-    auto handleOutcome = [self, run, done = std::move(done)](const TrashActing::Outcome& outcome) {
-        const std::weak_ptr<AppModel> weakModel = self;
-        self->trashMonitor_->requestScan(true, [weakModel, run, outcome](const std::optional<TrashSnapshot>& rescan) {
-            bookEmptying(weakModel, run, outcome, rescan);
-        });
+    auto handleOutcome = [weakSelf, run, done = std::move(done)](const TrashActing::Outcome& outcome) {
+        if (auto self = weakSelf.lock()) {
+            self->trashMonitor_->requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
+                bookEmptying(weakSelf, run, outcome, rescan);
+            });
+        }
         if (outcome.kind == TrashActing::Outcome::Kind::failed) run->failureMessage = outcome.failureText;
+        // The show learns whether to tip the bin even when the model is gone.
         done(outcome.kind == TrashActing::Outcome::Kind::emptied);
         run->emptyFinished = true;
-        finishRun(weakModel, run);
+        finishRun(weakSelf, run);
     };
     if (!run->scope.olderThanDays) {
         self->trashActions_->emptyTrash(playSound, std::move(handleOutcome));

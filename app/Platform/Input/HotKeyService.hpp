@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "App/HotKeyRegistering.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Models/HotKey.hpp"
 #include "Platform/Input/HotKeyGrabber.hpp"
@@ -15,7 +16,7 @@ namespace grubin {
 /// calls `onPress`. Reports when another program holds the combination, lets the recording row
 /// take the key off while a new one is recorded, and turns a key press into a stored combination.
 /// Main thread only.
-class HotKeyService {
+class HotKeyService final : public HotKeyRegistering {
 public:
     /// A key press as the recording row sees it: the key's keysym and the modifiers held.
     struct KeyPress {
@@ -34,10 +35,11 @@ public:
 
     /// Called through the main loop once per press of the registered key.
     std::function<void()> onPress;
+    void setOnPress(std::function<void()> callback) override { onPress = std::move(callback); }
 
     /// Replaces the registration: true when the key is none or now registered; false when it was
     /// refused, and then nothing stays registered.
-    bool registerHotKey(const std::optional<HotKey>& hotKey);
+    bool registerHotKey(const std::optional<HotKey>& hotKey) override;
     /// Takes the registered key off and remembers it; nothing when none is registered.
     void suspend();
     /// Registers the remembered key again.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "App/PermissionReporting.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Foundation/SerialQueue.hpp"
@@ -22,7 +23,7 @@ namespace grubin {
 ///
 /// Everything runs on the main thread; the probe runs on a queue of its own and hands its
 /// answer back through the main loop.
-class PermissionCenter : public std::enable_shared_from_this<PermissionCenter> {
+class PermissionCenter final : public PermissionReporting, public std::enable_shared_from_this<PermissionCenter> {
 public:
     enum class Automation { granted, denied, notDetermined, unknown };
     enum class Pane { fullDiskAccess, accessibility, automation };
@@ -50,9 +51,13 @@ public:
     PermissionCenter(const PermissionCenter&) = delete;
     PermissionCenter& operator=(const PermissionCenter&) = delete;
 
-    const Observable<bool>& hasFullDiskAccess() const { return hasFullDiskAccess_; }
-    const Observable<bool>& hasAccessibility() const { return hasAccessibility_; }
+    const Observable<bool>& hasFullDiskAccess() const override { return hasFullDiskAccess_; }
+    const Observable<bool>& hasAccessibility() const override { return hasAccessibility_; }
     const Observable<Automation>& finderAutomation() const { return finderAutomation_; }
+    Stream<Notice> willChange() const override {
+        return merge<Notice>({stream(hasFullDiskAccess_.willChange), stream(hasAccessibility_.willChange),
+                              stream(finderAutomation_.willChange)});
+    }
 
     /// Observes the program's activation and polls while something is missing; once.
     void startMonitoring();

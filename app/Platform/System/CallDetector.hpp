@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "App/CallDetecting.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Platform/System/CallDevices.hpp"
@@ -16,7 +17,7 @@ class SerialQueue;
 /// as a safety net, and reports a change of its verdict through `onChange` on the main thread:
 /// the start at once, the end only after 15 s without any device in use and a fresh reading
 /// that confirms it. Main thread only.
-class CallDetector : public std::enable_shared_from_this<CallDetector> {
+class CallDetector final : public CallDetecting, public std::enable_shared_from_this<CallDetector> {
 public:
     static constexpr TimeInterval pollInterval = 20;
     static constexpr TimeInterval pollTolerance = 5;
@@ -28,16 +29,17 @@ public:
     static std::shared_ptr<CallDetector> make(MainLoop& mainLoop, bool inert, std::shared_ptr<CallDevices> cameras,
                                               std::shared_ptr<CallDevices> microphones);
     /// Removes the listeners on the queue; returns without waiting for them.
-    ~CallDetector();
+    ~CallDetector() override;
     CallDetector(const CallDetector&) = delete;
     CallDetector& operator=(const CallDetector&) = delete;
 
     /// Called with each new verdict, only when it changes.
     std::function<void(bool isInCall)> onChange;
+    void setOnChange(std::function<void(bool isInCall)> callback) override { onChange = std::move(callback); }
 
     /// Starts (true) or stops (false); repeating the same value changes nothing. Stopping
     /// during a call reports its end at once.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
 
     bool isInCall() const { return isInCall_; }
     bool isRunning() const { return isRunning_; }

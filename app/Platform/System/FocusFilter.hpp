@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "App/FocusFilterReading.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 
@@ -38,14 +39,15 @@ public:
 };
 
 /// Carries the filter's current value into the program. Main thread only.
-class FocusFilterBridge {
+class FocusFilterBridge final : public FocusFilterReading {
 public:
     /// The program's one bridge.
     static FocusFilterBridge& shared();
 
-    bool keepsGuestsAway() const { return keepsGuestsAway_; }
+    bool keepsGuestsAway() const override { return keepsGuestsAway_; }
     /// Called with each new value, only when it changes.
     std::function<void(bool)> onChange;
+    void setOnChange(std::function<void(bool)> callback) override { onChange = std::move(callback); }
 
     /// Stores the value and calls `onChange` when it differs.
     void set(bool keepGuestsAway);

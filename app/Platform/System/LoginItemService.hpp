@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "App/LoginItemSwitching.hpp"
 #include "Foundation/Signal.hpp"
 #include "Platform/System/FileManager.hpp"
 
@@ -13,7 +14,7 @@ namespace grubin {
 /// The start-at-login switch: an XDG autostart entry, named after the launcher's identifier,
 /// that starts the launcher beside the program. On while the entry is there and not hidden;
 /// there is nothing to approve. Main thread only; the reads and writes are of one small file.
-class LoginItemService {
+class LoginItemService final : public LoginItemSwitching {
 public:
     static constexpr const char* defaultLauncherBundleID = "app.grubin.Grubin.Launcher";
     static constexpr const char* launcherName = "grubin-launcher";
@@ -37,10 +38,14 @@ public:
     const Observable<bool>& needsApproval() const { return needsApproval_; }
     const Observable<bool>& didFail() const { return didFail_; }
     const std::string& launcherBundleID() const { return launcherBundleID_; }
+    Stream<Notice> willChange() const override {
+        return merge<Notice>(
+            {stream(isEnabled_.willChange), stream(needsApproval_.willChange), stream(didFail_.willChange)});
+    }
 
-    void refresh();
+    void refresh() override;
     /// Writes or removes the entry; answers whether that worked, and keeps the answer in `didFail`.
-    bool setEnabled(bool enabled);
+    bool setEnabled(bool enabled) override;
     /// Shows the autostart folder in the file manager, made first if it is missing.
     void openLoginItemsSettings();
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "App/ToolSoundPlaying.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Models/Extermination.hpp"
@@ -18,11 +19,10 @@ class SerialQueue;
 /// spirit gourd's gathering hum. None ships with the program: each is synthesized once, on a
 /// queue of its own, kept for the rest of the process and replayed from there. A cue asked to
 /// play before it is ready plays as soon as its synthesis ends. Main thread only.
-class PestControlSounds : public std::enable_shared_from_this<PestControlSounds> {
+///
+/// The cues are `ToolSoundPlaying::Cue`s.
+class PestControlSounds final : public ToolSoundPlaying, public std::enable_shared_from_this<PestControlSounds> {
 public:
-    enum class Cue { shoo, spray, fire, gourd };
-    static constexpr std::array allCases{Cue::shoo, Cue::spray, Cue::fire, Cue::gourd};
-    static constexpr Cue cue(Extermination tool) { return tool == Extermination::spray ? Cue::spray : Cue::fire; }
 
     /// Where the finished cues sound.
     class Playback {
@@ -48,10 +48,10 @@ public:
     PestControlSounds& operator=(const PestControlSounds&) = delete;
 
     /// Plays the cue now if it is ready, else once its synthesis ends.
-    void play(Cue cue);
+    void play(Cue cue) override;
     void play(Extermination tool) { play(cue(tool)); }
     /// Makes sure the cue is ready or being made; plays nothing.
-    void prepare(Cue cue);
+    void prepare(Cue cue) override;
 
     bool isReady(Cue cue) const { return flags(cue).isCached; }
     bool isPending(Cue cue) const { return flags(cue).isPending; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Foundation/Date.hpp"
+#include "App/UpdateChecking.hpp"
 #include "Foundation/Signal.hpp"
 
 namespace grubin {
@@ -11,7 +12,7 @@ namespace grubin {
 /// The program's updates. On Linux they come through the package manager, so there is no
 /// updater: a check can never start and the interface shows updates as unavailable. The values
 /// and the rules the interface relies on are kept. Main thread only.
-class UpdateService {
+class UpdateService final : public UpdateChecking {
 public:
     /// Whether the program updates itself at all; the interface shows "unavailable" without.
     static constexpr bool isAvailable = false;
@@ -26,9 +27,13 @@ public:
     void start() { hasStarted_ = true; }
     bool hasStarted() const { return hasStarted_; }
     /// Does nothing while no check can start, which is always.
-    void checkForUpdates() {}
+    void checkForUpdates() override {}
     /// Keeps the choice; with no updater nothing else follows.
     void setAutomaticallyChecksForUpdates(bool automatically) { automaticallyChecksForUpdates_.set(automatically); }
+    Stream<Notice> willChange() const override {
+        return merge<Notice>({stream(canCheckForUpdates_.willChange), stream(automaticallyChecksForUpdates_.willChange),
+                              stream(lastUpdateCheckDate_.willChange), stream(pendingVersion_.willChange)});
+    }
 
 private:
     bool hasStarted_ = false;

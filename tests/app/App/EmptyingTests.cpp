@@ -97,6 +97,7 @@ TEST(Emptying, OlderItemsAreThoseStrictlyBeforeTheThresholdWhateverTheRulesSwitc
             EXPECT_EQ(model->olderItemsDays(), testCase.days);
             model->requestEmptyOlderItems();
             EXPECT_EQ(bench.trashActions->requests.size(), testCase.older ? 1u : 0u) << testCase.name;
+            if (testCase.older) bench.trashActions->finish(Outcome::emptied());
         }
     }
 }
@@ -412,17 +413,27 @@ TEST(Emptying, AModelGoneBeforeTheTruckAsksEmptiesNothing) {
     EXPECT_TRUE(bench.alerts->notices.empty());
 }
 
-TEST(Emptying, AModelGoneAfterTheOutcomeConcludesAndBooksNothing) {
+TEST(Emptying, AModelGoneBeforeTheOutcomeStillTellsTheTruckButRescansNothing) {
     EmptyingBench bench(/*truck=*/true);
     bench.model->requestEmptyTrash();
     bench.overlay->gripBin();
     std::weak_ptr<AppModel> weakModel = bench.model;
     bench.model.reset();
-    // The outcome handler holds the model until it has run.
-    EXPECT_FALSE(weakModel.expired());
-    bench.trashActions->finish(Outcome::failed("a.txt: busy"));
+    // Nothing the model handed out keeps it alive, not even a deletion under way.
     EXPECT_TRUE(weakModel.expired());
-    EXPECT_EQ(bench.overlay->truckTold, false);
+    bench.trashActions->finish(Outcome::emptied());
+    EXPECT_EQ(bench.overlay->truckTold, true);
+    bench.overlay->finishShow();
+    EXPECT_TRUE(bench.trashMonitor->scans.empty());
+    EXPECT_TRUE(bench.alerts->notices.empty());
+}
+
+TEST(Emptying, AModelGoneBeforeTheRescanBooksNothingAndShowsNoFailure) {
+    EmptyingBench bench(/*truck=*/true);
+    bench.model->requestEmptyTrash();
+    bench.overlay->gripBin();
+    bench.trashActions->finish(Outcome::failed("a.txt: busy"));
+    bench.model.reset();
     bench.overlay->finishShow();
     EXPECT_TRUE(bench.alerts->notices.empty());
     ASSERT_EQ(bench.trashMonitor->scans.size(), 1u);
