@@ -136,6 +136,12 @@ public:
     /// Raises or lowers a reason, as the suspension source does.
     void suspend(Suspension reason);
     void endSuspension(Suspension reason);
+    /// Each tells its callback only when the value changed; the visible count also holds back
+    /// changes that do not cross zero for a second after the last report.
+    void reportVisible(std::int64_t count);
+    void reportExterminating(bool value);
+    void reportGourd(bool value);
+    void reportShoo(bool value);
 
 private:
     explicit InfestationOverlay(Services services);
@@ -144,10 +150,6 @@ private:
     // The frame loop.
     void resume();
     void pause();
-    void reportVisible(std::int64_t count);
-    void reportExterminating(bool value);
-    void reportGourd(bool value);
-    void reportShoo(bool value);
     void rebuildTopology(const GatheringSite& site);
     void finishGourdCapture();
     void callOffTruck();
