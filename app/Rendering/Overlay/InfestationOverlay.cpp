@@ -237,7 +237,8 @@ void InfestationOverlay::rebuildTopology(const GatheringSite& site) {
 
 void InfestationOverlay::setGuests(const std::vector<GuestTicket>& tickets) {
     std::set<double> scaleSet;
-    for (const auto& screen : services_.screens.layout().screens()) scaleSet.insert(screen.devicePixelRatio);
+    const ScreenLayout layout = services_.screens.layout();
+    for (const auto& screen : layout.screens()) scaleSet.insert(screen.devicePixelRatio);
     const std::vector<double> scales(scaleSet.begin(), scaleSet.end());
     sheets_->prewarm(tickets, scales);
     if (!tickets.empty() && !hasPreparedEffectArt_) {

@@ -155,6 +155,12 @@ void OverlayStage::presentAll() {
     window_->present(bitmap, std::span(&whole, 1));
 }
 
+void OverlayStage::repaintAll() {
+    if (!renderer_) return;
+    renderer_->renderAll();
+    presentAll();
+}
+
 void OverlayStage::clearCovered() {
     if (isClearedWhileCovered_ || !window_->isVisible()) return;
     isClearedWhileCovered_ = true;

@@ -90,6 +90,9 @@ public:
     /// Follows a change of the display's frame or scale; the same frame and scale change nothing.
     void update(const DisplayScreen& screen, const Rect& frame);
 
+    /// Repaints and shows the whole picture, as a stage without damage tracking would each frame.
+    void repaintAll();
+
     // What tests and measurements read.
     std::size_t spriteCount() const { return sprites_.size(); }
     std::size_t spareCount() const { return spare_.size(); }
