@@ -17,6 +17,8 @@ std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlayParts parts
         .mainLoop = parts.mainLoop,
         .screens = parts.screens,
         .screensChanged = parts.screensChanged,
+        // The loop's monotonic clock, so frames, timers and effects keep one time.
+        .clock = [&mainLoop = parts.mainLoop] { return mainLoop.now(); },
         .tickers = screenRateTickers(parts.screens),
         .cursor = std::move(parts.cursor),
         .surfaces = std::move(parts.surfaces),

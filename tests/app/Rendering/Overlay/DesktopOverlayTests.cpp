@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/X11/X11Reply.hpp"
 #include "Rendering/Overlay/DesktopOverlay.hpp"
+#include "Rendering/Overlay/OverlayStage.hpp"
 #include "Support/PlatformFakes.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/X11TestDesktop.hpp"
@@ -76,6 +80,39 @@ TEST(DesktopOverlay, IdleItShowsNothingAndWithoutAServerItStillAnswers) {
         overlay->exterminate(Extermination::spray, std::nullopt);
         EXPECT_FALSE(overlay->canCaptureInGourd());
         loop.advance(1);
+    }
+    QDBusConnection::disconnectFromBus("none");
+}
+
+// As a person sees it: guests arrive on the desktop, then the spray goes off.
+TEST(DesktopOverlay, GuestsArriveAndTheSprayGoesOff) {
+    testing::XvfbServer server("800x500x24");
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
+    testing::QtTestApplication<QCoreApplication> application;
+    testing::X11TestDesktop desktop(server.display());
+    desktop.createWindow({0, 0, 800, 500}, 0xd8d0c0);
+    desktop.sync();
+    ManualMainLoop loop;
+    FixedScreenSource screens(ScreenLayout({testing::screen({0, 0, 800, 500}, "A")}));
+    {
+        auto overlay = makeDesktopOverlay(parts(loop, screens, server.display()));
+        ASSERT_TRUE(overlay);
+        std::vector<GuestTicket> tickets;
+        for (int i = 0; i < 4; ++i) tickets.emplace_back(InsectSpecies::ladybug, i, InsectSize::medium);
+        for (int i = 0; i < 4; ++i) tickets.emplace_back(InsectSpecies::ant, i, InsectSize::small);
+        overlay->setGuests(tickets);
+        const OverlayStage& stage = *overlay->stages().begin()->second;
+        const bool arrived = testing::pumpQtUntil([&] { return stage.spriteCount() >= 4; }, [&] { loop.advance(0.05); });
+        ASSERT_TRUE(arrived) << overlay->simulation().visiblePoses().size() << " poses, " << stage.spriteCount() << " sprites, running " << overlay->isRunning() << " t " << overlay->simulation().time();
+        loop.advance(3);
+        EXPECT_TRUE(stage.window().isVisible());
+        overlay->exterminate(Extermination::spray, std::nullopt);
+        loop.advance(0.6);
+        EXPECT_TRUE(stage.effects().isActive());
+        QCoreApplication::processEvents();
+        std::filesystem::create_directories(GRUBIN_TEST_OUTPUT_DIR);
+        const std::string file = std::string(GRUBIN_TEST_OUTPUT_DIR) + "/overlay-desktop-spray.png";
+        ASSERT_EQ(std::system(("DISPLAY=" + server.display() + " import -window root " + file).c_str()), 0);
     }
     QDBusConnection::disconnectFromBus("none");
 }
