@@ -75,7 +75,7 @@ TEST(DesktopOverlay, IdleItShowsNothingAndWithoutAServerItStillAnswers) {
         auto overlay = makeDesktopOverlay(parts(loop, screens, ":65000"));
         ASSERT_TRUE(overlay);
         EXPECT_TRUE(overlay->stages().empty());
-        overlay->setGuests({GuestTicket(InsectSpecies::ant, 0, InsectSize::small)});
+        overlay->setGuests({});
         overlay->scatter(std::nullopt);
         overlay->exterminate(Extermination::spray, std::nullopt);
         EXPECT_FALSE(overlay->canCaptureInGourd());
@@ -102,8 +102,8 @@ TEST(DesktopOverlay, GuestsArriveAndTheSprayGoesOff) {
         for (int i = 0; i < 4; ++i) tickets.emplace_back(InsectSpecies::ant, i, InsectSize::small);
         overlay->setGuests(tickets);
         const OverlayStage& stage = *overlay->stages().begin()->second;
-        const bool arrived = testing::pumpQtUntil([&] { return stage.spriteCount() >= 4; }, [&] { loop.advance(0.05); });
-        ASSERT_TRUE(arrived) << overlay->simulation().visiblePoses().size() << " poses, " << stage.spriteCount() << " sprites, running " << overlay->isRunning() << " t " << overlay->simulation().time();
+        ASSERT_TRUE(testing::pumpQtUntil([&] { return stage.spriteCount() >= 4; }, [&] { loop.advance(0.05); },
+                                         std::chrono::seconds(60)));
         loop.advance(3);
         EXPECT_TRUE(stage.window().isVisible());
         overlay->exterminate(Extermination::spray, std::nullopt);

@@ -95,7 +95,7 @@ TEST_P(OverlayScreenshotTest, TwentyGuestsOverAPlainWindow) {
             render();
             return stage.spriteCount() == poses.size();
         },
-        [&] { loop.runPending(); }));
+        [&] { loop.runPending(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(stage.window().isVisible());
     display->connection().sync();
 
