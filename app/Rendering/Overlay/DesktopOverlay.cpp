@@ -10,19 +10,19 @@
 
 namespace grubin {
 
-std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlayParts parts) {
-    const auto x11 = X11OverlayDisplay::open(parts.display);
-    std::weak_ptr<GatheringSiteProvider> site = parts.siteProvider;
+std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlaySetup setup) {
+    const auto x11 = X11OverlayDisplay::open(setup.display);
+    std::weak_ptr<GatheringSiteProvider> site = setup.siteProvider;
     InfestationOverlay::Services services{
-        .mainLoop = parts.mainLoop,
-        .screens = parts.screens,
-        .screensChanged = parts.screensChanged,
+        .mainLoop = setup.mainLoop,
+        .screens = setup.screens,
+        .screensChanged = setup.screensChanged,
         // The loop's monotonic clock, so frames, timers and effects keep one time.
-        .clock = [&mainLoop = parts.mainLoop] { return mainLoop.now(); },
-        .tickers = screenRateTickers(parts.screens),
-        .cursor = std::move(parts.cursor),
-        .surfaces = std::move(parts.surfaces),
-        .power = std::move(parts.power),
+        .clock = [&mainLoop = setup.mainLoop] { return mainLoop.now(); },
+        .tickers = screenRateTickers(setup.screens),
+        .cursor = std::move(setup.cursor),
+        .surfaces = std::move(setup.surfaces),
+        .power = std::move(setup.power),
         .site = [site]() -> std::optional<GatheringSite> {
             const auto provider = site.lock();
             return provider ? provider->site().value() : std::nullopt;
@@ -34,9 +34,9 @@ std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlayParts parts
         .dockHidesAutomatically = [] { return DockTrashLocator::hidesAutomatically(); },
         .makeWindow = x11 ? x11->windowFactory() : OverlayWindowFactory{},
         .suspensions = std::make_unique<SystemSuspensions>(
-            X11DisplaySleep::open(parts.mainLoop, parts.display),
-            std::make_unique<SessionSignals>(parts.systemBus, parts.sessionBus)),
-        .trucks = std::move(parts.trucks),
+            X11DisplaySleep::open(setup.mainLoop, setup.display),
+            std::make_unique<SessionSignals>(setup.systemBus, setup.sessionBus)),
+        .trucks = std::move(setup.trucks),
         .sheetBuilder = {},
         .background = {},
         .seed = std::nullopt,

@@ -12,7 +12,7 @@ namespace grubin {
 class GatheringSiteProvider;
 
 /// What the program hands the overlay it shows on the X server.
-struct DesktopOverlayParts {
+struct DesktopOverlaySetup {
     /// Must outlive the overlay, as must `screens` and the notice.
     MainLoop& mainLoop;
     const ScreenSource& screens;
@@ -35,6 +35,6 @@ struct DesktopOverlayParts {
 /// The overlay on the X server: one window per screen, suspended while the displays, the system
 /// or the session sleep or the screen is locked. Without an X server it has no windows and
 /// shows nothing, but answers every command. Main thread only, after the Qt application exists.
-std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlayParts parts);
+std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlaySetup setup);
 
 } // namespace grubin

@@ -11,7 +11,7 @@ class SessionSignals;
 class X11DisplaySleep;
 
 /// The suspensions of a Linux desktop: display sleep from the X server, system sleep, session
-/// switches and the lock from logind, and the screen savers of the session bus. Either part may
+/// switches and the lock from logind, and the screen savers of the session bus. Either source may
 /// be missing; what is missing never raises anything. Each reason is told only when it turns.
 /// Main thread only.
 class SystemSuspensions final : public SuspensionSource {

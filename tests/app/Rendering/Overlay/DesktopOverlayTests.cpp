@@ -34,9 +34,9 @@ int viewableWindows(const testing::X11TestDesktop& desktop) {
     return viewable;
 }
 
-DesktopOverlayParts parts(ManualMainLoop& loop, const ScreenSource& screens, const std::string& display) {
+DesktopOverlaySetup setupFor(ManualMainLoop& loop, const ScreenSource& screens, const std::string& display) {
     QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), "none");
-    return DesktopOverlayParts{
+    return DesktopOverlaySetup{
         .mainLoop = loop,
         .screens = screens,
         .screensChanged = nullptr,
@@ -61,7 +61,7 @@ TEST(DesktopOverlay, IdleItShowsNothingAndWithoutAServerItStillAnswers) {
     ManualMainLoop loop;
     FixedScreenSource screens(ScreenLayout({testing::screen({0, 0, 640, 480}, "A")}));
     {
-        auto overlay = makeDesktopOverlay(parts(loop, screens, server.display()));
+        auto overlay = makeDesktopOverlay(setupFor(loop, screens, server.display()));
         ASSERT_TRUE(overlay);
         EXPECT_EQ(overlay->stages().size(), 1u);
         overlay->setGuests({});
@@ -72,7 +72,7 @@ TEST(DesktopOverlay, IdleItShowsNothingAndWithoutAServerItStillAnswers) {
         EXPECT_FALSE(overlay->sendGarbageTruck(false, {}, {})) << "no truck show yet";
     }
     {
-        auto overlay = makeDesktopOverlay(parts(loop, screens, ":65000"));
+        auto overlay = makeDesktopOverlay(setupFor(loop, screens, ":65000"));
         ASSERT_TRUE(overlay);
         EXPECT_TRUE(overlay->stages().empty());
         overlay->setGuests({});
@@ -95,7 +95,7 @@ TEST(DesktopOverlay, GuestsArriveAndTheSprayGoesOff) {
     ManualMainLoop loop;
     FixedScreenSource screens(ScreenLayout({testing::screen({0, 0, 800, 500}, "A")}));
     {
-        auto overlay = makeDesktopOverlay(parts(loop, screens, server.display()));
+        auto overlay = makeDesktopOverlay(setupFor(loop, screens, server.display()));
         ASSERT_TRUE(overlay);
         std::vector<GuestTicket> tickets;
         for (int i = 0; i < 4; ++i) tickets.emplace_back(InsectSpecies::ladybug, i, InsectSize::medium);
