@@ -15,7 +15,7 @@ namespace grubin {
 
 namespace {
 
-constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
+constexpr double longAgo = -std::numeric_limits<double>::infinity();
 /// Seconds between two computations of the night factor.
 constexpr TimeInterval nightFactorLifetime = 60;
 /// Frames per second while nothing is on a display.
@@ -45,9 +45,9 @@ InfestationOverlay::InfestationOverlay(Services services)
       simulation_(services_.seed),
       frameDriver_(FrameDriver::make(services_.mainLoop, services_.clock, services_.tickers)),
       sheets_(std::make_unique<SpriteSheetStore>(services_.mainLoop, services_.sheetBuilder)),
-      nightFactorUpdatedAt_(minusInfinity),
+      nightFactorUpdatedAt_(longAgo),
       topology_(std::make_shared<const ScreenTopology>()),
-      lastVisibleReport_(minusInfinity) {}
+      lastVisibleReport_(longAgo) {}
 
 InfestationOverlay::~InfestationOverlay() {
     screensChangedConnection_.reset();

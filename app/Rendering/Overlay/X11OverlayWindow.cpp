@@ -20,8 +20,8 @@ constexpr std::size_t shapeBatch = 4096;
 /// Alpha from which a pixel is inside the shape of a window without a compositor.
 constexpr std::uint8_t opaqueFrom = 128;
 
-std::int16_t coordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
-std::uint16_t extent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
+std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
+std::uint16_t windowExtent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
 
 } // namespace
 
@@ -42,10 +42,10 @@ void X11OverlayWindow::create() {
     xcb_connection_t* c = connection.get();
     isComposited_ = display_->hasCompositor() && display_->argbVisual().has_value();
     window_ = xcb_generate_id(c);
-    const std::int16_t x = coordinate(rootRect_.x);
-    const std::int16_t y = coordinate(rootRect_.y);
-    const std::uint16_t width = extent(rootRect_.width);
-    const std::uint16_t height = extent(rootRect_.height);
+    const std::int16_t x = windowCoordinate(rootRect_.x);
+    const std::int16_t y = windowCoordinate(rootRect_.y);
+    const std::uint16_t width = windowExtent(rootRect_.width);
+    const std::uint16_t height = windowExtent(rootRect_.height);
     if (isComposited_) {
         depth_ = 32;
         // Values in the order of their mask bits.
@@ -256,9 +256,9 @@ void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
 void X11OverlayWindow::setScreen(const DisplayScreen& screen) {
     rootRect_ = screen.rootGeometry();
     if (isClosed_) return;
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(coordinate(rootRect_.x)),
-                                    static_cast<std::uint32_t>(coordinate(rootRect_.y)), extent(rootRect_.width),
-                                    extent(rootRect_.height)};
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(windowCoordinate(rootRect_.x)),
+                                    static_cast<std::uint32_t>(windowCoordinate(rootRect_.y)), windowExtent(rootRect_.width),
+                                    windowExtent(rootRect_.height)};
     xcb_configure_window(display_->connection().get(), window_,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);

@@ -25,9 +25,9 @@
 namespace grubin {
 namespace {
 
-constexpr int width = 800;
-constexpr int height = 500;
-constexpr std::uint32_t background = 0x4a78b0;
+constexpr int shotWidth = 800;
+constexpr int shotHeight = 500;
+constexpr std::uint32_t shotBackground = 0x4a78b0;
 
 /// Twenty guests of four kinds, resting, walking and flying over the display.
 std::vector<InsectPose> twentyGuests() {
@@ -68,12 +68,12 @@ class OverlayScreenshotTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(OverlayScreenshotTest, TwentyGuestsOverAPlainWindow) {
     const bool composited = GetParam();
-    testing::XvfbServer server(std::to_string(width) + "x" + std::to_string(height) + "x24");
+    testing::XvfbServer server(std::to_string(shotWidth) + "x" + std::to_string(shotHeight) + "x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
     testing::QtTestApplication<QCoreApplication> application;
     testing::X11TestDesktop desktop(server.display());
     ASSERT_TRUE(desktop.isConnected());
-    desktop.createWindow({0, 0, width, height}, background);
+    desktop.createWindow({0, 0, shotWidth, shotHeight}, shotBackground);
     desktop.sync();
     std::optional<testing::CompositorProcess> compositor;
     auto display = X11OverlayDisplay::open(server.display());
@@ -85,8 +85,8 @@ TEST_P(OverlayScreenshotTest, TwentyGuestsOverAPlainWindow) {
 
     ManualMainLoop loop;
     SpriteSheetStore sheets(loop);
-    const DisplayScreen screen = testing::screen({0, 0, width, height}, "A");
-    OverlayStage stage(1, screen, Rect(0, 0, width, height), display->makeWindow(screen), [] { return 10.0; }, loop);
+    const DisplayScreen screen = testing::screen({0, 0, shotWidth, shotHeight}, "A");
+    OverlayStage stage(1, screen, Rect(0, 0, shotWidth, shotHeight), display->makeWindow(screen), [] { return 10.0; }, loop);
     const auto poses = twentyGuests();
     auto render = [&] { stage.render(poses, sheets, MediaTime{10}, SimulationTime{10}); };
     render();
@@ -102,10 +102,10 @@ TEST_P(OverlayScreenshotTest, TwentyGuestsOverAPlainWindow) {
     // A guest's middle is no longer the window's plain colour.
     const Point first = poses.front().position;
     const int x = static_cast<int>(first.x);
-    const int y = height - static_cast<int>(first.y);
-    ASSERT_TRUE(testing::pumpQtUntil([&] { return rootPixel(desktop, x, y) != background; }, [&] { display->drain(); }));
+    const int y = shotHeight - static_cast<int>(first.y);
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return rootPixel(desktop, x, y) != shotBackground; }, [&] { display->drain(); }));
     // Away from every guest the window below shows through.
-    EXPECT_EQ(rootPixel(desktop, 10, 10), background);
+    EXPECT_EQ(rootPixel(desktop, 10, 10), shotBackground);
 
     std::filesystem::create_directories(GRUBIN_TEST_OUTPUT_DIR);
     const std::string file = std::string(GRUBIN_TEST_OUTPUT_DIR) + "/overlay-twenty-guests-" +
