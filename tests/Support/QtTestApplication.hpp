@@ -36,10 +36,10 @@ private:
 };
 
 /// Handles Qt events (and `alsoEachTurn`, such as a manual main loop's tasks) until `done` holds
-/// or five seconds pass; whether it held.
+/// or `limit` passes; whether it held.
 template <typename Condition, typename Turn>
-bool pumpQtUntil(Condition done, Turn alsoEachTurn) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool pumpQtUntil(Condition done, Turn alsoEachTurn, std::chrono::seconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,0 +1,280 @@
+#include "Rendering/Overlay/X11OverlayWindow.hpp"
+
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "Foundation/NumericCast.hpp"
+#include "Platform/X11/X11Connection.hpp"
+#include "Rendering/Overlay/X11OverlayDisplay.hpp"
+
+namespace grubin {
+
+namespace {
+
+/// Shape rectangles sent per request.
+constexpr std::size_t shapeBatch = 4096;
+/// Alpha from which a pixel is inside the shape of a window without a compositor.
+constexpr std::uint8_t opaqueFrom = 128;
+
+std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
+std::uint16_t windowExtent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
+
+} // namespace
+
+X11OverlayWindow::X11OverlayWindow(std::shared_ptr<X11OverlayDisplay> display, const DisplayScreen& screen)
+    : display_(std::move(display)), rootRect_(screen.rootGeometry()) {
+    create();
+    compositorChanged_ = display_->compositorChanged().connect([this] { remake(); });
+}
+
+X11OverlayWindow::~X11OverlayWindow() {
+    compositorChanged_.reset();
+    destroy();
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::create() {
+    X11Connection& connection = display_->connection();
+    xcb_connection_t* c = connection.get();
+    isComposited_ = display_->hasCompositor() && display_->argbVisual().has_value();
+    window_ = xcb_generate_id(c);
+    const std::int16_t x = windowCoordinate(rootRect_.x);
+    const std::int16_t y = windowCoordinate(rootRect_.y);
+    const std::uint16_t width = windowExtent(rootRect_.width);
+    const std::uint16_t height = windowExtent(rootRect_.height);
+    if (isComposited_) {
+        depth_ = 32;
+        // Values in the order of their mask bits.
+        const std::uint32_t values[] = {0, 0, 1, XCB_EVENT_MASK_EXPOSURE, display_->argbColormap()};
+        xcb_create_window(c, depth_, window_, connection.root(), x, y, width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, *display_->argbVisual(),
+                          XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
+                              XCB_CW_COLORMAP,
+                          values);
+    } else {
+        depth_ = connection.screen().root_depth;
+        const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, connection.root(), x, y, width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        // Nothing shows until a picture gives the window its shape.
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
+                             nullptr);
+    }
+    // Every click goes through to the window below.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
+    constexpr std::string_view windowClass("grubin-overlay\0Grubin\0", 22);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(windowClass.size()), windowClass.data());
+    // Compositors are asked not to unredirect the display under it.
+    const std::uint32_t keepRedirected = 2;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, connection.internAtom("_NET_WM_BYPASS_COMPOSITOR"),
+                        XCB_ATOM_CARDINAL, 32, 1, &keepRedirected);
+    gc_ = xcb_generate_id(c);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    display_->enroll(window_, this);
+    connection.flush();
+}
+
+void X11OverlayWindow::destroy() {
+    if (window_ == XCB_NONE) return;
+    xcb_connection_t* c = display_->connection().get();
+    display_->withdraw(window_);
+    xcb_free_gc(c, gc_);
+    xcb_destroy_window(c, window_);
+    window_ = XCB_NONE;
+    gc_ = XCB_NONE;
+}
+
+void X11OverlayWindow::remake() {
+    if (isClosed_) return;
+    const bool wasMapped = isMapped_;
+    destroy();
+    isMapped_ = false;
+    create();
+    if (!wasMapped) return;
+    orderFront();
+    if (picture_ && !isCleared_) {
+        const PixelRect whole{0, 0, picture_->width(), picture_->height()};
+        present(*picture_, std::span(&whole, 1));
+    }
+}
+
+void X11OverlayWindow::orderFront() {
+    if (isClosed_) return;
+    xcb_connection_t* c = display_->connection().get();
+    xcb_map_window(c, window_);
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    isMapped_ = true;
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::orderOut() {
+    if (!isMapped_) return;
+    xcb_unmap_window(display_->connection().get(), window_);
+    isMapped_ = false;
+    display_->connection().flush();
+}
+
+bool X11OverlayWindow::isUnobscured() const {
+    if (showsOverFullScreenApps_) return true;
+    const auto& fullScreen = display_->activeFullScreen();
+    if (!fullScreen) return true;
+    const bool covers = fullScreen->x <= rootRect_.x && fullScreen->y <= rootRect_.y &&
+                        fullScreen->right() >= rootRect_.right() && fullScreen->bottom() >= rootRect_.bottom();
+    return !covers;
+}
+
+PixelRect X11OverlayWindow::clipped(const PixelRect& rect) const {
+    if (!picture_) return {};
+    return rect.intersected(PixelRect{0, 0, picture_->width(), picture_->height()});
+}
+
+void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect> damage) {
+    picture_ = &picture;
+    if (isClosed_ || !isMapped_) return;
+    if (isCleared_) {
+        isCleared_ = false;
+        const PixelRect whole{0, 0, picture.width(), picture.height()};
+        if (!isComposited_) reshape(picture, whole);
+        put(picture, whole);
+    } else {
+        for (const auto& rect : damage) {
+            const PixelRect area = clipped(rect);
+            if (area.isEmpty()) continue;
+            // The shape first: pixels put outside the current shape would be lost.
+            if (!isComposited_) reshape(picture, area);
+            put(picture, area);
+        }
+    }
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::expose(const PixelRect& rect) {
+    if (!picture_ || isCleared_ || !isMapped_) return;
+    const PixelRect area = clipped(rect);
+    if (area.isEmpty()) return;
+    put(*picture_, area);
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::clear() {
+    if (isClosed_) return;
+    isCleared_ = true;
+    xcb_connection_t* c = display_->connection().get();
+    if (!isComposited_) {
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
+                             nullptr);
+    } else {
+        // The background pixel is transparent.
+        xcb_clear_area(c, 0, window_, 0, 0, 0, 0);
+    }
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
+    xcb_connection_t* c = display_->connection().get();
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+    // Requests stay under the server's limit, with room for the request's header.
+    const std::size_t maximumBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
+    const int rowsPerRequest = std::max(1, static_cast<int>(std::min<std::size_t>(maximumBytes / rowBytes, 1 << 14)));
+    for (int top = rect.top; top < rect.bottom(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, rect.bottom() - top);
+        scratch_.resize(rowBytes * static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* source = picture.data() + static_cast<std::size_t>(top + row) * picture.stride() +
+                                         static_cast<std::size_t>(rect.left) * 4;
+            std::uint8_t* target = scratch_.data() + static_cast<std::size_t>(row) * rowBytes;
+            std::memcpy(target, source, rowBytes);
+            if (isComposited_) continue;
+            // Shown opaque: the colour without its premultiplication.
+            for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
+                const std::uint32_t alpha = target[pixel + 3];
+                if (alpha == 0 || alpha == 255) continue;
+                for (std::size_t channel = 0; channel < 3; ++channel) {
+                    target[pixel + channel] =
+                        static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (target[pixel + channel] * 255u + alpha / 2) / alpha));
+                }
+                target[pixel + 3] = 255;
+            }
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(rect.width),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(rect.left),
+                      static_cast<std::int16_t>(top), 0, depth_, static_cast<std::uint32_t>(scratch_.size()),
+                      scratch_.data());
+    }
+}
+
+void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
+    xcb_connection_t* c = display_->connection().get();
+    const xcb_rectangle_t area{static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+                               static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)};
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 1,
+                         &area);
+    // The runs of opaque pixels of each row; a run equal to one of the row above grows it.
+    std::vector<xcb_rectangle_t> rectangles;
+    std::vector<std::size_t> previous;
+    std::vector<std::size_t> current;
+    for (int row = rect.top; row < rect.bottom(); ++row) {
+        current.clear();
+        const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
+        int x = rect.left;
+        while (x < rect.right()) {
+            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] < opaqueFrom) ++x;
+            if (x >= rect.right()) break;
+            const int start = x;
+            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] >= opaqueFrom) ++x;
+            const auto left = static_cast<std::int16_t>(start);
+            const auto width = static_cast<std::uint16_t>(x - start);
+            const auto grown = std::find_if(previous.begin(), previous.end(), [&](std::size_t index) {
+                const auto& above = rectangles[index];
+                return above.x == left && above.width == width && above.y + above.height == row;
+            });
+            if (grown != previous.end()) {
+                ++rectangles[*grown].height;
+                current.push_back(*grown);
+            } else {
+                current.push_back(rectangles.size());
+                rectangles.push_back({left, static_cast<std::int16_t>(row), width, 1});
+            }
+        }
+        std::swap(previous, current);
+    }
+    for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
+        const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
+                             count, rectangles.data() + first);
+    }
+}
+
+void X11OverlayWindow::setScreen(const DisplayScreen& screen) {
+    rootRect_ = screen.rootGeometry();
+    if (isClosed_) return;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(windowCoordinate(rootRect_.x)),
+                                    static_cast<std::uint32_t>(windowCoordinate(rootRect_.y)), windowExtent(rootRect_.width),
+                                    windowExtent(rootRect_.height)};
+    xcb_configure_window(display_->connection().get(), window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    display_->connection().flush();
+}
+
+void X11OverlayWindow::configure(bool showsOverFullScreenApps, bool hiddenFromCapture) {
+    showsOverFullScreenApps_ = showsOverFullScreenApps;
+    hiddenFromCapture_ = hiddenFromCapture;
+}
+
+void X11OverlayWindow::close() {
+    if (isClosed_) return;
+    orderOut();
+    isClosed_ = true;
+    picture_ = nullptr;
+}
+
+} // namespace grubin
