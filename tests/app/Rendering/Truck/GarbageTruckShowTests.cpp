@@ -202,11 +202,12 @@ TEST(GarbageTruckShow, ParticlesReplayExactly) {
 
 TEST(GarbageTruckShowPictures, WritesFramesOfAVisit) {
     TruckStage stage;
-    auto renderer = LayerRenderer::make(640, 200, 1, stage.host);
+    // The right part of the display, where the truck works, a little enlarged.
+    stage.host->setBounds(Rect(200, 0, 420, 140));
+    auto renderer = LayerRenderer::make(840, 280, 2, stage.host);
     ASSERT_NE(renderer, nullptr);
-    stage.host->setBounds(Rect(0, 0, 640, 200));
     const auto show = stage.show(70);
-    testsupport::ContactSheet sheet(2, 640, 200);
+    testsupport::ContactSheet sheet(2, 840, 280);
     bool arrived = false;
     bool gripped = false;
     bool tipped = false;
@@ -216,14 +217,14 @@ TEST(GarbageTruckShowPictures, WritesFramesOfAVisit) {
         const TruckPose& pose = show->run().pose();
         const TruckPhase phase = show->run().phase();
         bool wanted = false;
-        if (!arrived && phase == TruckPhase::arriving && i == 40) wanted = arrived = true;
+        if (!arrived && phase == TruckPhase::arriving && pose.centre.x < 560) wanted = arrived = true;
         if (!gripped && stage.emptyRequests == 1) wanted = gripped = true;
         if (!tipped && pose.pour > 0.6) {
             wanted = tipped = true;
             // Let some rubbish fly first.
-            for (int k = 0; k < 6; ++k) show->step(truckFrameStep, (++i) * truckFrameStep);
+            for (int k = 0; k < 10; ++k) show->step(truckFrameStep, (++i) * truckFrameStep);
         }
-        if (!left && phase == TruckPhase::leaving && pose.speed > 40) wanted = left = true;
+        if (!left && phase == TruckPhase::leaving && pose.centre.x < 360) wanted = left = true;
         if (wanted) {
             renderer->renderAll();
             sheet.add(renderer->bitmap());
