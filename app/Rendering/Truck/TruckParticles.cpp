@@ -9,8 +9,8 @@ namespace grubin {
 
 namespace {
 
-constexpr double puffLife = 1.5;
-constexpr double bitLife = 0.46;
+constexpr double truckPuffLife = 1.5;
+constexpr double truckBitLife = 0.46;
 
 } // namespace
 
@@ -72,7 +72,7 @@ void GarbageTruckShow::exhaust(const TruckPose& pose, double now) {
     const double driftY = random.range(16, 24);
     const double size = (26 + 26 * pose.load) * unit_;
     TruckMote::Flight flight{TruckMote::Kind::puff, origin, {driftX, driftY}, 0.3 + 0.35 * pose.load, 0};
-    puff->begin(now, puffLife, EffectArt::smoke(), size, std::nullopt, flight);
+    puff->begin(now, truckPuffLife, EffectArt::smoke(), size, std::nullopt, flight);
 }
 
 void GarbageTruckShow::tipRubbish(const TruckPose& pose, double now) {
@@ -93,7 +93,7 @@ void GarbageTruckShow::tipRubbish(const TruckPose& pose, double now) {
     const Point to = world({38 + r3, 91}, pose);
     const double peak = std::max(from.y, to.y) + route.height * r4;
     TruckMote::Flight flight{TruckMote::Kind::bit, from, to, peak, r5};
-    bit->begin(now, bitLife, sheet_.debris.image(), route.height * r6, sheet_.debris.rect(r7), flight);
+    bit->begin(now, truckBitLife, sheet_.debris.image(), route.height * r6, sheet_.debris.rect(r7), flight);
 }
 
 } // namespace grubin

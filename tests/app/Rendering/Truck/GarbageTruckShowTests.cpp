@@ -10,6 +10,7 @@
 #include "Rendering/Layers/LayerRenderer.hpp"
 #include "Rendering/Truck/GarbageTruckShow.hpp"
 #include "Support/ContactSheet.hpp"
+#include "Support/StripPixels.hpp"
 
 namespace grubin {
 namespace {
@@ -168,6 +169,29 @@ TEST(GarbageTruckShow, FacingLeftMirrorsTheTruckAboutItsPivot) {
     EXPECT_NEAR(cabRight.x, 300 + 114, 1e-9);
     EXPECT_NEAR(cabLeft.x, 300 - 114, 1e-9);
     EXPECT_NEAR(cabLeft.y, 40, 1e-9);
+}
+
+TEST(GarbageTruckShow, LayersDrawTheTruckWhereWorldPutsIt) {
+    TruckStage stage;
+    auto renderer = LayerRenderer::make(640, 360, 1, stage.host);
+    ASSERT_NE(renderer, nullptr);
+    const auto show = stage.show(88);
+    for (int i = 0; i < 20000 && show->run().phase() == TruckPhase::arriving; ++i) {
+        show->step(truckFrameStep, i * truckFrameStep);
+    }
+    const TruckPose& pose = show->run().pose();
+    ASSERT_EQ(pose.facing, -1) << "the bin lies near the right edge: the truck comes from there";
+    renderer->renderAll();
+    const auto probe = [&](Point truckPoint) {
+        const Point at = show->world(truckPoint, pose);
+        return testsupport::straight(renderer->bitmap().pixelYUp(static_cast<int>(at.x), static_cast<int>(at.y)));
+    };
+    const auto cab = probe({262, 62});
+    const auto body = probe({120, 80});
+    EXPECT_GT(cab.red, 0.7);
+    EXPECT_GT(body.green, body.red + 0.05);
+    // The cab leads, to the left of the pivot.
+    EXPECT_LT(show->world({262, 62}, pose).x, pose.centre.x);
 }
 
 /// Every particle layer's position and opacity after each frame.

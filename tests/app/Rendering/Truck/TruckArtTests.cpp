@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::straight;
 
-std::uint8_t alphaAt(const Bitmap& image, Point units, double scale) {
+std::uint8_t truckAlphaAt(const Bitmap& image, Point units, double scale) {
     return testsupport::stillPixel(image, units, scale).alpha;
 }
 
@@ -66,13 +66,13 @@ TEST(TruckArtCanvas, GradientsStayInTheirBandAndDisc) {
         TruckArt::linear(context, {24, 0}, {32, 0}, {Ink::hex(0x0000FF), Ink::hex(0x0000FF)}, {0, 1});
     });
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(alphaAt(*image, {10, 10}, 2), 255);
-    EXPECT_EQ(alphaAt(*image, {10, 15.5}, 2), 255);
-    EXPECT_EQ(alphaAt(*image, {10, 16.6}, 2), 0) << "the radial gradient floods past its disc";
-    EXPECT_EQ(alphaAt(*image, {2, 2}, 2), 0);
-    EXPECT_EQ(alphaAt(*image, {28, 35}, 2), 255);
-    EXPECT_EQ(alphaAt(*image, {22, 35}, 2), 0) << "the linear gradient floods before its start";
-    EXPECT_EQ(alphaAt(*image, {34, 35}, 2), 0) << "the linear gradient floods past its end";
+    EXPECT_EQ(truckAlphaAt(*image, {10, 10}, 2), 255);
+    EXPECT_EQ(truckAlphaAt(*image, {10, 15.5}, 2), 255);
+    EXPECT_EQ(truckAlphaAt(*image, {10, 16.6}, 2), 0) << "the radial gradient floods past its disc";
+    EXPECT_EQ(truckAlphaAt(*image, {2, 2}, 2), 0);
+    EXPECT_EQ(truckAlphaAt(*image, {28, 35}, 2), 255);
+    EXPECT_EQ(truckAlphaAt(*image, {22, 35}, 2), 0) << "the linear gradient floods before its start";
+    EXPECT_EQ(truckAlphaAt(*image, {34, 35}, 2), 0) << "the linear gradient floods past its end";
 }
 
 TEST(TruckArtCanvas, RadialSpacesStopsEvenlyWithoutLocations) {
@@ -86,16 +86,16 @@ TEST(TruckArtCanvas, RadialSpacesStopsEvenlyWithoutLocations) {
     EXPECT_NEAR(middle.blue, 0.5, 0.06);
 }
 
-struct SheetSizes {
+struct TruckSheetSizeRow {
     double scale;
     int shellWidth, shellHeight, wheel, armWidth, armHeight, brake, reverse, beacon, headlight, shadowWidth,
         shadowHeight, debrisWidth, debrisHeight;
 };
 
-class TruckSheetSizes : public ::testing::TestWithParam<SheetSizes> {};
+class TruckSheetSizes : public ::testing::TestWithParam<TruckSheetSizeRow> {};
 
 TEST_P(TruckSheetSizes, ImagesHaveTheirRoundedSizes) {
-    const SheetSizes expected = GetParam();
+    const TruckSheetSizeRow expected = GetParam();
     const TruckArt::Sheet sheet = TruckArt::sheet(expected.scale);
     ASSERT_TRUE(sheet.under && sheet.shell && sheet.wheel && sheet.wheelSpun && sheet.arm && sheet.brakeGlow &&
                 sheet.reverseGlow && sheet.beaconGlow && sheet.headlightGlow && sheet.shadow &&
@@ -120,9 +120,9 @@ TEST_P(TruckSheetSizes, ImagesHaveTheirRoundedSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TruckSheetSizes,
-                         ::testing::Values(SheetSizes{2, 544, 208, 84, 192, 104, 52, 48, 64, 60, 520, 68, 160, 40},
-                                           SheetSizes{2.25, 612, 234, 95, 216, 117, 59, 54, 72, 68, 585, 77, 180, 45},
-                                           SheetSizes{4, 1088, 416, 168, 384, 208, 104, 96, 128, 120, 1040, 136, 304,
+                         ::testing::Values(TruckSheetSizeRow{2, 544, 208, 84, 192, 104, 52, 48, 64, 60, 520, 68, 160, 40},
+                                           TruckSheetSizeRow{2.25, 612, 234, 95, 216, 117, 59, 54, 72, 68, 585, 77, 180, 45},
+                                           TruckSheetSizeRow{4, 1088, 416, 168, 384, 208, 104, 96, 128, 120, 1040, 136, 304,
                                                       76}));
 
 TEST(TruckSheet, ABadScaleGivesEmptyImages) {
@@ -174,19 +174,19 @@ TEST_F(TruckShellPixels, ArchNotchesAndTheFrontWheelDiscStayClear) {
     ASSERT_TRUE(sheet.shell);
     // Between the wheel (radius 21) and the arch trim (from 22.7): nothing of the shell.
     for (const Point centre : TruckArt::wheelCentres) {
-        EXPECT_EQ(alphaAt(*sheet.shell, {centre.x, centre.y + 21.8}, scale), 0) << centre.x;
-        EXPECT_EQ(alphaAt(*sheet.shell, {centre.x - 15.6, centre.y + 15.6}, scale), 0) << centre.x;
+        EXPECT_EQ(truckAlphaAt(*sheet.shell, {centre.x, centre.y + 21.8}, scale), 0) << centre.x;
+        EXPECT_EQ(truckAlphaAt(*sheet.shell, {centre.x - 15.6, centre.y + 15.6}, scale), 0) << centre.x;
     }
     // Inside the wheel only the light over the wheels, a faint wash.
-    EXPECT_LT(alphaAt(*sheet.shell, {218, 45}, scale), 60);
+    EXPECT_LT(truckAlphaAt(*sheet.shell, {218, 45}, scale), 60);
 }
 
 TEST_F(TruckShellPixels, BodyPaintStaysInItsBox) {
     ASSERT_TRUE(sheet.shell);
-    EXPECT_EQ(alphaAt(*sheet.shell, {100, 99}, scale), 0);
-    EXPECT_EQ(alphaAt(*sheet.shell, {5, 70}, scale), 0);
-    EXPECT_EQ(alphaAt(*sheet.shell, {150, 34}, scale), 0);
-    EXPECT_EQ(alphaAt(*sheet.shell, {150, 60}, scale), 255);
+    EXPECT_EQ(truckAlphaAt(*sheet.shell, {100, 99}, scale), 0);
+    EXPECT_EQ(truckAlphaAt(*sheet.shell, {5, 70}, scale), 0);
+    EXPECT_EQ(truckAlphaAt(*sheet.shell, {150, 34}, scale), 0);
+    EXPECT_EQ(truckAlphaAt(*sheet.shell, {150, 60}, scale), 255);
 }
 
 TEST_F(TruckShellPixels, CabIsAtTheFrontAndTheGreenBodyBehind) {
@@ -209,7 +209,7 @@ TEST_F(TruckShellPixels, ArmPivotAndWheelBounds) {
     for (const auto& wheel : {sheet.wheel, sheet.wheelSpun}) {
         EXPECT_EQ(wheel->pixelYUp(0, 0).alpha, 0);
         EXPECT_EQ(wheel->pixelYUp(83, 83).alpha, 0);
-        EXPECT_EQ(alphaAt(*wheel, {21, 40}, scale), 255);
+        EXPECT_EQ(truckAlphaAt(*wheel, {21, 40}, scale), 255);
     }
 }
 
