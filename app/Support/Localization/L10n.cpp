@@ -130,6 +130,13 @@ void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults) {
     defaults.set(dumpJson(Json(wanted)), key);
 }
 
+AppLanguage systemTextLanguage(const KeyValueStoring& defaults, const EnvironmentLookup& environment) {
+    if (const auto stored = storedLanguages(defaults)) {
+        if (const auto language = firstSupportedLanguage(*stored)) return *language;
+    }
+    return resolve(AppLanguage::system, environment);
+}
+
 std::string languageName(AppLanguage language) {
     switch (language) {
     case AppLanguage::system: return tr(Keys::languageSystem);
