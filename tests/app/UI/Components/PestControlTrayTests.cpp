@@ -301,5 +301,44 @@ TEST_F(PestControlTrayTest, AClickOnACompartmentPressesItsTool) {
     EXPECT_EQ(bench.overlay->captures.size(), 1u);
 }
 
+TEST_F(PestControlTrayTest, RendersItsStates) {
+    const std::filesystem::path folder = testing::testOutputFolder("PestControlTray");
+    const struct {
+        const char* name;
+        std::function<void(TrayBench&)> arrange;
+    } states[] = {
+        {"no-guests", [](TrayBench& b) { b.overlay->onVisibleCountChange(0); }},
+        {"all-ready", {}},
+        {"spray-recharging",
+         [](TrayBench& b) {
+             b.useAndFinish(Extermination::spray);
+             b.loop.advance(60);
+         }},
+        {"fire-under-way",
+         [](TrayBench& b) {
+             b.model->exterminate(Extermination::fire);
+             b.overlay->onExterminatingChange(true);
+         }},
+        {"gourd-holding-guests",
+         [](TrayBench& b) {
+             ASSERT_TRUE(b.infestation->captureInGourd(21));
+             b.loop.advance(30);
+         }},
+    };
+    for (const auto& state : states) {
+        TrayBench local;
+        AnimationDriver localAnimations{local.loop};
+        if (state.arrange) state.arrange(local);
+        PestControlTray tray(local.model, {}, local.loop, localAnimations, local.clock());
+        tray.resize(tray.sizeHint());
+        local.loop.advance(2);
+        const QImage image = testing::renderWidget(tray);
+        ASSERT_TRUE(image.save(QString::fromStdString((folder / (std::string(state.name) + ".png")).string())));
+        // The walnut board shows at the top-left, inside its rounded corner.
+        const QRgb wood = image.pixel(30, 6);
+        EXPECT_GT(qRed(wood), qBlue(wood)) << state.name;
+    }
+}
+
 } // namespace
 } // namespace grubin
