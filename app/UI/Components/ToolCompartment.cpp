@@ -30,8 +30,6 @@ constexpr double hoverLift = 1.5;
 constexpr double nameplateInset = 4;
 constexpr double nameplateTextPadding = 12;
 constexpr double nameplateMinimumScale = 0.62;
-// Qt's point is 1/72 inch at 96 logical pixels per inch; the interface's point is one pixel.
-constexpr double fontPointsPerInterfacePoint = 72.0 / 96.0;
 
 void paintFelt(QPainter& painter, const QRectF& frame, double hover) {
     TextureFill{TextureKind::felt}.paint(painter, frame);
@@ -111,8 +109,7 @@ void Nameplate::paint(QPainter& painter, const QRectF& frame, const QString& tit
     ScrewHead::paint(painter, {plateFrame.left() + 4 + screw / 2, plateFrame.center().y()}, screw, 25);
     ScrewHead::paint(painter, {plateFrame.right() - 4 - screw / 2, plateFrame.center().y()}, screw, -40);
 
-    QFont font = Typeface::label(10.5, QFont::Bold);
-    font.setPointSizeF(10.5 * fontPointsPerInterfacePoint);
+    const QFont font = Typeface::label(10.5, QFont::Bold);
     const QRectF textFrame = plateFrame.adjusted(nameplateTextPadding, 0, -nameplateTextPadding, 0);
     drawLine(painter, textFrame, Qt::AlignHCenter,
              {title, font, Palette::ink.withOpacity(isLit ? 0.95 : 0.6), HardShadow{white(0.45), QPointF(0, 0.8)},

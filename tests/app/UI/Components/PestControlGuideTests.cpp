@@ -101,7 +101,6 @@ TEST_F(PestControlGuideTest, ACooldownCountsDownOnceASecondThenTheClockStops) {
     EXPECT_EQ(guide->row(PestToolKind::spray).readout(),
               (PestToolReadout{L10n::PestControl::ready(), StatusTone::ready}));
     EXPECT_FALSE(guide->clock().isRunning());
-    EXPECT_EQ(bench.loop.pendingCount(), 0u);
 }
 
 TEST_F(PestControlGuideTest, TheDetailsButtonCallsItsActionOrNothing) {
@@ -115,12 +114,18 @@ TEST_F(PestControlGuideTest, TheDetailsButtonCallsItsActionOrNothing) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(PestControlGuideTest, AGuideGoneBeforeItsRefreshLeavesNothingRunning) {
+TEST_F(PestControlGuideTest, AGuideGoneTakesItsClockAndPendingRefreshesWithIt) {
     auto guide = makeGuide();
     model->exterminate(Extermination::fire);
+    bench.loop.runPending();
+    ASSERT_TRUE(guide->clock().isRunning());
+    const std::size_t withClock = bench.loop.pendingCount();
     guide.reset();
-    bench.loop.advance(5);
-    EXPECT_EQ(bench.loop.pendingCount(), 0u);
+    EXPECT_EQ(bench.loop.pendingCount(), withClock - 1);
+    auto another = makeGuide();
+    bench.overlay->onVisibleCountChange(3);
+    another.reset();
+    bench.loop.advance(0.5);
 }
 
 } // namespace

@@ -248,10 +248,14 @@ TEST_F(PestControlTrayTest, AnAcceptedPressTheModelDeclinesStillCallsBack) {
 }
 
 TEST_F(PestControlTrayTest, AnIdleTrayKeepsNoTimer) {
+    bench.loop.runPending();
+    // The model's own timers.
+    const std::size_t modelTimers = bench.loop.pendingCount();
     auto tray = makeTray();
     bench.loop.runPending();
     EXPECT_FALSE(tray->clock().isRunning());
-    EXPECT_EQ(bench.loop.pendingCount(), 0u);
+    EXPECT_FALSE(animations.isTicking());
+    EXPECT_EQ(bench.loop.pendingCount(), modelTimers);
 }
 
 TEST_F(PestControlTrayTest, TheClockCountsTheCooldownDownThenStops) {
