@@ -1,4 +1,5 @@
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/SystemTextLanguage.hpp"
 
 #include <memory>
 #include <mutex>

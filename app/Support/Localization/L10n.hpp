@@ -53,10 +53,6 @@ std::string tr(std::string_view key, std::initializer_list<TextArgument> argumen
 /// or removes it for `system`, writing only when the stored value differs.
 void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults);
 
-/// The language the desktop libraries draw the program's own texts in: the one kept by
-/// `persistForSystemText`, else the user's preferred language. It takes effect at the next start.
-AppLanguage systemTextLanguage(const KeyValueStoring& defaults, const EnvironmentLookup& environment);
-
 /// The name of a language in its own language ("Deutsch"); `system` is the looked-up text of
 /// "general.language.system".
 std::string languageName(AppLanguage language);

@@ -148,6 +148,8 @@ PestControlGuide::PestControlGuide(std::shared_ptr<AppModel> model, MainLoop& lo
         rows_[index] = new PestControlGuideRow(allPestToolKinds[index], this);
     }
     stack->addLayout(grid_);
+    // Room beyond what the card needs stays below it; the introduction keeps its own height.
+    stack->addStretch(1);
     arrangeRows();
 
     modelConnection_ = model_->willChange().connect([this] { scheduleRefresh(); });

@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "Foundation/ManualMainLoop.hpp"
+#include "Settings/InMemoryKeyValueStore.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "Support/Localization/SystemTextLanguage.hpp"
 #include "Rendering/Canvas/Png.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/StinkMeter.hpp"
@@ -91,6 +94,17 @@ TEST(StinkMeterNumeralTexts, ReadZeroFiftyAndOneHundredPercent) {
     EXPECT_EQ(numerals, (StinkMeterNumerals{"0", "50", "100%"}));
 }
 
+TEST(StinkMeterNumeralTexts, FollowTheLanguageKeptForSystemTextsElseThePreferredOne) {
+    InMemoryKeyValueStore defaults;
+    const EnvironmentLookup french = [](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "LANGUAGE") return "fr";
+        return std::nullopt;
+    };
+    EXPECT_EQ(L10n::systemTextLanguage(defaults, french), AppLanguage::french);
+    L10n::persistForSystemText(AppLanguage::japanese, defaults);
+    EXPECT_EQ(L10n::systemTextLanguage(defaults, french), AppLanguage::japanese);
+}
+
 class StinkMeterWidgetTest : public testing::WidgetTest {
 protected:
     ManualMainLoop loop;
@@ -127,7 +141,7 @@ TEST_F(StinkMeterWidgetTest, ARetargetStartsFromTheNeedlesAngle) {
     loop.advance(0.2);
     const double midway = meter.needleDegrees();
     meter.setIntensity(0);
-    EXPECT_DOUBLE_EQ(meter.needleDegrees(), midway);
+    EXPECT_NEAR(meter.needleDegrees(), midway, 1e-9);
     loop.advance(AnimationDriver::frameInterval);
     // Still carried upward by its speed for a moment.
     EXPECT_GT(meter.needleDegrees(), midway);

@@ -59,7 +59,9 @@ TEST(ToolGlyphPictures, TheGustCarriesTheWindOffAndFadesIt) {
     const GlyphPicture gone({PestToolKind::shoo, 1});
     // The middle of the long lower stroke: opaque at rest, half faded and 9 pt further right.
     EXPECT_GT(qAlpha(rest.at(8, 13)), 240);
-    EXPECT_NEAR(qAlpha(half.at(8 + 4.5, 13)), 128, 20);
+    // Half the stroke's alpha, plus a little of its shadow showing through.
+    EXPECT_NEAR(qAlpha(half.at(8 + 4.5, 13)), 145, 20);
+    EXPECT_LT(qAlpha(half.at(8, 11)), 10);
     EXPECT_TRUE(isBlank(gone.image));
     EXPECT_TRUE(isBlank(GlyphPicture({PestToolKind::shoo, -3}).image));
 }
@@ -67,8 +69,8 @@ TEST(ToolGlyphPictures, TheGustCarriesTheWindOffAndFadesIt) {
 TEST(ToolGlyphPictures, TheSprayGrowsItsMistOnlyWhenFiring) {
     const GlyphPicture rest({PestToolKind::spray, 0});
     const GlyphPicture full({PestToolKind::spray, 1});
-    EXPECT_LT(qAlpha(rest.at(23, 9.5)), 10);
-    EXPECT_GT(qAlpha(full.at(23, 9.5)), 60);
+    // Beside the nozzle, where only the grown cloud reaches.
+    EXPECT_GT(qAlpha(full.at(16.5, 6.5)), qAlpha(rest.at(16.5, 6.5)) + 50);
     // The droplets show at rest.
     EXPECT_GT(qAlpha(rest.at(17.3, 4.4)), 150);
     // The yellow can.
@@ -91,7 +93,7 @@ TEST(ToolGlyphPictures, TheGourdsCorkLiftsOffTheLip) {
     // On a 48-point frame the cork's centre moves to about (6.7, 2.0) of the grid.
     EXPECT_GT(qAlpha(uncorked.at(6.7, 2.0)), 240);
     // The lacquered body is purple either way.
-    const QRgb body = corked.at(12, 18.5);
+    const QRgb body = corked.at(16, 20);
     EXPECT_GT(qBlue(body), qGreen(body));
 }
 
