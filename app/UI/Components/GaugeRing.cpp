@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "UI/Theme/Glow.hpp"
+#include "UI/Theme/LayerCache.hpp"
 #include "UI/Theme/Palette.hpp"
 
 namespace grubin {
@@ -77,9 +78,6 @@ void GaugeRing::flashHalo() {
 void GaugeRing::paint(QPainter& painter, const QRectF& frame) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool full = isFull(charge_);
-    const QColor tint = full ? chargedColor() : chargingColor();
-
     const double opacity = haloOpacity_.value();
     if (opacity > 0) {
         const double scale = haloScale_.value();
@@ -99,6 +97,16 @@ void GaugeRing::paint(QPainter& painter, const QRectF& frame) const {
         painter.restore();
     }
 
+    // The ticks change only with the charge: kept as a picture per charge and look.
+    LayerCache::shared().draw(painter, {"GaugeRing", {std::isnan(charge_) ? -1.0 : charge_, isLit_ ? 1.0 : 0.0, frame.width(), frame.height()}},
+                              frame.adjusted(-3, -3, 3, 3), [&](QPainter& picture) { paintTicks(picture, frame); });
+    painter.restore();
+}
+
+void GaugeRing::paintTicks(QPainter& painter, const QRectF& frame) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool full = isFull(charge_);
+    const QColor tint = full ? chargedColor() : chargingColor();
     QPen track(Palette::brass.withOpacity(0.45), 1.1);
     track.setCapStyle(Qt::RoundCap);
     painter.strokePath(tickPath(GaugeTicks{1}.lines(frame)), track);
@@ -114,7 +122,6 @@ void GaugeRing::paint(QPainter& painter, const QRectF& frame) const {
         painter.strokePath(fill, pen);
         painter.restore();
     }
-    painter.restore();
 }
 
 } // namespace grubin

@@ -49,6 +49,7 @@ public:
 
 private:
     void flashHalo();
+    void paintTicks(QPainter& painter, const QRectF& frame) const;
 
     MainLoop& loop_;
     double charge_;

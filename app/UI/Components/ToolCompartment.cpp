@@ -73,7 +73,14 @@ void Compartment::paint(QPainter& painter, const QRectF& frame, const Compartmen
     painter.strokePath(shape.insetBy(0.5).path().translated(0, 1), QPen(white(0.16), 1));
     painter.save();
     painter.setClipPath(shape.path(), Qt::IntersectClip);
-    paintFelt(painter, frame, press.hover);
+    // Felt and depth are the same in every still compartment of a size: kept as pictures.
+    const bool hoverAtRest = press.hover == 0 || press.hover == 1;
+    if (hoverAtRest) {
+        LayerCache::shared().draw(painter, {"Compartment.felt", {frame.width(), frame.height(), press.hover}}, frame,
+                                  [&](QPainter& picture) { paintFelt(picture, frame, press.hover); });
+    } else {
+        paintFelt(painter, frame, press.hover);
+    }
     if (content) {
         painter.save();
         const QPointF centre = frame.center();
@@ -84,13 +91,23 @@ void Compartment::paint(QPainter& painter, const QRectF& frame, const Compartmen
         content(painter);
         painter.restore();
     }
-    paintDepth(painter, shape, press.travel);
+    if (press.travel == 0) {
+        LayerCache::shared().draw(painter, {"Compartment.depth", {frame.width(), frame.height()}}, frame,
+                                  [&](QPainter& picture) { paintDepth(picture, shape, 0); });
+    } else {
+        paintDepth(painter, shape, press.travel);
+    }
     painter.restore();
     painter.strokePath(shape.insetBy(0.5).path(), QPen(black(0.65), 1));
     painter.restore();
 }
 
 void Nameplate::paint(QPainter& painter, const QRectF& frame, const QString& title, bool isLit) {
+    LayerCache::shared().draw(painter, {"Nameplate", {frame.width(), isLit ? 1.0 : 0.0}, title}, frame.adjusted(0, 0, 0, 3),
+                              [&](QPainter& picture) { paintPlate(picture, frame, title, isLit); });
+}
+
+void Nameplate::paintPlate(QPainter& painter, const QRectF& frame, const QString& title, bool isLit) {
     const QRectF plateFrame = frame.adjusted(nameplateInset, 0, -nameplateInset, 0);
     const RoundedBox plate{plateFrame, 2.5};
     painter.save();

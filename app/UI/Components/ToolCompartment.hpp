@@ -53,6 +53,9 @@ struct Nameplate {
 
     /// Paints in the band `frame` (the nameplate band's full width).
     static void paint(QPainter& painter, const QRectF& frame, const QString& title, bool isLit);
+
+private:
+    static void paintPlate(QPainter& painter, const QRectF& frame, const QString& title, bool isLit);
 };
 
 /// The label of a compartment button: the recess holding the tool's glyph inside its gauge and
