@@ -24,14 +24,11 @@
 namespace grubin {
 namespace {
 
-constexpr double emptyDegrees = -48;
-constexpr double fullDegrees = 20;
-constexpr double stopDegrees = 48;
-constexpr int scaleTicks = 20;
-constexpr double redTickIntensities[] = {1.25, 1.5, 1.75, 2.0, 2.25, 2.5};
-constexpr double captionMinimumScale = 0.6;
+constexpr int meterScaleTicks = 20;
+constexpr double meterRedTickIntensities[] = {1.25, 1.5, 1.75, 2.0, 2.25, 2.5};
+constexpr double meterCaptionMinimumScale = 0.6;
 // Qt's point is 1/72 inch at 96 logical pixels per inch; the interface's point is one pixel.
-constexpr double fontPointsPerInterfacePoint = 72.0 / 96.0;
+constexpr double meterFontPointsPerInterfacePoint = 72.0 / 96.0;
 
 StinkMeterNumerals& currentNumerals() {
     static StinkMeterNumerals numerals = StinkMeterNumerals::forLanguage(AppLanguage::english);
@@ -39,11 +36,11 @@ StinkMeterNumerals& currentNumerals() {
 }
 
 /// The desktop's serif in its own design, not the kit's faces.
-QFont serifFont(double size, QFont::Weight weight) {
+QFont meterSerifFont(double size, QFont::Weight weight) {
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif")});
     font.setWeight(weight);
-    font.setPointSizeF(size * fontPointsPerInterfacePoint);
+    font.setPointSizeF(size * meterFontPointsPerInterfacePoint);
     return font;
 }
 
@@ -100,12 +97,12 @@ void paintDial(QPainter& painter, const StinkMeterGeometry& g) {
 
 void paintScale(QPainter& painter, const StinkMeterGeometry& g) {
     const double band = g.bandWidth();
-    painter.strokePath(arc(g, g.radius, emptyDegrees, fullDegrees), scalePen(Palette::ink.withOpacity(0.85), g.arcLineWidth()));
-    painter.strokePath(arc(g, g.radius + band / 2, fullDegrees, stopDegrees), scalePen(Palette::signalRed, band));
+    painter.strokePath(arc(g, g.radius, stinkMeterEmptyDegrees, stinkMeterFullDegrees), scalePen(Palette::ink.withOpacity(0.85), g.arcLineWidth()));
+    painter.strokePath(arc(g, g.radius + band / 2, stinkMeterFullDegrees, stinkMeterStopDegrees), scalePen(Palette::signalRed, band));
 
     QPainterPath ticks;
-    for (int index = 0; index <= scaleTicks; ++index) {
-        const double angle = stinkMeterDegrees(static_cast<double>(index) / scaleTicks);
+    for (int index = 0; index <= meterScaleTicks; ++index) {
+        const double angle = stinkMeterDegrees(static_cast<double>(index) / meterScaleTicks);
         const double length = index % 5 == 0 ? g.majorTick : g.minorTick;
         ticks.moveTo(g.point(angle, g.radius));
         ticks.lineTo(g.point(angle, g.radius + length));
@@ -113,7 +110,7 @@ void paintScale(QPainter& painter, const StinkMeterGeometry& g) {
     painter.strokePath(ticks, scalePen(Palette::ink.withOpacity(0.85), g.tickLineWidth()));
 
     QPainterPath redTicks;
-    for (const double intensity : redTickIntensities) {
+    for (const double intensity : meterRedTickIntensities) {
         const double angle = stinkMeterDegrees(intensity);
         redTicks.moveTo(g.point(angle, g.radius + band));
         redTicks.lineTo(g.point(angle, g.radius + band + g.minorTick));
@@ -130,21 +127,21 @@ void drawCentred(QPainter& painter, const QString& text, const QFont& font, cons
 }
 
 void paintLabels(QPainter& painter, const StinkMeterGeometry& g, const StinkMeterNumerals& numerals) {
-    const QFont font = serifFont(g.labelFont, QFont::DemiBold);
+    const QFont font = meterSerifFont(g.labelFont, QFont::DemiBold);
     const QColor color = Palette::ink.withOpacity(0.8);
     drawCentred(painter, numerals.empty, font, color, g.point(stinkMeterDegrees(0), g.labelRadius));
     drawCentred(painter, numerals.half, font, color, g.point(stinkMeterDegrees(0.5), g.labelRadius));
     drawCentred(painter, numerals.full, font, color, g.point(stinkMeterDegrees(1), g.labelRadius));
-    drawCentred(painter, QStringLiteral("+"), serifFont(g.labelFont * 1.3, QFont::Black), Palette::signalRed,
-                g.point(stopDegrees, g.labelRadius));
+    drawCentred(painter, QStringLiteral("+"), meterSerifFont(g.labelFont * 1.3, QFont::Black), Palette::signalRed,
+                g.point(stinkMeterStopDegrees, g.labelRadius));
 }
 
 void paintCaption(QPainter& painter, const StinkMeterGeometry& g, const QString& caption) {
-    const QFont font = withKerning(serifFont(g.captionSize(), QFont::Black), g.width * 0.005);
+    const QFont font = withKerning(meterSerifFont(g.captionSize(), QFont::Black), g.width * 0.005);
     const QPointF centre = g.captionCentre();
     const double height = QFontMetricsF(font).height();
     const QRectF frame(centre.x() - g.captionWidth() / 2, centre.y() - height / 2, g.captionWidth(), height);
-    drawLine(painter, frame, Qt::AlignHCenter, {caption, font, Palette::ink.withOpacity(0.72), std::nullopt, captionMinimumScale});
+    drawLine(painter, frame, Qt::AlignHCenter, {caption, font, Palette::ink.withOpacity(0.72), std::nullopt, meterCaptionMinimumScale});
 }
 
 /// The five-point needle outline in `rect`: tip at the top middle, shoulders a fifth down.

@@ -7,17 +7,14 @@
 namespace grubin {
 namespace {
 
-constexpr double emptyDegrees = -48;
-constexpr double fullDegrees = 20;
-constexpr double stopDegrees = 48;
 constexpr double redZoneSpan = 1.5;
 
 } // namespace
 
 double stinkMeterDegrees(double intensity) {
-    if (!(intensity >= 0)) return emptyDegrees;
-    if (intensity <= 1) return emptyDegrees + (fullDegrees - emptyDegrees) * intensity;
-    return fullDegrees + (stopDegrees - fullDegrees) * std::min(1.0, (intensity - 1) / redZoneSpan);
+    if (!(intensity >= 0)) return stinkMeterEmptyDegrees;
+    if (intensity <= 1) return stinkMeterEmptyDegrees + (stinkMeterFullDegrees - stinkMeterEmptyDegrees) * intensity;
+    return stinkMeterFullDegrees + (stinkMeterStopDegrees - stinkMeterFullDegrees) * std::min(1.0, (intensity - 1) / redZoneSpan);
 }
 
 StinkMeterGeometry::StinkMeterGeometry(double width)

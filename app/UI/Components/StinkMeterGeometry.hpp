@@ -10,6 +10,11 @@ namespace grubin {
 /// stops at +48°. Anything that is not a number at least 0 rests at −48°.
 double stinkMeterDegrees(double intensity);
 
+/// The scale's marks: empty, 100 % and the stop at the end of the red zone, in gauge degrees.
+inline constexpr double stinkMeterEmptyDegrees = -48;
+inline constexpr double stinkMeterFullDegrees = 20;
+inline constexpr double stinkMeterStopDegrees = 48;
+
 /// Every measure of the stink meter, derived from its one width (in points), so the gauge
 /// scales as a whole. Roundings go to the nearest whole number, halves away from zero.
 struct StinkMeterGeometry {

@@ -9,9 +9,8 @@
 namespace grubin {
 namespace {
 
-constexpr double degrees = std::numbers::pi / 180;
-constexpr Color black{0, 0, 0, 1};
-constexpr Color white{1, 1, 1, 1};
+constexpr double radiansPerDegree = std::numbers::pi / 180;
+constexpr Color glyphWhite{1, 1, 1, 1};
 
 Color opaque(double red, double green, double blue) { return {red, green, blue, 1}; }
 
@@ -92,9 +91,9 @@ GlyphPath rects(std::initializer_list<Rect> list) {
     return shape;
 }
 
-const Color dropShadowColor{0, 0, 0, 0.55};
-constexpr double dropShadowBlur = 1;
-constexpr Vector dropShadowOffset{0, 1.2};
+const Color glyphShadowColor{0, 0, 0, 0.55};
+constexpr double glyphShadowBlur = 1;
+constexpr Vector glyphShadowOffset{0, 1.2};
 
 } // namespace
 
@@ -139,7 +138,7 @@ void ShooGlyph::draw(const GlyphCanvas& canvas) const {
     context.save();
     context.setAlpha(opacity);
     context.translate(18 * gust, 0);
-    canvas.setShadow(dropShadowOffset, dropShadowBlur, dropShadowColor);
+    canvas.setShadow(glyphShadowOffset, glyphShadowBlur, glyphShadowColor);
     stroke(canvas, wind, {opaque(0.860, 0.930, 0.950), 2.2, LineCap::round, LineJoin::round});
     context.restore();
 }
@@ -161,13 +160,13 @@ void SprayCanGlyph::draw(const GlyphCanvas& canvas) const {
 
     Context& context = canvas.context;
     context.save();
-    rotateAbout(context, canvas.anchor(0.5, 1), -5 * burst * degrees);
-    canvas.setShadow(dropShadowOffset, dropShadowBlur, dropShadowColor);
+    rotateAbout(context, canvas.anchor(0.5, 1), -5 * burst * radiansPerDegree);
+    canvas.setShadow(glyphShadowOffset, glyphShadowBlur, glyphShadowColor);
     context.beginTransparencyLayer();
 
     fill(canvas, can, evenly({opaque(1.000, 0.930, 0.550), enamel, opaque(0.720, 0.480, 0.050)}), {0, 0.5}, {1, 0.5});
     fill(canvas, label, opaque(0.800, 0.160, 0.100));
-    fill(canvas, highlight, white.withAlpha(0.5));
+    fill(canvas, highlight, glyphWhite.withAlpha(0.5));
     fill(canvas, valve, opaque(0.820, 0.820, 0.820));
 
     context.save();
@@ -284,7 +283,7 @@ void GourdGlyph::draw(const GlyphCanvas& canvas) const {
 
     Context& context = canvas.context;
     fill(canvas, body, lacquer, {0, 0}, {1, 1});
-    stroke(canvas, highlight, {white.withAlpha(0.5), 1.5, LineCap::round});
+    stroke(canvas, highlight, {glyphWhite.withAlpha(0.5), 1.5, LineCap::round});
     stroke(canvas, ring, {opaque(0.870, 0.700, 0.360), 1});
     stroke(canvas, emblem, {opaque(1.000, 0.890, 0.640), 1, LineCap::round});
     fill(canvas, lip, brass, {0, 0.5}, {1, 0.5});
@@ -295,7 +294,7 @@ void GourdGlyph::draw(const GlyphCanvas& canvas) const {
     context.save();
     if (uncorked) {
         // Turned about the frame's centre after the move, so the cork swings out to the left.
-        rotateAbout(context, canvas.frame.center(), -22 * degrees);
+        rotateAbout(context, canvas.frame.center(), -22 * radiansPerDegree);
         context.translate(-2.4, -3.6);
     }
     fill(canvas, cork, brass, {0, 0.5}, {1, 0.5});

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Foundation/ManualMainLoop.hpp"
+#include "Support/NonFiniteValues.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/GaugeRing.hpp"
 #include "UI/Components/StatusPlate.hpp"
@@ -13,8 +14,7 @@
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-const QRectF compartmentSquare(0, 0, 54, 54);
+const QRectF gaugeSquare(0, 0, 54, 54);
 
 TEST(GaugeTicksShape, FillsTicksInProportionToTheCharge) {
     const struct {
@@ -22,11 +22,11 @@ TEST(GaugeTicksShape, FillsTicksInProportionToTheCharge) {
         std::size_t ticks;
         double lastFill;
     } cases[] = {
-        {0, 0, 0},   {-0.5, 0, 0},   {nan, 0, 0},      {0.5, 8, 1},     {0.53, 9, 0.48},
+        {0, 0, 0},   {-0.5, 0, 0},   {testing::nan, 0, 0},      {0.5, 8, 1},     {0.53, 9, 0.48},
         {1, 16, 1},  {3, 16, 1},     {1.0 / 16, 1, 1}, {0.01, 1, 0.16},
     };
     for (const auto& testCase : cases) {
-        const std::vector<QLineF> lines = GaugeTicks{testCase.charge}.lines(compartmentSquare);
+        const std::vector<QLineF> lines = GaugeTicks{testCase.charge}.lines(gaugeSquare);
         ASSERT_EQ(lines.size(), testCase.ticks) << testCase.charge;
         if (lines.empty()) continue;
         EXPECT_NEAR(lines.back().length(), GaugeTicks::tickLength * testCase.lastFill, 1e-9) << testCase.charge;
@@ -34,7 +34,7 @@ TEST(GaugeTicksShape, FillsTicksInProportionToTheCharge) {
 }
 
 TEST(GaugeTicksShape, SpansFromTheLowerLeftOverTheTopToTheLowerRight) {
-    const std::vector<QLineF> lines = GaugeTicks{1}.lines(compartmentSquare);
+    const std::vector<QLineF> lines = GaugeTicks{1}.lines(gaugeSquare);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_NEAR(lines[0].p1().x(), 11.80, 0.01);
     EXPECT_NEAR(lines[0].p1().y(), 42.20, 0.01);
@@ -55,7 +55,7 @@ protected:
 TEST_F(GaugeRingTest, FullnessStartsAtTheLastThousandth) {
     EXPECT_TRUE(GaugeRing::isFull(0.999));
     EXPECT_FALSE(GaugeRing::isFull(0.9989));
-    EXPECT_FALSE(GaugeRing::isFull(nan));
+    EXPECT_FALSE(GaugeRing::isFull(testing::nan));
 }
 
 TEST_F(GaugeRingTest, TheHaloFlashesWhenTheGaugeFillsButNotWhenMadeFull) {
@@ -97,9 +97,9 @@ QRgb firstTickColour(const GaugeRing& ring) {
     image.setDevicePixelRatio(2);
     image.fill(Qt::black);
     QPainter painter(&image);
-    ring.paint(painter, compartmentSquare);
+    ring.paint(painter, gaugeSquare);
     painter.end();
-    const QLineF tick = GaugeTicks{1}.lines(compartmentSquare)[0];
+    const QLineF tick = GaugeTicks{1}.lines(gaugeSquare)[0];
     return image.pixel((tick.center() * 2).toPoint());
 }
 

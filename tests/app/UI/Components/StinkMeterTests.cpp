@@ -10,22 +10,21 @@
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/SystemTextLanguage.hpp"
 #include "Rendering/Canvas/Png.hpp"
+#include "Support/NonFiniteValues.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/StinkMeter.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 TEST(StinkMeterNeedle, FollowsItsLawAcrossTheScaleAndTheRedZone) {
     const struct {
         double intensity;
         double degrees;
     } cases[] = {
-        {-1, -48}, {nan, -48}, {-infinity, -48}, {0, -48}, {0.25, -31}, {0.5, -14}, {1, 20},
-        {1.75, 34}, {2.5, 48}, {10, 48}, {infinity, 48},
+        {-1, -48}, {testing::nan, -48}, {-testing::infinity, -48}, {0, -48}, {0.25, -31}, {0.5, -14}, {1, 20},
+        {1.75, 34}, {2.5, 48}, {10, 48}, {testing::infinity, 48},
     };
     for (const auto& testCase : cases) {
         EXPECT_NEAR(StinkMeter::degrees(testCase.intensity), testCase.degrees, 1e-9) << testCase.intensity;

@@ -14,23 +14,23 @@
 namespace grubin {
 namespace {
 
-constexpr double frameSide = 48;
-constexpr double ratio = 2;
+constexpr double glyphFrameSide = 48;
+constexpr double glyphRatio = 2;
 
 /// The glyph drawn into a 48-point frame at 2x, and where a grid point lands in it.
 struct GlyphPicture {
     QImage image;
 
-    explicit GlyphPicture(ToolGlyph glyph) : image(renderToolGlyph(glyph, QSizeF(frameSide, frameSide), ratio)) {}
+    explicit GlyphPicture(ToolGlyph glyph) : image(renderToolGlyph(glyph, QSizeF(glyphFrameSide, glyphFrameSide), glyphRatio)) {}
 
     /// The pixel at grid point (x, y); the frame's grid is 2 points a unit.
     QRgb at(double x, double y) const {
-        const double margin = std::ceil(glyphImageMargin * frameSide);
-        return image.pixel(QPointF((margin + 2 * x) * ratio, (margin + 2 * y) * ratio).toPoint());
+        const double margin = std::ceil(glyphImageMargin * glyphFrameSide);
+        return image.pixel(QPointF((margin + 2 * x) * glyphRatio, (margin + 2 * y) * glyphRatio).toPoint());
     }
 };
 
-bool isBlank(const QImage& image) {
+bool isBlankGlyph(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qAlpha(image.pixel(x, y)) != 0) return false;
@@ -62,8 +62,8 @@ TEST(ToolGlyphPictures, TheGustCarriesTheWindOffAndFadesIt) {
     // Half the stroke's alpha, plus a little of its shadow showing through.
     EXPECT_NEAR(qAlpha(half.at(8 + 4.5, 13)), 145, 20);
     EXPECT_LT(qAlpha(half.at(8, 11)), 10);
-    EXPECT_TRUE(isBlank(gone.image));
-    EXPECT_TRUE(isBlank(GlyphPicture({PestToolKind::shoo, -3}).image));
+    EXPECT_TRUE(isBlankGlyph(gone.image));
+    EXPECT_TRUE(isBlankGlyph(GlyphPicture({PestToolKind::shoo, -3}).image));
 }
 
 TEST(ToolGlyphPictures, TheSprayGrowsItsMistOnlyWhenFiring) {
@@ -111,15 +111,15 @@ TEST(ToolGlyphPictures, RenderAtRestAndAtFullInput) {
     const std::filesystem::path folder = testing::testOutputFolder("ToolGlyphs");
     const char* names[] = {"shoo", "spray", "fire", "gourd"};
     const double inputs[] = {0, 0.5, 1};
-    QImage sheet(static_cast<int>(4 * 64 * ratio), static_cast<int>(3 * 64 * ratio), QImage::Format_ARGB32_Premultiplied);
-    sheet.setDevicePixelRatio(ratio);
+    QImage sheet(static_cast<int>(4 * 64 * glyphRatio), static_cast<int>(3 * 64 * glyphRatio), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(glyphRatio);
     sheet.fill(QColor(40, 60, 45));
     {
         QPainter painter(&sheet);
         for (int kind = 0; kind < 4; ++kind) {
             for (int row = 0; row < 3; ++row) {
                 drawToolGlyph(painter, {allPestToolKinds[static_cast<std::size_t>(kind)], inputs[row]},
-                              QRectF(kind * 64 + 8, row * 64 + 8, frameSide, frameSide));
+                              QRectF(kind * 64 + 8, row * 64 + 8, glyphFrameSide, glyphFrameSide));
             }
         }
     }
