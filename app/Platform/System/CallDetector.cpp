@@ -14,7 +14,7 @@ std::shared_ptr<CallDetector> CallDetector::make(MainLoop& mainLoop, bool inert,
 CallDetector::CallDetector(MainLoop& mainLoop, bool inert, std::shared_ptr<CallDevices> cameras,
                            std::shared_ptr<CallDevices> microphones)
     : mainLoop_(mainLoop),
-      relay_(std::make_shared<MainThreadRelay>(mainLoop)),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       isInert_(inert),
       cameras_(std::move(cameras)),
       microphones_(std::move(microphones)),
@@ -26,16 +26,6 @@ CallDetector::~CallDetector() {
         if (cameras) cameras->removeAll();
         if (microphones) microphones->removeAll();
     });
-}
-
-void CallDetector::MainThreadRelay::post(std::function<void()> task) {
-    const std::lock_guard lock(mutex_);
-    if (mainLoop_) mainLoop_->post(std::move(task));
-}
-
-void CallDetector::MainThreadRelay::close() {
-    const std::lock_guard lock(mutex_);
-    mainLoop_ = nullptr;
 }
 
 void CallDetector::setEnabled(bool enabled) {

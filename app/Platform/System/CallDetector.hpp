@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 #include "Platform/System/CallDevices.hpp"
 
 namespace grubin {
@@ -55,21 +55,9 @@ private:
     void take(bool deviceIsRunning);
     void report(bool isInCall);
 
-    /// Carries the device threads' notices and the readings to the main loop while the detector
-    /// lives: a listener may still fire after the detector went, until its removal has run.
-    class MainThreadRelay {
-    public:
-        explicit MainThreadRelay(MainLoop& mainLoop) : mainLoop_(&mainLoop) {}
-        void post(std::function<void()> task);
-        void close();
-
-    private:
-        std::mutex mutex_;
-        MainLoop* mainLoop_;
-    };
-
     MainLoop& mainLoop_;
-    const std::shared_ptr<MainThreadRelay> relay_;
+    /// Closed when the detector goes: a listener may still fire until its removal has run.
+    const std::shared_ptr<MainLoopRelay> relay_;
     const bool isInert_;
     const std::shared_ptr<CallDevices> cameras_;
     const std::shared_ptr<CallDevices> microphones_;
