@@ -17,11 +17,11 @@
 namespace grubin {
 namespace {
 
-constexpr double fontSize = 8.5;
-constexpr double kerning = 0.5;
+constexpr double plateFontSize = 8.5;
+constexpr double plateKerning = 0.5;
 constexpr double textMinimumScale = 0.75;
 constexpr double glowRadius = 2.5;
-constexpr double cornerRadius = 3.5;
+constexpr double plateCornerRadius = 3.5;
 
 QString capitals(const QString& text) { return QLocale().toUpper(text); }
 
@@ -49,7 +49,7 @@ QColor StatusPlate::glowColor(Tone tone) {
     return Qt::transparent;
 }
 
-QFont StatusPlate::font() { return withKerning(Typeface::digits(fontSize, QFont::Black), kerning); }
+QFont StatusPlate::font() { return withKerning(Typeface::digits(plateFontSize, QFont::Black), plateKerning); }
 
 QSizeF StatusPlate::plateSize(const QString& text) {
     const double natural = naturalWidth(capitals(text), font()) + 2 * horizontalPadding;
@@ -59,7 +59,7 @@ QSizeF StatusPlate::plateSize(const QString& text) {
 void StatusPlate::paint(QPainter& painter, const QRectF& frame, const QString& text, Tone tone) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const RoundedBox plate{frame, cornerRadius};
+    const RoundedBox plate{frame, plateCornerRadius};
     drawDropShadow(painter, plate, {black(0.5), 1, QPointF(0, 1)});
     painter.fillPath(plate.path(), verticalGradient(frame, {SrgbColor::grey(0.04), SrgbColor::grey(0.16)}));
     const RoundedBox sheen = plate.insetBy(1);
