@@ -311,31 +311,38 @@ void benchRemoval(const fs::path& root) {
     std::printf("remove: 200,000 top-level files with their .trashinfo\n");
     constexpr int entries = 200000;
     const auto trash = root / "removal";
-    std::vector<double> rm, emptying, purging;
+    const grubin::TrashPurger purger(converter());
+    // Each removal starts right after its tree was made; the order turns from round to round, so
+    // that none of them always meets the same state of the disk's write-back. The Trash's own two
+    // folders go too, as they do with rm -rf.
+    const std::vector<std::function<void()>> removals{
+        [&] { timeProgram({"rm", "-rf", trash.string()}); },
+        [&] {
+            empty(trash);
+            fs::remove_all(trash);
+        },
+        [&] {
+            const auto result = purger.purge(homeTrash(trash), grubin::Date::systemNow());
+            if (result.removed != entries) std::fprintf(stderr, "purged %lld entries\n", static_cast<long long>(result.removed));
+            fs::remove_all(trash);
+        },
+    };
+    std::vector<std::vector<double>> times(removals.size());
     for (int round = 0; round < removalRounds; ++round) {
-        generateFlat(trash, entries);
-        rm.push_back(timeProgram({"rm", "-rf", trash.string()}));
-
-        generateFlat(trash, entries);
-        auto start = Clock::now();
-        empty(trash);
-        emptying.push_back(secondsSince(start));
-        fs::remove_all(trash);
-
-        generateFlat(trash, entries);
-        const grubin::TrashPurger purger(converter());
-        start = Clock::now();
-        const auto result = purger.purge(homeTrash(trash), grubin::Date::systemNow());
-        purging.push_back(secondsSince(start));
-        if (result.removed != entries) std::fprintf(stderr, "purged %lld entries\n", static_cast<long long>(result.removed));
-        fs::remove_all(trash);
+        for (std::size_t turn = 0; turn < removals.size(); ++turn) {
+            const std::size_t removal = (turn + static_cast<std::size_t>(round)) % removals.size();
+            generateFlat(trash, entries);
+            const auto start = Clock::now();
+            removals[removal]();
+            times[removal].push_back(secondsSince(start));
+        }
     }
-    const double rmTime = median(rm);
+    const double rmTime = median(times[0]);
     std::printf("  %-28s %9.2f ms (median of %d)\n", "rm -rf", rmTime * 1e3, removalRounds);
-    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "emptying", median(emptying) * 1e3,
-                median(emptying) / rmTime);
-    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "purging", median(purging) * 1e3,
-                median(purging) / rmTime);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "emptying", median(times[1]) * 1e3,
+                median(times[1]) / rmTime);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "purging", median(times[2]) * 1e3,
+                median(times[2]) / rmTime);
 }
 
 } // namespace
