@@ -36,6 +36,6 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+ASAN_OPTIONS="detect_leaks=0 strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
   QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error

@@ -102,6 +102,17 @@ std::optional<std::string_view> GraphemeClusters::next() {
     return walker.text.substr(start, end - start);
 }
 
+std::string_view leadingGraphemeClusters(std::string_view utf8, std::size_t count) {
+    GraphemeClusters clusters(utf8);
+    std::size_t end = 0;
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        const auto cluster = clusters.next();
+        if (!cluster) break;
+        end = static_cast<std::size_t>(cluster->data() + cluster->size() - utf8.data());
+    }
+    return utf8.substr(0, end);
+}
+
 bool startsWithLetter(std::string_view cluster) {
     if (cluster.empty()) return false;
     std::int32_t length = 0;

@@ -29,6 +29,9 @@ private:
     std::unique_ptr<Walker> walker_;
 };
 
+/// The text up to the end of its first `count` clusters; the whole text when it has no more.
+std::string_view leadingGraphemeClusters(std::string_view utf8, std::size_t count);
+
 /// Whether the cluster's first scalar has the Alphabetic property.
 bool startsWithLetter(std::string_view cluster);
 

@@ -10,6 +10,7 @@
 #include "Foundation/Calendar.hpp"
 #include "Foundation/Date.hpp"
 #include "Foundation/Signal.hpp"
+#include "Foundation/SignalStream.hpp"
 #include "Infestation/Extermination.hpp"
 #include "Infestation/GourdStatus.hpp"
 #include "Infestation/GuestTicket.hpp"
@@ -115,6 +116,12 @@ public:
     }
     [[nodiscard]] Connection subscribeGourdStatus(std::function<void(const GourdStatus&)> slot) {
         return gourdStatus_.subscribe(std::move(slot));
+    }
+    /// Told before any of the published values changes.
+    Stream<Notice> willChange() const {
+        return merge<Notice>({stream(gourdStatus_.willChange), stream(evaluation_.willChange), stream(phase_.willChange),
+                              stream(tickets_.willChange), stream(nextWaveAt_.willChange),
+                              stream(nextScoutAt_.willChange)});
     }
 
 private:

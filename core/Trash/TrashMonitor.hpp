@@ -14,6 +14,7 @@
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/FileSystemWatcher.hpp"
 #include "Trash/TrashMeasuring.hpp"
+#include "Trash/TrashMonitoring.hpp"
 
 namespace grubin {
 
@@ -21,10 +22,9 @@ namespace grubin {
 /// full scan at a time on its own queue, folds requests made during a scan into one more scan,
 /// refreshes only the disk capacity on quiet poll ticks, and publishes a snapshot only when it
 /// differs from the last in more than its time. Every operation runs on the main thread.
-class TrashMonitor : public std::enable_shared_from_this<TrashMonitor> {
+class TrashMonitor final : public TrashMonitoring, public std::enable_shared_from_this<TrashMonitor> {
 public:
     using Resolve = std::function<std::vector<TrashLocation>(const TrashLocationOptions&)>;
-    using Completion = std::function<void(const std::optional<TrashSnapshot>&)>;
 
     static constexpr TimeInterval fullScanInterval = 600;
     static constexpr TimeInterval watcherLatency = 1.0;
@@ -35,22 +35,23 @@ public:
     static std::shared_ptr<TrashMonitor> make(TrashLocationOptions options, Resolve resolve,
                                               std::shared_ptr<TrashMeasuring> scanner, TimeInterval pollInterval,
                                               MainLoop& mainLoop, Clock clock);
-    ~TrashMonitor();
+    ~TrashMonitor() override;
     TrashMonitor(const TrashMonitor&) = delete;
     TrashMonitor& operator=(const TrashMonitor&) = delete;
 
     void start();
     /// Ends the timer and the watcher and cancels the scan in flight without waiting for it.
     void stop();
-    void setOptions(const TrashLocationOptions& options);
-    void rebuildLocations();
+    void setOptions(const TrashLocationOptions& options) override;
+    void rebuildLocations() override;
     /// Asks for a full scan; `completion` receives the snapshot of a scan that started after this
     /// request, or none when the monitor is (or gets) stopped first.
-    void requestScan(bool restart, Completion completion = {});
+    void requestScan(bool restart, Completion completion) override;
+    void requestScan(bool restart) { requestScan(restart, {}); }
 
     /// None until the first scan has finished.
-    const Observable<std::optional<TrashSnapshot>>& snapshot() const { return snapshot_; }
-    const Observable<std::vector<TrashLocation>>& locations() const { return locations_; }
+    const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return snapshot_; }
+    const Observable<std::vector<TrashLocation>>& locations() const override { return locations_; }
     bool isRunning() const { return isRunning_; }
     bool isScanInFlight() const { return isScanInFlight_; }
     std::optional<Date> lastFullScan() const { return lastFullScan_; }

@@ -50,6 +50,17 @@ TEST(UnicodeText, WalkingInWindowsKeepsClustersWhole) {
     }
 }
 
+TEST(UnicodeText, LeadingClustersNeverSplitACluster) {
+    const std::string family = "\U0001F469\u200D\U0001F467";
+    const std::string text = "e\u0301" + family + "ab";
+    EXPECT_EQ(leadingGraphemeClusters(text, 0), "");
+    EXPECT_EQ(leadingGraphemeClusters(text, 1), "e\u0301");
+    EXPECT_EQ(leadingGraphemeClusters(text, 2), "e\u0301" + family);
+    EXPECT_EQ(leadingGraphemeClusters(text, 4), text);
+    EXPECT_EQ(leadingGraphemeClusters(text, 99), text);
+    EXPECT_EQ(leadingGraphemeClusters("\xFF" "a", 1), "\xFF");
+}
+
 TEST(UnicodeText, LettersAndDigits) {
     for (const char* letter : {"a", "Z", "\u00E4", "\u0436", "\u4E2D", "e\u0301"}) EXPECT_TRUE(startsWithLetter(letter)) << letter;
     for (const char* other : {"", "1", "-", "_", " ", "\u0301", "\xFF", "\xC3"}) EXPECT_FALSE(startsWithLetter(other)) << other;

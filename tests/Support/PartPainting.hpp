@@ -65,9 +65,9 @@ inline PaintedArt paintPart(const PartArt& part, double scale, RandomSource& ran
 
 /// Writes a picture into the tests' output folder, to be looked at.
 inline bool writeTestPicture(const Bitmap& bitmap, const std::string& name) {
-    const std::filesystem::path folder = GRUBIN_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    return !writePng(bitmap, folder / name);
+    const std::filesystem::path file = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / name;
+    std::filesystem::create_directories(file.parent_path());
+    return !writePng(bitmap, file);
 }
 
 } // namespace grubin::testsupport

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "App/GatheringSiteProviding.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "Geometry/ScreenRegion.hpp"
@@ -21,7 +22,8 @@ class ScreenSource;
 /// how it was found. Refreshed by a timer (every 3 s while guests hold tickets, else every 20 s;
 /// timer refreshes leave the site alone while the cursor is on the Dock), and with force on
 /// screen changes and the Dock's changes. Main thread only.
-class GatheringSiteProvider : public std::enable_shared_from_this<GatheringSiteProvider> {
+class GatheringSiteProvider final : public GatheringSiteProviding,
+                                    public std::enable_shared_from_this<GatheringSiteProvider> {
 public:
     enum class Source { dockAccessibility, dockEstimate, desktopBin, unavailable };
 
@@ -41,24 +43,27 @@ public:
     static std::shared_ptr<GatheringSiteProvider> make(std::unique_ptr<DockTrashLocating> locator,
                                                        const ScreenSource& screens, PointerLocator& pointer,
                                                        MainLoop& mainLoop, Notices notices);
-    ~GatheringSiteProvider();
+    ~GatheringSiteProvider() override;
     GatheringSiteProvider(const GatheringSiteProvider&) = delete;
     GatheringSiteProvider& operator=(const GatheringSiteProvider&) = delete;
 
     const Observable<std::optional<GatheringSite>>& site() const { return site_; }
     const Observable<Source>& source() const { return source_; }
+    Stream<Notice> willChange() const override {
+        return merge<Notice>({stream(site_.willChange), stream(source_.willChange)});
+    }
 
     GatheringPlace place() const { return place_; }
     /// A different place refreshes with force.
-    void setPlace(GatheringPlace place);
+    void setPlace(GatheringPlace place) override;
     /// The desktop bin window's frame in points, when the bin shows.
     void setDesktopBinFrame(std::function<std::optional<Rect>()> frame) { desktopBinFrame_ = std::move(frame); }
 
     void start();
     void stop();
-    void setTracking(bool tracking);
+    void setTracking(bool tracking) override;
     bool isTracking() const { return isTracking_; }
-    void refresh(bool force);
+    void refresh(bool force) override;
     /// The Dock's Trash when it was measured; never an estimate.
     std::optional<DockTrashLocation> preciseDockTrash();
 

@@ -26,9 +26,11 @@ public:
     SdlAudioLock& operator=(const SdlAudioLock&) = delete;
 
 private:
+    // Never destroyed: a stream whose close was still pending at exit closes during static
+    // destruction.
     static std::mutex& mutex() {
-        static std::mutex shared;
-        return shared;
+        static auto* shared = new std::mutex;
+        return *shared;
     }
 
     std::lock_guard<std::mutex> lock_;

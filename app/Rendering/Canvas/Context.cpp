@@ -71,7 +71,9 @@ double unitInterval(double value) {
 }
 
 bool isUsable(const AffineTransform& transform) {
-    return transform.isFinite() && std::abs(transform.determinant()) > 1e-12;
+    // Cairo refuses a matrix whose determinant overflows, and its refusal stops the whole context.
+    const double determinant = transform.determinant();
+    return transform.isFinite() && std::isfinite(determinant) && std::abs(determinant) > 1e-12;
 }
 
 bool isFinitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -672,8 +674,13 @@ void Context::drawImage(const Bitmap& image, const Rect& destination, const Rect
     const Path placed = area.transformed(t);
     const auto extent = self.extentOf(placed, 0);
     if (!extent) return;
+    // Stretched over more pixels than any bitmap has, the picture cannot be drawn, and Cairo
+    // could not invert its pattern matrix (a refusal that would stop the whole context).
+    const Rect device = placed.bounds();
+    if (!(device.width() <= pixelLimit && device.height() <= pixelLimit)) return;
     const double w = image.width();
     const double h = image.height();
+    if (!std::isnormal((w * sw / dw) * (h * sh / dh))) return;
     // User space to image pixels (rows from the top): the unit source rectangle has its origin
     // at the image's bottom-left corner.
     cairo_matrix_t toImage;

@@ -117,6 +117,20 @@ void Path::addRect(const Rect& rect) {
     close();
 }
 
+void Path::addRoundedRect(const Rect& rect, double radius) {
+    const double r = radius > 0 ? std::fmin(std::fmin(radius, rect.width() / 2), rect.height() / 2) : 0;
+    if (!(r > 0)) {
+        addRect(rect);
+        return;
+    }
+    moveTo({rect.minX() + r, rect.minY()});
+    addArc({rect.maxX() - r, rect.minY() + r}, r, -quarterTurn, 0, false);
+    addArc({rect.maxX() - r, rect.maxY() - r}, r, 0, quarterTurn, false);
+    addArc({rect.minX() + r, rect.maxY() - r}, r, quarterTurn, 2 * quarterTurn, false);
+    addArc({rect.minX() + r, rect.minY() + r}, r, 2 * quarterTurn, 3 * quarterTurn, false);
+    close();
+}
+
 void Path::addEllipse(const Rect& rect, const AffineTransform* transform) {
     // The four quarters of the unit circle, each one cubic, scaled into the rectangle.
     constexpr double kappa = 0.5522847498307936;

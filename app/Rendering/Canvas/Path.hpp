@@ -39,6 +39,9 @@ public:
     void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
     /// A closed rectangle, counter-clockwise from its min corner.
     void addRect(const Rect& rect);
+    /// A closed rectangle with its corners rounded by quarter circles of `radius`, at most half
+    /// its shorter side; a plain rectangle for a radius of 0 or less.
+    void addRoundedRect(const Rect& rect, double radius);
     /// The ellipse inscribed in `rect`, mapped by `transform` when given. It always starts at
     /// (maxX, midY) and runs counter-clockwise before the transform, so overlapping ellipses
     /// filled with the nonzero rule never cancel.

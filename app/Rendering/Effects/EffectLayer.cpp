@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Foundation/NumericCast.hpp"
 #include "Rendering/Canvas/AffineTransform.hpp"
 
 namespace grubin {
@@ -13,7 +14,14 @@ constexpr double positionThreshold = 0.5;
 constexpr double scaleThreshold = 0.01;
 constexpr double angleThreshold = 0.008;
 
+bool hasFiniteGeometry(const EffectLook& look) {
+    return std::isfinite(look.position.x) && std::isfinite(look.position.y) && std::isfinite(look.scale) &&
+           std::isfinite(look.angle);
+}
+
 } // namespace
+
+std::int64_t frameIndex(double frames) { return saturatingCast<std::int64_t>(std::trunc(frames)); }
 
 std::shared_ptr<Layer> makeEffectLayer() {
     auto layer = std::make_shared<Layer>();
@@ -29,7 +37,7 @@ float ShownLook::quantizedOpacity(double opacity) {
 }
 
 void ShownLook::apply(const EffectLook& look, Layer& layer, const Flipbook* flipbook) {
-    const float shown = quantizedOpacity(look.opacity);
+    const float shown = hasFiniteGeometry(look) ? quantizedOpacity(look.opacity) : 0.0f;
     if (shown != opacity) {
         layer.setOpacity(shown);
         opacity = shown;

@@ -10,6 +10,11 @@
 
 namespace grubin {
 
+/// The frame a running count of frames has reached: its integer part, toward zero. The one
+/// place where effect times become integers, so a NaN gives 0 and a huge count saturates
+/// instead of reaching an undefined cast.
+std::int64_t frameIndex(double frames);
+
 /// A new layer for an effect: invisible (opacity 0) until a look shows it. Contents, bounds,
 /// anchor point and position are the caller's.
 std::shared_ptr<Layer> makeEffectLayer();
@@ -44,7 +49,9 @@ struct ShownLook {
     /// The opacity a look shows: clamped to 0...1 (NaN counts as 0) and rounded to 1/40.
     static float quantizedOpacity(double opacity);
 
-    /// Writes `look` to `layer`; with a flipbook, its frame selects the contents rectangle.
+    /// Writes `look` to `layer`; with a flipbook, its frame selects the contents rectangle. A
+    /// look whose position, scale or angle is not finite shows as nothing, so no NaN reaches
+    /// the layer.
     void apply(const EffectLook& look, Layer& layer, const Flipbook* flipbook);
 };
 

@@ -415,6 +415,22 @@ TEST(Context, ATurnedCellSamplesNothingBeyondItself) {
     EXPECT_EQ(alphaAt(bitmap, 0, 0), 0);
 }
 
+TEST(Context, AnImageStretchedBeyondAnyBitmapIsLeftOut) {
+    // Finite but absurd sizes, as a layer of a huge effect can carry: nothing to see, no failure.
+    Bitmap bitmap = blank(8, 8);
+    {
+        Context context(bitmap);
+        context.drawImage(fourColours(), Rect(-1e300, -1e300, 2e300, 2e300));
+        context.drawImage(fourColours(), Rect(0, 0, 1e300, 4));
+        context.save();
+        context.scale(1e200, 1e200);
+        context.drawImage(fourColours(), Rect(0, 0, 1, 1));
+        context.restore();
+        context.drawImage(fourColours(), Rect(0, 0, 8, 8));
+    }
+    EXPECT_EQ(bitmap.pixelYUp(1, 1).alpha, 255);
+}
+
 TEST(Context, NonFiniteInputDrawsNothingAndLeavesTheContextWorking) {
     Bitmap bitmap = blank(8, 8);
     {

@@ -88,6 +88,22 @@ TEST(Path, EllipseUnderATransformHasTightBounds) {
     EXPECT_EQ(rotated, plain.transformed(turned));
 }
 
+TEST(Path, RoundedRectanglesKeepTheirBoundsAndCornersFitTheSides) {
+    struct Case {
+        double radius;
+        /// The point where the bottom side begins to round.
+        double bottomStart;
+    };
+    // A radius beyond half the shorter side stops there; none is a plain rectangle.
+    for (const Case c : {Case{1.6, 1.6}, Case{4, 2}, Case{0, 0}, Case{-1, 0}, Case{NAN, 0}}) {
+        Path rounded;
+        rounded.addRoundedRect(Rect(10, 20, 12, 4), c.radius);
+        expectRectNear(rounded.bounds(), Rect(10, 20, 12, 4), 1e-9);
+        EXPECT_EQ(rounded.elements().front().points[0], (Point{10 + c.bottomStart, 20})) << c.radius;
+        EXPECT_EQ(rounded.elements().back().verb, Path::Verb::close) << c.radius;
+    }
+}
+
 TEST(Path, EllipsesRunCounterClockwise) {
     Path ellipse;
     ellipse.addEllipse(Rect(0, 0, 4, 2));

@@ -48,6 +48,31 @@ TEST(ShownLook, AFirstInvisibleLookWritesNothing) {
     EXPECT_EQ(layer->position(), (Point{0, 0}));
 }
 
+TEST(ShownLook, ALookThatIsNotFiniteShowsNothing) {
+    auto layer = makeEffectLayer();
+    ShownLook shown;
+    shown.apply({.position = {5, 5}}, *layer, nullptr);
+    ASSERT_EQ(layer->opacity(), 1.0f);
+    const EffectLook broken[] = {{.position = {NAN, 5}}, {.position = {5, INFINITY}}, {.position = {5, 5}, .scale = NAN},
+                                 {.position = {5, 5}, .angle = -INFINITY}};
+    for (const EffectLook& look : broken) {
+        shown.apply(look, *layer, nullptr);
+        EXPECT_EQ(layer->opacity(), 0.0f);
+        EXPECT_EQ(layer->position(), (Point{5, 5}));
+        EXPECT_TRUE(layer->transform().isFinite());
+    }
+}
+
+TEST(FrameIndex, TakesTheIntegerPartAndSaturates) {
+    struct Case {
+        double frames;
+        std::int64_t index;
+    };
+    const Case cases[] = {{0, 0},       {13.99, 13},  {-0.5, 0},  {-1.5, -1}, {NAN, 0},
+                          {1e300, INT64_MAX}, {-INFINITY, INT64_MIN}};
+    for (const Case c : cases) EXPECT_EQ(frameIndex(c.frames), c.index) << c.frames;
+}
+
 TEST(ShownLook, FramesWrapIntoTheStrip) {
     const Flipbook strip = twelveFrames();
     struct Case {

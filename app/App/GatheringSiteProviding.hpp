@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Foundation/SignalStream.hpp"
+#include "Models/GatheringPlace.hpp"
+
+namespace grubin {
+
+/// What the application model uses of the gathering-site provider. Main thread only.
+class GatheringSiteProviding {
+public:
+    virtual ~GatheringSiteProviding() = default;
+
+    /// A place other than the current one refreshes the site at once; the same place does nothing.
+    virtual void setPlace(GatheringPlace place) = 0;
+    /// Whether guests hold tickets: tracking refreshes the site more often.
+    virtual void setTracking(bool tracking) = 0;
+    /// Finds the site again now; with `force` the old site is not kept.
+    virtual void refresh(bool force) = 0;
+    /// Told before any of the provider's published values changes.
+    virtual Stream<Notice> willChange() const = 0;
+};
+
+} // namespace grubin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Foundation/Date.hpp"
+#include "Models/TrashSnapshot.hpp"
+
+namespace grubin {
+
+/// What the application model asks of the Trash actions service: empty the Trash, remove the
+/// items older than a date, show the Trash or an item in the file manager. Requests are made on
+/// the main thread; the work runs on the service's own queue and every outcome comes back
+/// through the main loop.
+class TrashActing {
+public:
+    struct Outcome {
+        enum class Kind { failed, emptied, cancelled };
+
+        Kind kind = Kind::emptied;
+        /// For `failed`: the text for the user, one line per thing that stayed.
+        std::string failureText;
+
+        static Outcome failed(std::string text) { return {Kind::failed, std::move(text)}; }
+        static Outcome emptied() { return {Kind::emptied, {}}; }
+        static Outcome cancelled() { return {Kind::cancelled, {}}; }
+
+        friend bool operator==(const Outcome&, const Outcome&) = default;
+    };
+    using Completion = std::function<void(const Outcome&)>;
+
+    virtual ~TrashActing() = default;
+
+    /// Empties every Trash folder; the empty-Trash sound plays first when `playSound` is on and
+    /// everything went.
+    virtual void emptyTrash(bool playSound, Completion completion) = 0;
+    /// Removes the items put into `locations` before `cutoff`; the sound plays when `playSound`
+    /// is on and something went.
+    virtual void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound,
+                            Completion completion) = 0;
+    /// Shows a Trash folder in the file manager; returns at once.
+    virtual void openTrash(const std::filesystem::path& folder) = 0;
+    /// Shows the folder holding an item, the item selected; returns at once.
+    virtual void reveal(const std::filesystem::path& item) = 0;
+};
+
+} // namespace grubin

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "Foundation/MainLoop.hpp"
+#include "Foundation/SerialQueue.hpp"
+#include "Foundation/Signal.hpp"
+
+namespace grubin {
+
+/// The one place that knows whether the program may do what it needs in the system, keeps that
+/// knowledge current and says what is missing.
+///
+/// On Linux only reading the home Trash can be refused (file modes, AppArmor, a sandbox): that
+/// is the "Full Disk Access" here, probed by opening the folder. The X server lets any client
+/// read the panel's windows, and emptying asks no other program, so Accessibility and the
+/// automation of the file manager are always granted and no row asks for them; no settings pane
+/// grants anything, so none opens.
+///
+/// Everything runs on the main thread; the probe runs on a queue of its own and hands its
+/// answer back through the main loop.
+class PermissionCenter : public std::enable_shared_from_this<PermissionCenter> {
+public:
+    enum class Automation { granted, denied, notDetermined, unknown };
+    enum class Pane { fullDiskAccess, accessibility, automation };
+
+    /// Whether the home Trash may be read: false only when opening it is refused.
+    using FullDiskAccessProbe = std::function<bool(const std::filesystem::path& homeTrashURL)>;
+
+    static constexpr TimeInterval pollInterval = 15;
+    static constexpr TimeInterval pollTolerance = 3;
+    static constexpr const char* queueLabel = "app.grubin.permission-probes";
+
+    /// Whether the permission is a thing the user can grant or refuse on this system.
+    static constexpr bool isApplicable(Pane pane) { return pane == Pane::fullDiskAccess; }
+    /// Whether a settings pane for the permission can be opened; on Linux none can.
+    static constexpr bool canOpen(Pane) { return false; }
+
+    /// Probes Full Disk Access at once, on the calling thread, so the first value is the probed
+    /// one, then refreshes. `becameActive` is the program's activation notice, observed while
+    /// monitoring; it must outlive the center.
+    static std::shared_ptr<PermissionCenter> make(std::filesystem::path homeTrashURL, MainLoop& mainLoop,
+                                                  const Signal<>* becameActive = nullptr,
+                                                  FullDiskAccessProbe probe = {},
+                                                  std::shared_ptr<SerialQueue> probeQueue = nullptr);
+    PermissionCenter(const PermissionCenter&) = delete;
+    PermissionCenter& operator=(const PermissionCenter&) = delete;
+
+    const Observable<bool>& hasFullDiskAccess() const { return hasFullDiskAccess_; }
+    const Observable<bool>& hasAccessibility() const { return hasAccessibility_; }
+    const Observable<Automation>& finderAutomation() const { return finderAutomation_; }
+
+    /// Observes the program's activation and polls while something is missing; once.
+    void startMonitoring();
+    void stopMonitoring();
+    bool isMonitoring() const { return isMonitoring_; }
+    /// Whether the poll of missing permissions runs.
+    bool isPolling() const { return isPolling_; }
+
+    /// Reads every permission again; the probe's answer arrives through the main loop.
+    void refresh();
+    /// Nothing to ask for: the process is always trusted.
+    void requestAccessibility();
+    /// Publishes the answer, `granted`, through the main loop, even when it is the current one.
+    void requestFinderAutomation();
+    /// No pane can be opened on this system; nothing happens.
+    void open(Pane pane);
+
+    /// The answer of the file-manager automation query: always granted, emptying needs no one.
+    static Automation finderAutomationStatus(bool askIfNeeded);
+
+private:
+    PermissionCenter(std::filesystem::path homeTrashURL, MainLoop& mainLoop, const Signal<>* becameActive,
+                     FullDiskAccessProbe probe, std::shared_ptr<SerialQueue> probeQueue);
+
+    static bool isAccessibilityTrusted() { return true; }
+    void updatePolling();
+    void pollMissing();
+
+    const std::filesystem::path homeTrashURL_;
+    MainLoop& mainLoop_;
+    const Signal<>* becameActive_;
+    const FullDiskAccessProbe probe_;
+
+    Observable<bool> hasFullDiskAccess_{false};
+    Observable<bool> hasAccessibility_;
+    Observable<Automation> finderAutomation_{Automation::unknown};
+
+    bool isMonitoring_ = false;
+    bool isPolling_ = false;
+    TimerToken pollTimer_;
+    Connection activationObserver_;
+    /// Probes work on copies only and hold the center weakly; the main loop must outlive them.
+    std::shared_ptr<SerialQueue> probeQueue_;
+};
+
+} // namespace grubin

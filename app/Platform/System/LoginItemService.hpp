@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Foundation/Signal.hpp"
+#include "Platform/System/FileManager.hpp"
+
+namespace grubin {
+
+/// The start-at-login switch: an XDG autostart entry, named after the launcher's identifier,
+/// that starts the launcher beside the program. On while the entry is there and not hidden;
+/// there is nothing to approve. Main thread only; the reads and writes are of one small file.
+class LoginItemService {
+public:
+    static constexpr const char* defaultLauncherBundleID = "app.grubin.Grubin.Launcher";
+    static constexpr const char* launcherName = "grubin-launcher";
+
+    struct Places {
+        /// $XDG_CONFIG_HOME/autostart, by default ~/.config/autostart.
+        std::filesystem::path autostartFolder;
+        /// The launcher's absolute path: beside the program's own executable.
+        std::filesystem::path launcher;
+    };
+
+    /// Writes one line to the system log.
+    using Log = std::function<void(const std::string& line)>;
+
+    /// Reads the state at once. `fileManager` opens the autostart folder; `log` defaults to syslog.
+    explicit LoginItemService(Places places = currentUserPlaces(), std::string launcherBundleID = defaultLauncherBundleID,
+                              std::shared_ptr<FileManager> fileManager = nullptr, Log log = {});
+
+    const Observable<bool>& isEnabled() const { return isEnabled_; }
+    /// Always false: nothing waits for the user's approval here.
+    const Observable<bool>& needsApproval() const { return needsApproval_; }
+    const Observable<bool>& didFail() const { return didFail_; }
+    const std::string& launcherBundleID() const { return launcherBundleID_; }
+
+    void refresh();
+    /// Writes or removes the entry; answers whether that worked, and keeps the answer in `didFail`.
+    bool setEnabled(bool enabled);
+    /// Shows the autostart folder in the file manager, made first if it is missing.
+    void openLoginItemsSettings();
+
+    std::filesystem::path entryPath() const;
+    static Places currentUserPlaces();
+
+private:
+    bool apply(bool enabled);
+
+    const Places places_;
+    const std::string launcherBundleID_;
+    const std::shared_ptr<FileManager> fileManager_;
+    const Log log_;
+    Observable<bool> isEnabled_{false};
+    Observable<bool> needsApproval_{false};
+    Observable<bool> didFail_{false};
+};
+
+} // namespace grubin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Foundation/MainLoop.hpp"
+
+namespace grubin {
+
+/// The desktop's own sounds for what the program does in the system.
+class SystemSound {
+public:
+    virtual ~SystemSound() = default;
+    /// The sound of an emptied Trash. Main thread; returns at once.
+    virtual void emptyTrash() = 0;
+};
+
+/// The sound theme's "trash-empty" event through libcanberra, played on a worker of its own so
+/// the main thread never waits for the sound server; where the theme, the server or the device
+/// cannot play it, `bell` rings on the main thread instead.
+class DesktopSystemSound final : public SystemSound {
+public:
+    static constexpr const char* queueLabel = "app.grubin.system-sound";
+    static constexpr const char* emptyTrashEventID = "trash-empty";
+
+    /// `bell` defaults to the X server's bell through Qt, when a Qt application runs.
+    explicit DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell = {});
+    ~DesktopSystemSound() override;
+    DesktopSystemSound(const DesktopSystemSound&) = delete;
+    DesktopSystemSound& operator=(const DesktopSystemSound&) = delete;
+
+    void emptyTrash() override;
+
+private:
+    struct Player;
+
+    MainLoop& mainLoop_;
+    std::function<void()> bell_;
+    std::shared_ptr<Player> player_;
+};
+
+} // namespace grubin

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Foundation/Date.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "Models/TrashSnapshot.hpp"
+#include "Platform/System/FileManager.hpp"
+#include "Platform/System/SystemSound.hpp"
+#include "Trash/TrashInfo.hpp"
+
+namespace grubin {
+
+class SerialQueue;
+
+/// Carries out what the user asks of the Trash: empty it, remove the items older than a date,
+/// or show it in the file manager. Emptying deletes directly in every genuine Trash folder; no
+/// other program is asked. The work runs on a serial queue of its own, one request after another,
+/// and every outcome comes back through the main loop.
+class TrashActions : public std::enable_shared_from_this<TrashActions> {
+public:
+    struct Outcome {
+        enum class Kind { failed, emptied, cancelled };
+
+        Kind kind = Kind::emptied;
+        /// For `failed`: the text for the user, one line per thing that stayed.
+        std::string failureText;
+
+        static Outcome failed(std::string text) { return {Kind::failed, std::move(text)}; }
+        static Outcome emptied() { return {Kind::emptied, {}}; }
+        /// Kept for the callers' sake; nothing here can be cancelled half way.
+        static Outcome cancelled() { return {Kind::cancelled, {}}; }
+
+        friend bool operator==(const Outcome&, const Outcome&) = default;
+    };
+    using Completion = std::function<void(const Outcome&)>;
+    /// Every Trash folder there is, whatever the user scans.
+    using LocationSource = std::function<std::vector<TrashLocation>()>;
+
+    static constexpr const char* queueLabel = "app.grubin.trash-actions";
+
+    /// `toDate` reads .trashinfo dates for the removal of old items; `locations` defaults to
+    /// `allTrashLocations`.
+    static std::shared_ptr<TrashActions> make(MainLoop& mainLoop, LocalTimeConverter toDate,
+                                              std::shared_ptr<SystemSound> sound,
+                                              std::shared_ptr<FileManager> fileManager,
+                                              LocationSource locations = {}, uid_t uid = ::getuid());
+    ~TrashActions();
+    TrashActions(const TrashActions&) = delete;
+    TrashActions& operator=(const TrashActions&) = delete;
+
+    /// Empties every genuine Trash folder. The outcome arrives once through the main loop, after
+    /// the empty-Trash sound when `playSound` is on and everything went. A request still queued
+    /// when the service is gone does nothing and never completes.
+    void emptyTrash(bool playSound, Completion completion);
+
+    /// Removes the items put into `locations` before `cutoff`: `emptied`, else `failed` with a line
+    /// per item that stayed (no sound then). The sound plays only when something went. The
+    /// request completes even when the service is gone meanwhile.
+    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion);
+
+    /// Shows a Trash folder in the file manager. Main thread; returns at once.
+    void openTrash(const std::filesystem::path& folder);
+    /// Shows the folder holding an item, the item selected. It does not check that the item is
+    /// still there and reports nothing.
+    void reveal(const std::filesystem::path& item);
+
+    /// The home Trash, the iCloud Drive Trash and every volume's Trash of the current user.
+    static std::vector<TrashLocation> allTrashLocations();
+
+private:
+    TrashActions(MainLoop& mainLoop, LocalTimeConverter toDate, std::shared_ptr<SystemSound> sound,
+                 std::shared_ptr<FileManager> fileManager, LocationSource locations, uid_t uid);
+
+    MainLoop& mainLoop_;
+    const LocalTimeConverter toDate_;
+    const std::shared_ptr<SystemSound> sound_;
+    const std::shared_ptr<FileManager> fileManager_;
+    const LocationSource locations_;
+    const uid_t uid_;
+    /// Shared with the requests, so that the service can go while one runs; the main loop must
+    /// outlive them.
+    std::shared_ptr<SerialQueue> queue_;
+};
+
+} // namespace grubin

@@ -1,0 +1,88 @@
+#include "Platform/System/TrashEmptying.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "Trash/DirectoryEntries.hpp"
+#include "Trash/TrashFolder.hpp"
+#include "Trash/TrashRemoval.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr std::string_view trashInfoSuffix = ".trashinfo";
+
+/// A Trash folder that is missing, or a file where a folder should be, holds nothing to empty.
+bool meansNothingToEmpty(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+std::string folderFailureText(const TrashLocation& location, std::error_code error) {
+    return removalFailureText(location.url.string(), error);
+}
+
+/// .trashinfo files whose entry is gone describe nothing any more; emptying takes them too.
+void removeOrphanTrashInfo(const TrashFolder& folder) {
+    if (folder.infoFd() < 0) return;
+    const int infoFd = ::openat(folder.infoFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (infoFd < 0) return;
+    std::vector<std::string> orphans;
+    forEachDirectoryEntry(infoFd, [&](const char* name, unsigned char) {
+        const std::string_view text(name);
+        if (text.size() <= trashInfoSuffix.size() || !text.ends_with(trashInfoSuffix)) return true;
+        const std::string entry(text.substr(0, text.size() - trashInfoSuffix.size()));
+        struct stat status {};
+        if (::fstatat(folder.fd(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            orphans.emplace_back(text);
+        }
+        return true;
+    });
+    for (const auto& name : orphans) ::unlinkat(infoFd, name.c_str(), 0);
+    ::close(infoFd);
+}
+
+void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures) {
+    // The whole listing comes first, so removals cannot disturb it.
+    std::vector<std::string> names;
+    const auto listing = folder.forEachEntry([&names](const char* name, unsigned char) {
+        if (std::string_view(name) != ".DS_Store") names.emplace_back(name);
+        return true;
+    });
+    if (listing) {
+        failures.push_back(folderFailureText(location, listing));
+        return;
+    }
+    for (const auto& name : names) {
+        if (const auto error = removeTrashEntry(folder, name)) failures.push_back(removalFailureText(name, error));
+    }
+    removeOrphanTrashInfo(folder);
+}
+
+} // namespace
+
+std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid) {
+    std::vector<std::string> failures;
+    std::set<std::pair<dev_t, ino_t>> emptiedFolders;
+    for (const auto& location : locations) {
+        auto opened = TrashFolder::open(location, uid);
+        if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
+            if (failure->isGenuine && !meansNothingToEmpty(failure->error)) {
+                failures.push_back(folderFailureText(location, failure->error));
+            }
+            continue;
+        }
+        const auto& folder = std::get<TrashFolder>(opened);
+        // A folder reached under a second name (a bind mount, say) was emptied already.
+        if (!emptiedFolders.emplace(folder.device(), folder.inode()).second) continue;
+        emptyFolder(folder, location, failures);
+    }
+    return failures;
+}
+
+} // namespace grubin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Models/TrashSnapshot.hpp"
+
+namespace grubin {
+
+/// Deletes everything in the given Trash folders for good, folder by folder, and answers one line
+/// per thing that stayed, in the order met.
+///
+/// Only genuine folders are touched, each opened once and emptied through its descriptor. Every
+/// entry but ".DS_Store" goes, hidden ones included, with its .trashinfo; .trashinfo files left
+/// without an entry go too. An entry that cannot be deleted adds "name: description". A folder
+/// that exists but cannot be opened or listed adds "folder: description", so an unreadable Trash
+/// is never taken for an emptied one; a folder that does not exist has nothing to empty.
+std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid());
+
+} // namespace grubin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Geometry/Rect.hpp"
+#include "Rendering/Canvas/Bitmap.hpp"
+#include "Rendering/Sprites/SpriteClip.hpp"
+
+namespace grubin {
+
+/// The frames of one clip in one variant, in frame order.
+struct SpriteFrameList {
+    SpriteFrameKey key;
+    std::vector<std::shared_ptr<const Bitmap>> images;
+};
+
+/// Frames packed into one image: each in a cell 6 pixels larger than the frame, 3 pixels in from
+/// the cell's lower-left corner, so filtering at a frame's edge never reaches its neighbour.
+struct SpriteAtlas {
+    /// No side is larger.
+    static constexpr int maximumSide = 8192;
+
+    /// None when there were no frames or the atlas would be too large.
+    std::shared_ptr<const Bitmap> image;
+    /// Per clip and variant, one unit rectangle of the image per frame (origin bottom-left),
+    /// ready for a layer's contents rectangle. Lists without frames have no entry.
+    std::unordered_map<SpriteFrameKey, std::vector<Rect>> frames;
+
+    /// Packs the lists in order, frame after frame in rows from the top, as near square as the
+    /// cells allow. Every frame must have the first frame's size.
+    static SpriteAtlas pack(const std::vector<SpriteFrameList>& lists);
+
+    /// A flat near-black brown picture with the image's exact alpha; none when it cannot be made.
+    static std::shared_ptr<const Bitmap> silhouette(const Bitmap& image);
+};
+
+} // namespace grubin

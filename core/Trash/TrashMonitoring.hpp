@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Foundation/Signal.hpp"
+#include "Foundation/SignalStream.hpp"
+#include "Models/TrashLocationOptions.hpp"
+#include "Models/TrashSnapshot.hpp"
+
+namespace grubin {
+
+/// What the application model needs of the trash monitor; the real one is `TrashMonitor`.
+/// Main thread only.
+class TrashMonitoring {
+public:
+    using Completion = std::function<void(const std::optional<TrashSnapshot>&)>;
+
+    virtual ~TrashMonitoring() = default;
+
+    /// None until the first scan has finished.
+    virtual const Observable<std::optional<TrashSnapshot>>& snapshot() const = 0;
+    virtual const Observable<std::vector<TrashLocation>>& locations() const = 0;
+
+    /// Takes new options; rebuilds the locations only when they changed and the monitor runs.
+    virtual void setOptions(const TrashLocationOptions& options) = 0;
+    /// Resolves the locations again and rescans from scratch; nothing while stopped.
+    virtual void rebuildLocations() = 0;
+    /// Asks for a full scan; `completion` receives its snapshot on the main thread, or none when
+    /// the monitor is (or gets) stopped first.
+    virtual void requestScan(bool restart, Completion completion) = 0;
+
+    /// Told before the snapshot or the locations change.
+    Stream<Notice> willChange() const {
+        return merge<Notice>({stream(snapshot().willChange), stream(locations().willChange)});
+    }
+};
+
+} // namespace grubin

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QStringList>
+#include <QUrl>
+
+#include "Platform/System/FileManager.hpp"
+#include "Support/DBusSessionServer.hpp"
+#include "Support/QtTestApplication.hpp"
+
+namespace grubin {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A stand-in for the desktop's file manager on the bus: records each call's method and URIs.
+class StubFileManager final : public QDBusVirtualObject {
+public:
+    struct Call {
+        QString method;
+        QStringList uris;
+    };
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const auto arguments = message.arguments();
+        calls.push_back({message.member(), arguments.value(0).toStringList()});
+        connection.send(message.createReply());
+        return true;
+    }
+
+    std::vector<Call> calls;
+};
+
+/// The bytes a file URI names, percent escapes decoded.
+std::string decodedPath(const QString& uri) {
+    const QByteArray encoded = uri.toLatin1();
+    if (!encoded.startsWith("file://")) return "not a file URI: " + encoded.toStdString();
+    return QByteArray::fromPercentEncoding(encoded.mid(7)).toStdString();
+}
+
+class FileManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.isRunning()) GTEST_SKIP() << "dbus-daemon did not start";
+        const auto address = QString::fromStdString(server.address());
+        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "grubin-client"));
+        ASSERT_TRUE(client->isConnected());
+    }
+    void TearDown() override {
+        client.reset();
+        QDBusConnection::disconnectFromBus("grubin-client");
+        QDBusConnection::disconnectFromBus("grubin-file-manager");
+    }
+    /// Puts the stub on the bus under the file manager's name.
+    void offerFileManager() {
+        auto bus = QDBusConnection::connectToBus(QString::fromStdString(server.address()), "grubin-file-manager");
+        ASSERT_TRUE(bus.registerVirtualObject(DesktopFileManager::objectPath, &stub));
+        ASSERT_TRUE(bus.registerService(DesktopFileManager::service));
+    }
+    DesktopFileManager fileManager() {
+        return DesktopFileManager(*client, [this](const std::string& uri) { fallbackUris.push_back(uri); });
+    }
+
+    testing::QtTestApplication<QCoreApplication> application;
+    testing::DBusSessionServer server;
+    std::unique_ptr<QDBusConnection> client;
+    StubFileManager stub;
+    std::vector<std::string> fallbackUris;
+};
+
+TEST_F(FileManagerTest, OddNamesReachTheFileManagerAsOneUriEach) {
+    offerFileManager();
+    auto manager = fileManager();
+    const std::vector<fs::path> names = {
+        "/tmp/Trash/files",
+        "/tmp/Trash/files/-rf --help",
+        "/tmp/Trash/files/$(touch x); `id` 'q' \"dq\" 100% #1 ?a=b&c",
+        "/tmp/Trash/files/line\nbreak\ttab",
+        "/tmp/Trash/files/not-utf8-\xff\xfe caf\xc3\xa9",
+    };
+    manager.showFolder(names[0]);
+    for (std::size_t index = 1; index < names.size(); ++index) manager.showItem(names[index]);
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return stub.calls.size() == names.size(); }));
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const auto& call = stub.calls[index];
+        EXPECT_EQ(call.method, index == 0 ? "ShowFolders" : "ShowItems");
+        ASSERT_EQ(call.uris.size(), 1) << index;
+        EXPECT_EQ(decodedPath(call.uris[0]), names[index].string());
+        EXPECT_TRUE(QUrl(call.uris[0], QUrl::StrictMode).isValid()) << call.uris[0].toStdString();
+    }
+    EXPECT_TRUE(fallbackUris.empty());
+}
+
+TEST_F(FileManagerTest, WithoutAFileManagerOnTheBusTheFolderOpensInstead) {
+    auto manager = fileManager();
+    manager.showFolder("/tmp/Trash/files");
+    manager.showItem("/tmp/Trash/files/an item");
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return fallbackUris.size() == 2; }));
+    EXPECT_EQ(fallbackUris, (std::vector<std::string>{"file:///tmp/Trash/files", "file:///tmp/Trash/files"}));
+}
+
+TEST(FileManagerWithoutBus, TheFolderOpensAtOnce) {
+    testing::QtTestApplication<QCoreApplication> application;
+    std::vector<std::string> fallbackUris;
+    DesktopFileManager manager(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "grubin-no-bus"),
+                               [&](const std::string& uri) { fallbackUris.push_back(uri); });
+    manager.showItem("/tmp/a b/c");
+    EXPECT_EQ(fallbackUris, std::vector<std::string>{"file:///tmp/a%20b"});
+    QDBusConnection::disconnectFromBus("grubin-no-bus");
+}
+
+} // namespace
+} // namespace grubin

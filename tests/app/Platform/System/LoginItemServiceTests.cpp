@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <gio/gdesktopappinfo.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "Platform/System/AutostartEntry.hpp"
+#include "Platform/System/LoginItemService.hpp"
+#include "Trash/TrashTestSupport.hpp"
+
+namespace grubin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryFolder;
+using testing::writeText;
+
+TEST(AutostartEntry, TheLaunchersPathIsQuotedAndEscapedForTheExecKey) {
+    const struct {
+        std::string path;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"/usr/lib/grubin/grubin-launcher", R"("/usr/lib/grubin/grubin-launcher")"},
+        {"/opt/My Apps/grubin-launcher", R"("/opt/My Apps/grubin-launcher")"},
+        {"/opt/100%/l", R"("/opt/100%%/l")"},
+        {"/opt/a\"b/l", R"("/opt/a\\"b/l")"},
+        {"/opt/$HOME/`id`/l", R"("/opt/\\$HOME/\\`id\\`/l")"},
+        {"/opt/back\\slash/l", R"("/opt/back\\\\slash/l")"},
+        {"/opt/line\nbreak/l", R"("/opt/line\nbreak/l")"},
+        {"/opt/'single';|&<>*?#()~/l", R"("/opt/'single';|&<>*?#()~/l")"},
+        {"relative/grubin-launcher", std::nullopt},
+        {"/opt/not-utf8-\xff/l", std::nullopt},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(AutostartEntry::execValue(entry.path), entry.value) << entry.path;
+}
+
+TEST(AutostartEntry, AnEntryIsOnUnlessHiddenOrSwitchedOff) {
+    const struct {
+        std::string text;
+        bool enabled;
+    } cases[] = {
+        {*AutostartEntry::text("/usr/bin/l"), true},
+        {"[Desktop Entry]\nExec=x\nHidden=true\n", false},
+        {"[Desktop Entry]\nExec=x\nHidden = true\r\n", false},
+        {"[Desktop Entry]\nExec=x\nHidden=false\n", true},
+        {"[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false},
+        {"[Desktop Entry]\nExec=x\n[Desktop Action hide]\nHidden=true\n", true},
+        {"# no group\nHidden=false\n", false},
+        {"", false},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(AutostartEntry::isEnabled(entry.text), entry.enabled) << entry.text;
+}
+
+/// Makes an executable script at `path` that touches `marker` when run.
+void writeLauncher(const fs::path& path, const fs::path& marker) {
+    writeText(path, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+TEST(AutostartEntry, TheDesktopStartsTheLauncherAtAnOddPath) {
+    TemporaryFolder root;
+    // No "%": GLib looks the program up before it turns "%%" back into "%", and finds none.
+    const auto launcher = root / "My $HOME `id` \"q\" 'a' b\\c;x\nline" / "grubin-launcher";
+    const auto marker = root / "started";
+    writeLauncher(launcher, marker);
+    const auto entry = root / "grubin.desktop";
+    writeText(entry, *AutostartEntry::text(launcher));
+
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    ASSERT_NE(info, nullptr);
+    GError* error = nullptr;
+    EXPECT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error));
+    if (error != nullptr) g_error_free(error);
+    g_object_unref(info);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(fs::exists(marker));
+}
+
+class RecordingFileManager final : public FileManager {
+public:
+    void showFolder(const fs::path& folder) override { shown.push_back(folder); }
+    void showItem(const fs::path&) override {}
+    std::vector<fs::path> shown;
+};
+
+class LoginItemServiceTest : public ::testing::Test {
+protected:
+    LoginItemServiceTest() { writeLauncher(launcher(), root / "started"); }
+    fs::path launcher() const { return root / "bin/grubin-launcher"; }
+    LoginItemService::Places places() const { return {root / "config/autostart", launcher()}; }
+    LoginItemService makeService(LoginItemService::Places where) {
+        return LoginItemService(std::move(where), LoginItemService::defaultLauncherBundleID, fileManager,
+                                [this](const std::string& line) { logLines.push_back(line); });
+    }
+
+    TemporaryFolder root;
+    std::shared_ptr<RecordingFileManager> fileManager = std::make_shared<RecordingFileManager>();
+    std::vector<std::string> logLines;
+};
+
+TEST_F(LoginItemServiceTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
+    auto service = makeService(places());
+    EXPECT_FALSE(service.isEnabled().value());
+    EXPECT_EQ(service.entryPath(), root / "config/autostart/app.grubin.Grubin.Launcher.desktop");
+
+    EXPECT_TRUE(service.setEnabled(true));
+    EXPECT_TRUE(service.isEnabled().value());
+    EXPECT_FALSE(service.didFail().value());
+    EXPECT_FALSE(service.needsApproval().value());
+    std::ifstream file(service.entryPath());
+    std::stringstream contents;
+    contents << file.rdbuf();
+    EXPECT_EQ(contents.str(), *AutostartEntry::text(launcher()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "config/autostart"), fs::directory_iterator()), 1);
+
+    int notices = 0;
+    auto subscription = service.isEnabled().subscribe([&](bool) { ++notices; });
+    service.refresh();
+    service.refresh();
+    EXPECT_EQ(notices, 1);
+
+    EXPECT_TRUE(service.setEnabled(false));
+    EXPECT_FALSE(service.isEnabled().value());
+    EXPECT_FALSE(fs::exists(service.entryPath()));
+    EXPECT_TRUE(service.setEnabled(false));
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(LoginItemServiceTest, AnEntryHiddenByTheUserIsOffAndIsReplacedWhenSwitchedOn) {
+    writeText(root / "config/autostart/app.grubin.Grubin.Launcher.desktop", "[Desktop Entry]\nExec=x\nHidden=true\n");
+    auto service = makeService(places());
+    EXPECT_FALSE(service.isEnabled().value());
+    EXPECT_TRUE(service.setEnabled(true));
+    EXPECT_TRUE(service.isEnabled().value());
+}
+
+TEST_F(LoginItemServiceTest, AMissingLauncherIsAFailureWithOneLogLine) {
+    auto service = makeService({root / "config/autostart", root / "nowhere/grubin-launcher"});
+    EXPECT_FALSE(service.setEnabled(true));
+    EXPECT_TRUE(service.didFail().value());
+    EXPECT_FALSE(service.isEnabled().value());
+    EXPECT_FALSE(fs::exists(service.entryPath()));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], "Grubin: login item change failed: " +
+                               std::make_error_code(std::errc::no_such_file_or_directory).message());
+
+    auto placed = makeService(places());
+    EXPECT_TRUE(placed.setEnabled(true));
+    EXPECT_FALSE(placed.didFail().value());
+}
+
+TEST_F(LoginItemServiceTest, TheSettingsOpenOnTheAutostartFolder) {
+    auto service = makeService(places());
+    service.openLoginItemsSettings();
+    EXPECT_TRUE(fs::is_directory(root / "config/autostart"));
+    EXPECT_EQ(fileManager->shown, std::vector<fs::path>{root / "config/autostart"});
+}
+
+TEST(LoginItemServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConfigFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    const auto places = LoginItemService::currentUserPlaces();
+    EXPECT_EQ(places.autostartFolder, "/somewhere/config/autostart");
+    EXPECT_EQ(places.launcher, fs::read_symlink("/proc/self/exe").parent_path() / "grubin-launcher");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_NE(LoginItemService::currentUserPlaces().autostartFolder, "relative/autostart");
+    if (saved) {
+        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+TEST(LoginItemServicePermissions, AnUnwritableFolderIsAFailure) {
+    const auto findings = testing::runUnprivileged([] {
+        testing::Findings check;
+        TemporaryFolder root;
+        writeLauncher(root / "bin/grubin-launcher", root / "started");
+        std::filesystem::create_directories(root / "autostart");
+        ::chmod((root / "autostart").c_str(), 0555);
+        std::vector<std::string> lines;
+        LoginItemService service({root / "autostart", root / "bin/grubin-launcher"}, "app.grubin.Grubin.Launcher",
+                                 nullptr, [&](const std::string& line) { lines.push_back(line); });
+        check.expect(!service.setEnabled(true), "the answer");
+        check.expect(service.didFail().value(), "didFail");
+        check.expectEqual(lines.size(), 1u, "log lines");
+        check.expect(std::distance(fs::directory_iterator(root / "autostart"), fs::directory_iterator()) == 0,
+                     "nothing left behind");
+        return check.text();
+    });
+    EXPECT_EQ(findings, "");
+}
+
+} // namespace
+} // namespace grubin
