@@ -1,8 +1,8 @@
 // Builds the sprite sheet of every species at large size and backing scale 2 through the sheet
 // store, from a cold artwork cache, while the main thread runs 60 fps frames of 20 guests (a sheet
-// lookup and a sprite-layer apply each). Prints per species the build time (with the part
-// painting apart: a second, warm build of the same sheet takes the rest), the frames, the atlas
-// size and bytes, then the charred copies and the main thread's frame cost.
+// lookup and a sprite-layer apply each). Prints per species the build time, wall and CPU (with
+// the part painting apart: a second, warm build of the same sheet takes the rest), the frames, the
+// atlas size and bytes, then the charred copies and the main thread's frame cost.
 // Goals: all sheets in under 3 s, none over 0.75 s; atlases under 100 MB in all (200 MB with every
 // charred copy); a frame under 0.1 ms that never waits for the worker.
 // Run it on two cores, as `taskset -c 2,3 bench_SpriteSheets`.
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +39,13 @@ double secondsBetween(SteadyClock::time_point start, SteadyClock::time_point end
     return std::chrono::duration<double>(end - start).count();
 }
 
+/// The calling thread's CPU time: what a build or a frame costs without the waits of a shared machine.
+double threadSeconds() {
+    timespec time{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
 std::size_t bytesOf(const Bitmap& bitmap) {
     return static_cast<std::size_t>(bitmap.stride()) * static_cast<std::size_t>(bitmap.height());
 }
@@ -51,6 +59,7 @@ std::size_t frameCount(const SpriteSheet& sheet) {
 /// What the worker noted of one build.
 struct Build {
     double seconds = 0;
+    double cpuSeconds = 0;
     /// Since the prewarm.
     double finishedAt = 0;
 };
@@ -93,10 +102,12 @@ int main() {
     ManualMainLoop loop;
     SpriteSheetStore store(loop, [&](const SpriteSheetStore::Key& key, double bodyLength) {
         const auto start = SteadyClock::now();
+        const double cpuStart = threadSeconds();
         auto sheet = SpriteSheet::make(key.species, bodyLength, key.scale);
         const auto end = SteadyClock::now();
         std::lock_guard guard(buildsLock);
-        builds[caseIndex(key.species)] = {secondsBetween(start, end), secondsBetween(prewarmed, end)};
+        builds[caseIndex(key.species)] = {secondsBetween(start, end), threadSeconds() - cpuStart,
+                                          secondsBetween(prewarmed, end)};
         return sheet;
     });
 
@@ -121,13 +132,14 @@ int main() {
     const std::array scales{backingScale};
     store.prewarm(tickets, scales);
     // A frame in which a guest first shows its sheet binds its layers to it; the rest only move them.
-    std::vector<double> frameCosts, adoptingFrameCosts;
+    std::vector<double> frameCosts, adoptingFrameCosts, frameCpuCosts;
     std::array<double, species.size()> readyAt{};
     std::size_t ready = 0, skipped = 0;
     auto nextFrame = SteadyClock::now();
     while (ready < species.size() && secondsBetween(prewarmed, SteadyClock::now()) < 60) {
         loop.runPending();
         bool adopts = false;
+        const double cpuStart = threadSeconds();
         const auto start = SteadyClock::now();
         for (auto& guest : guests) {
             guest->step();
@@ -141,6 +153,7 @@ int main() {
             }
         }
         const auto end = SteadyClock::now();
+        frameCpuCosts.push_back(threadSeconds() - cpuStart);
         (adopts ? adoptingFrameCosts : frameCosts).push_back(secondsBetween(start, end));
         for (const InsectSpecies kind : species) {
             double& at = readyAt[caseIndex(kind)];
@@ -170,9 +183,10 @@ int main() {
     const double charringSeconds = secondsBetween(charringStart, SteadyClock::now());
 
     std::printf("Sprite sheets, large size, backing scale %.0f, cold artwork cache\n", backingScale);
-    std::printf("%-12s %9s %9s %9s %9s %7s %11s %9s %10s\n", "species", "build ms", "painting", "the rest", "ready ms",
+    std::printf("Times are wall clock (ms) and, in brackets, the building thread's own CPU time.\n");
+    std::printf("%-12s %17s %9s %9s %9s %7s %11s %9s %10s\n", "species", "build", "painting", "the rest", "ready",
                 "frames", "atlas px", "MiB", "rebuilt");
-    double totalBuild = 0, slowest = 0;
+    double totalBuild = 0, totalCpu = 0, slowest = 0, slowestCpu = 0;
     std::size_t atlasBytes = 0;
     for (const InsectSpecies kind : species) {
         const auto sheet = store.sheet(kind, size, backingScale);
@@ -181,31 +195,36 @@ int main() {
             continue;
         }
         // Warm: every part bitmap is in the cache now, so this is the build without the painting.
-        const auto start = SteadyClock::now();
+        const double cpuStart = threadSeconds();
         const auto again = SpriteSheet::make(kind, sheet->bodyLength(), sheet->scale());
-        const double warm = secondsBetween(start, SteadyClock::now());
+        const double warm = threadSeconds() - cpuStart;
         const bool identical = again->atlas() && again->atlas()->samePixels(*sheet->atlas());
         const Build& build = builds[caseIndex(kind)];
         totalBuild += build.seconds;
+        totalCpu += build.cpuSeconds;
         slowest = std::max(slowest, build.seconds);
+        slowestCpu = std::max(slowestCpu, build.cpuSeconds);
         atlasBytes += sheet->byteCount();
-        std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %7zu %5dx%-5d %9.1f %10s\n", std::string(rawValue(kind)).c_str(),
-                    build.seconds * 1e3, (build.seconds - warm) * 1e3, warm * 1e3, readyAt[caseIndex(kind)] * 1e3,
-                    frameCount(*sheet), sheet->atlas()->width(), sheet->atlas()->height(),
+        std::printf("%-12s %7.0f (%7.0f) %9.0f %9.0f %9.0f %7zu %5dx%-5d %9.1f %10s\n", std::string(rawValue(kind)).c_str(),
+                    build.seconds * 1e3, build.cpuSeconds * 1e3, (build.cpuSeconds - warm) * 1e3, warm * 1e3,
+                    readyAt[caseIndex(kind)] * 1e3, frameCount(*sheet), sheet->atlas()->width(), sheet->atlas()->height(),
                     static_cast<double>(sheet->byteCount()) / mebibyte, identical ? "identical" : "DIFFERS");
     }
-    std::printf("all sheets: %.2f s of building (goal < 3 s), the slowest %.2f s (goal <= 0.75 s), all in after %.2f s\n",
-                totalBuild, slowest, *std::max_element(readyAt.begin(), readyAt.end()));
+    std::printf("all sheets: %.2f s (%.2f s) of building (goal < 3 s), the slowest %.2f s (%.2f s) (goal <= 0.75 s), "
+                "all in after %.2f s\n",
+                totalBuild, totalCpu, slowest, slowestCpu, *std::max_element(readyAt.begin(), readyAt.end()));
     std::printf("atlases: %.1f MB (goal < 100 MB); with every charred copy %.1f MB (goal < 200 MB), charred in %.0f ms\n",
                 static_cast<double>(atlasBytes) / 1e6, static_cast<double>(atlasBytes + charredBytes) / 1e6,
                 charringSeconds * 1e3);
-    const auto costs = sorted(frameCosts), adopting = sorted(adoptingFrameCosts);
+    const auto costs = sorted(frameCosts), adopting = sorted(adoptingFrameCosts), cpu = sorted(frameCpuCosts);
     std::printf("main-thread frame of %d lookups and applies while the worker built (goal < 100 us, never waiting):\n"
                 "  %zu frames: median %.1f us, 99th percentile %.1f us, longest %.1f us\n"
                 "  %zu frames in which guests first showed a sheet: median %.1f us, longest %.1f us\n"
+                "  CPU time of every frame: median %.1f us, 99th percentile %.1f us, longest %.1f us\n"
                 "  %zu lookups found no sheet yet and were skipped\n",
                 guestCount, costs.size(), percentile(costs, 0.5) * 1e6, percentile(costs, 0.99) * 1e6,
                 percentile(costs, 1) * 1e6, adopting.size(), percentile(adopting, 0.5) * 1e6,
-                percentile(adopting, 1) * 1e6, skipped);
+                percentile(adopting, 1) * 1e6, percentile(cpu, 0.5) * 1e6, percentile(cpu, 0.99) * 1e6,
+                percentile(cpu, 1) * 1e6, skipped);
     return 0;
 }
