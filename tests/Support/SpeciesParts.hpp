@@ -44,6 +44,14 @@ inline int mirrorDifference(const Bitmap& plain, const Bitmap& mirrored) {
     return worst;
 }
 
+/// A box within `tolerance` of the given edges.
+inline void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
+    EXPECT_NEAR(box.minX(), minX, tolerance);
+    EXPECT_NEAR(box.maxX(), maxX, tolerance);
+    EXPECT_NEAR(box.minY(), minY, tolerance);
+    EXPECT_NEAR(box.maxY(), maxY, tolerance);
+}
+
 /// Each part takes exactly its count of draws.
 inline void expectDraws(const std::vector<SpeciesPart>& parts) {
     constexpr std::uint64_t seed = 0xA47;

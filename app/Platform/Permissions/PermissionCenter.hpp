@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 #include "Foundation/SerialQueue.hpp"
 #include "Foundation/Signal.hpp"
 
@@ -45,6 +46,7 @@ public:
                                                   const Signal<>* becameActive = nullptr,
                                                   FullDiskAccessProbe probe = {},
                                                   std::shared_ptr<SerialQueue> probeQueue = nullptr);
+    ~PermissionCenter();
     PermissionCenter(const PermissionCenter&) = delete;
     PermissionCenter& operator=(const PermissionCenter&) = delete;
 
@@ -81,6 +83,8 @@ private:
 
     const std::filesystem::path homeTrashURL_;
     MainLoop& mainLoop_;
+    /// Closed when this goes: work on the queue may finish afterwards.
+    const std::shared_ptr<MainLoopRelay> relay_;
     const Signal<>* becameActive_;
     const FullDiskAccessProbe probe_;
 
