@@ -1,0 +1,7 @@
+#include "App/Desktop/RenderModes.hpp"
+
+namespace grubin {
+
+std::optional<int> runRenderMode(const QStringList&) { return std::nullopt; }
+
+} // namespace grubin
