@@ -44,7 +44,7 @@ TEST(AppLaunch, AnIgnoredLinkIsLoggedOnOneBoundedLine) {
     const Case cases[] = {
         {"grubin:fly-away", "Grubin: ignored link grubin:fly-away"},
         {"grubin:x\r\nFAKE ENTRY %s %n", "Grubin: ignored link grubin:x\\x0D\\x0AFAKE ENTRY %s %n"},
-        {std::string("grubin:\0\x1B[2J\x7F", 12), "Grubin: ignored link grubin:\\x00\\x1B[2J\\x7F"},
+        {std::string("grubin:\0\x1B[2J\x7F", 13), "Grubin: ignored link grubin:\\x00\\x1B[2J\\x7F"},
         {"grubin:caf\xC3\xA9", "Grubin: ignored link grubin:caf\xC3\xA9"},
         {"grubin:\xC3(\xFF", "Grubin: ignored link grubin:\\xC3(\\xFF"},
     };

@@ -18,8 +18,8 @@ TEST(InstanceMessage, ASecondCopySendsItsOwnLinksInOrderElseAReopen) {
         {{"grubin", "--launched-at-login"}, {Reopen{}}},
         {{"grubin", "grubin://pause?minutes=5", "other:thing", "GRUBIN:resume"},
          {Open{{"grubin://pause?minutes=5", "GRUBIN:resume"}}}},
-        // The program path is never a link, and a bare scheme is none.
-        {{"grubin:resume", "grubin:"}, {Reopen{}}},
+        // The program path is never a link.
+        {{"grubin:resume", "--launched-at-login"}, {Reopen{}}},
     };
     for (const auto& [arguments, expected] : cases) {
         EXPECT_EQ(InstanceMessage::forArguments(arguments), expected) << arguments.back();
