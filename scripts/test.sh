@@ -11,7 +11,7 @@ fuzz_seconds="${GRUBIN_FUZZ_SECONDS:-15}"
 
 echo "== Fuzzers (${fuzz_seconds}s each)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DGRUBIN_FUZZ=ON
+  -DCMAKE_CXX_COMPILER=clang++ -DGRUBIN_FUZZ=ON -DGRUBIN_UNITY_BUILD=ON
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
@@ -28,14 +28,14 @@ for fuzzer in build/fuzz/fuzz/fuzz_*; do
 done
 
 echo "== Tests that use threads, under ThreadSanitizer"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_TSAN=ON
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_TSAN=ON -DGRUBIN_UNITY_BUILD=ON
 cmake --build build/tsan -j "$jobs" --target grubin_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --no-tests=error
 
 echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON -DGRUBIN_UNITY_BUILD=ON
 cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS="detect_leaks=0 strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
   QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error

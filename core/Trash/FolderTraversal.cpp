@@ -1,5 +1,7 @@
 #include "Trash/FolderTraversal.hpp"
 
+#include "Foundation/SystemError.hpp"
+
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
@@ -8,14 +10,13 @@
 namespace grubin {
 namespace {
 
-std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
 
 bool operator==(const timespec& lhs, const timespec& rhs) { return lhs.tv_sec == rhs.tv_sec && lhs.tv_nsec == rhs.tv_nsec; }
 
 timespec timeOf(const struct statx_timestamp& time) { return timespec{time.tv_sec, static_cast<long>(time.tv_nsec)}; }
 
 std::error_code statusOf(int fd, struct statx& status) {
-    if (::statx(fd, "", AT_EMPTY_PATH, directoryStampMask, &status) != 0) return lastError();
+    if (::statx(fd, "", AT_EMPTY_PATH, directoryStampMask, &status) != 0) return lastSystemError();
     return {};
 }
 
@@ -35,7 +36,7 @@ bool FolderTraversal::open(int parentFd, dev_t parentDevice, const char* name, L
     struct statx status {};
     std::error_code error;
     if (!level.fd.isOpen()) {
-        error = lastError();
+        error = lastSystemError();
     } else {
         error = statusOf(level.fd.get(), status);
     }
@@ -61,7 +62,7 @@ std::error_code FolderTraversal::reopen(std::size_t depth) {
     if (level.fd.isOpen()) return {};
     // ".." is never a link; what it names now must be the very folder that was closed.
     FileDescriptor parent(::openat(levels_[depth + 1].fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.isOpen()) return lastError();
+    if (!parent.isOpen()) return lastSystemError();
     struct statx status {};
     if (const auto error = statusOf(parent.get(), status)) return error;
     if (!stampOf(status).isSameDirectory(level.stamp)) return std::make_error_code(std::errc::no_such_file_or_directory);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Trash/DirectoryEntries.hpp"
+#include "Foundation/SystemError.hpp"
 
 namespace grubin {
 namespace {
@@ -18,7 +19,6 @@ constexpr const char* infoFolderName = "info";
 constexpr const char* sharedTrashName = ".Trash";
 constexpr const char* perUserTrashPrefix = ".Trash-";
 
-std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
 
 /// A path-only descriptor of `name` in `parentFd`, refused unless it is a real directory.
 FileDescriptor openRealDirectory(int parentFd, const std::string& name, struct stat& status) {
@@ -82,10 +82,10 @@ std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& 
 std::variant<VerifiedFolder, std::error_code> ownFolder(const std::filesystem::path& url) {
     const auto parent = url.parent_path();
     const FileDescriptor base(::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!base.isOpen()) return lastError();
+    if (!base.isOpen()) return lastSystemError();
     VerifiedFolder verified;
     verified.folder = FileDescriptor(::openat(base.get(), url.filename().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!verified.folder.isOpen()) return lastError();
+    if (!verified.folder.isOpen()) return lastSystemError();
     if (url.filename() == filesFolderName) {
         struct stat status {};
         verified.info = openRealDirectory(base.get(), infoFolderName, status);
@@ -115,9 +115,9 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
     // Reopening "." of the verified descriptor reads that very folder, whatever its path names now.
     TrashFolder folder;
     folder.folder_ = FileDescriptor(::openat(verified.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.folder_.isOpen()) return Failure{true, lastError()};
+    if (!folder.folder_.isOpen()) return Failure{true, lastSystemError()};
     struct stat status {};
-    if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastError()};
+    if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastSystemError()};
     folder.url_ = location.url;
     folder.info_ = std::move(verified.info);
     folder.device_ = status.st_dev;

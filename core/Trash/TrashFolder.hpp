@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -60,5 +61,8 @@ bool isGenuine(const TrashLocation& location, uid_t uid = ::getuid());
 
 /// True when `path` itself (a final symbolic link not followed) is a directory.
 bool isRealDirectory(const std::filesystem::path& path);
+
+/// Folder bookkeeping files that are not items in the Trash: never counted, aged or removed.
+inline bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name == ".localized"; }
 
 } // namespace grubin

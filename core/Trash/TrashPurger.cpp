@@ -16,8 +16,6 @@ namespace {
 
 constexpr double secondsPerDay = 86400.0;
 
-bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name == ".localized"; }
-
 } // namespace
 
 TrashPurger::TrashPurger(LocalTimeConverter toDate, DateReader dateAdded, uid_t uid, Clock clock)

@@ -9,11 +9,11 @@
 #include <cerrno>
 
 #include "Trash/FolderTraversal.hpp"
+#include "Foundation/SystemError.hpp"
 
 namespace grubin {
 namespace {
 
-std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
 
 /// Removes everything it meets, each folder once it is empty, and notes the first failure.
 class Removing final : public FolderTraversal::Visitor {
@@ -36,12 +36,12 @@ public:
         if (type == DT_DIR) return FolderTraversal::Step::descend;
         if (::unlinkat(folderFd, name, 0) == 0) return FolderTraversal::Step::next;
         if (errno == EISDIR) return FolderTraversal::Step::descend;
-        note(lastError());
+        note(lastSystemError());
         return FolderTraversal::Step::next;
     }
     void openFailed(int, const char*, std::error_code error) override { note(error); }
     void leave(int parentFd, const char* name, int, const DirectoryStamp&) override {
-        if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0) note(lastError());
+        if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0) note(lastSystemError());
     }
 
 private:
@@ -58,7 +58,7 @@ bool isPlainEntryName(std::string_view name) {
 std::error_code removeTree(int parentFd, const std::string& name) {
     if (!isPlainEntryName(name)) return std::make_error_code(std::errc::invalid_argument);
     if (::unlinkat(parentFd, name.c_str(), 0) == 0) return {};
-    if (errno != EISDIR) return lastError();
+    if (errno != EISDIR) return lastSystemError();
 
     Removing removing;
     FolderTraversal traversal;

@@ -29,8 +29,6 @@ constexpr std::int64_t bytesPerBlock = 512;
 /// listing could leave the stamp as it was.
 constexpr double stampSettlingSeconds = 1.0;
 
-bool isIgnoredName(std::string_view name) { return name == ".DS_Store" || name == ".localized"; }
-
 std::int64_t saturatingProduct(std::uint64_t count, std::uint64_t unit) {
     std::uint64_t product = 0;
     if (__builtin_mul_overflow(count, unit, &product) ||

@@ -7,18 +7,14 @@
 
 #include "Foundation/Calendar.hpp"
 #include "Support/DatePrinting.hpp"
+#include "Support/UtcDate.hpp"
 
 namespace grubin {
 namespace {
 
 Calendar zone(const char* name) { return Calendar::named(name).value(); }
 
-/// A point in time given in UTC, so expectations do not depend on the code under test.
-Date utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
-    const auto days = date::sys_days{date::year{year} / date::month{month} / date::day{day}};
-    const auto seconds = days.time_since_epoch().count() * 86400LL + hour * 3600LL + minute * 60LL;
-    return Date::fromUnixSeconds(static_cast<double>(seconds));
-}
+using testing::utc;
 
 struct WallClockCase {
     const char* zone;

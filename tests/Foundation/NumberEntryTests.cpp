@@ -9,7 +9,7 @@
 namespace grubin {
 namespace {
 
-constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr auto largestInt64 = std::numeric_limits<std::int64_t>::max();
 
 TEST(NumberEntry, ReadsDecimalDigitsOfAnyScriptAndPassesOverTheRest) {
     struct Case {
@@ -34,9 +34,9 @@ TEST(NumberEntry, ReadsDecimalDigitsOfAnyScriptAndPassesOverTheRest) {
         {" 3 ", percent, 3},
         {"4\r\n2", percent, 42},
         {std::string(20, '9'), {0, 500}, 500},
-        {std::string(20, '9'), {0, int64Max}, int64Max},
-        {"9223372036854775807", {0, int64Max}, int64Max},
-        {"9223372036854775808", {0, int64Max}, int64Max},
+        {std::string(20, '9'), {0, largestInt64}, largestInt64},
+        {"9223372036854775807", {0, largestInt64}, largestInt64},
+        {"9223372036854775808", {0, largestInt64}, largestInt64},
         {"\u0663", percent, 3},                       // Arabic-Indic three
         {"\uFF15", percent, 5},                       // fullwidth five
         {"\u096A\u0968", percent, 42},                // Devanagari

@@ -7,11 +7,13 @@
 #include "Foundation/RandomSource.hpp"
 #include "Support/DrawCounting.hpp"
 #include "Geometry/ScreenTopology.hpp"
+#include "Support/TestWorld.hpp"
 
 namespace grubin {
 namespace {
 
-ScreenRegion display(std::int64_t id, Rect frame) { return ScreenRegion{id, frame, frame}; }
+using testsupport::display;
+
 
 const Rect frameA(0, 0, 1920, 1080);
 const Rect frameB(1920, 0, 1280, 1024);

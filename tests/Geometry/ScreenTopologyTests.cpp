@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "Geometry/ScreenTopology.hpp"
+#include "Support/TestWorld.hpp"
 
 namespace grubin {
 namespace {
 
-ScreenRegion display(std::int64_t id, Rect frame) { return ScreenRegion{id, frame, frame}; }
+using testsupport::display;
+
 
 LineSegment segment(Point start, Point end) { return LineSegment(start, end); }
 

@@ -6,12 +6,13 @@
 
 #include "Geometry/Angle.hpp"
 #include "Infestation/Extermination.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::infinity;
 
 TEST(Extermination, CooldownsAndReprieves) {
     EXPECT_EQ(cooldown(Extermination::spray), 180.0);

@@ -10,6 +10,7 @@
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Support/DatePrinting.hpp"
 #include "Support/UtcDate.hpp"
+#include "Support/GuestTickets.hpp"
 
 namespace grubin {
 
@@ -24,6 +25,8 @@ void PrintTo(const InfestationPhase& phase, std::ostream* out) {
 }
 
 namespace {
+
+using testsupport::ids;
 
 using testing::utc;
 
@@ -61,11 +64,6 @@ AppSettings houseSettings() {
     return settings;
 }
 
-std::vector<std::string> ids(const std::vector<GuestTicket>& tickets) {
-    std::vector<std::string> result;
-    for (const GuestTicket& ticket : tickets) result.push_back(ticket.id());
-    return result;
-}
 
 const std::vector<std::string> firstWave{"fruitFly-0", "ant-0"};
 const std::vector<std::string> twoWaves{"fruitFly-0", "ant-0", "fruitFly-1", "ant-1"};

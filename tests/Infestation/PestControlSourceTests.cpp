@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "Infestation/PestControlSource.hpp"
+#include "Support/TestWorld.hpp"
 
 namespace grubin {
 namespace {
 
-const Rect laptop(0, 0, 1440, 900);
+using testsupport::laptop;
+
 const Rect external(1440, 0, 1920, 1080);
 
 PestControlSource placedOrFail(std::optional<Point> anchor, std::vector<Rect> displays) {

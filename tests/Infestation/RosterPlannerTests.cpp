@@ -5,9 +5,12 @@
 
 #include "Infestation/RosterPlanner.hpp"
 #include "Infestation/ScoutPlan.hpp"
+#include "Support/GuestTickets.hpp"
 
 namespace grubin {
 namespace {
+
+using testsupport::ids;
 
 using S = InsectSpecies;
 
@@ -20,11 +23,6 @@ GuestList only(std::map<S, std::int64_t> counts, std::map<S, InsectSize> sizes =
     return GuestList(storage);
 }
 
-std::vector<std::string> ids(const std::vector<GuestTicket>& tickets) {
-    std::vector<std::string> result;
-    for (const auto& ticket : tickets) result.push_back(ticket.id());
-    return result;
-}
 
 TEST(RosterPlanner, ArrivalOrderIsASmoothWeightedRoundRobin) {
     struct Case {

@@ -7,9 +7,12 @@
 #include "Infestation/PestControlSource.hpp"
 #include "Simulation/GourdCapture.hpp"
 #include "Simulation/InsectAgent.hpp"
+#include "Support/TestWorld.hpp"
 
 namespace grubin {
 namespace {
+
+using testsupport::laptop;
 
 GourdCapture captureFrom(Point start, double beginsAt, double duration) {
     GourdCapture capture;
@@ -66,7 +69,6 @@ TEST(GourdCapture, HiddenCaptureOnlyWaits) {
     EXPECT_TRUE(agent.isGone);
 }
 
-const Rect laptop(0, 0, 1440, 900);
 
 /// A source on the laptop whose aim is `aim`, 300 points from the display's middle.
 PestControlSource sourceAiming(double aim) {

@@ -10,16 +10,21 @@
 #include "Infestation/PestControlSource.hpp"
 #include "Simulation/InsectSimulation.hpp"
 #include "Support/TestWorld.hpp"
+#include "Support/NonFiniteValues.hpp"
+#include "Support/GuestTickets.hpp"
 
 namespace grubin {
 namespace {
 
+using testsupport::frame;
+using testsupport::laptop;
+
+using testsupport::ticket;
+
 using Activity = InsectAgent::Activity;
 
-constexpr double frame = 0.05;
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::infinity;
 
-const Rect laptop(0, 0, 1440, 900);
 const Rect external(1440, 0, 1920, 1080);
 const std::vector<Rect> displays{laptop, external};
 
@@ -77,9 +82,6 @@ struct PestControlWorld {
     GourdPortal portal() const { return GourdPortal::at(source); }
 };
 
-GuestTicket ticket(InsectSpecies species, std::int64_t ordinal = 0) {
-    return GuestTicket(species, ordinal, InsectSize::medium);
-}
 
 /// Guests spread over both displays, near and far from the tool on the laptop's top right.
 std::vector<Guest> spreadGuests() {

@@ -11,14 +11,18 @@
 #include "Simulation/InsectSimulation.hpp"
 #include "Support/TestWorld.hpp"
 #include "Support/WanderBehavior.hpp"
+#include "Support/GuestTickets.hpp"
 
 namespace grubin {
 namespace {
 
+using testsupport::frame;
+
+using testsupport::ticket;
+
 using Activity = InsectAgent::Activity;
 using testsupport::testWorld;
 
-constexpr double frame = 0.05;
 
 /// Holds every agent where it was put and records what the simulation asks of it.
 class ProbeBehavior : public InsectBehavior {
@@ -78,9 +82,6 @@ InsectSimulation::Behaviors allKinds(const std::shared_ptr<InsectBehavior>& beha
     return {behavior, behavior, behavior, behavior};
 }
 
-GuestTicket ticket(InsectSpecies species, std::int64_t ordinal = 0, InsectSize size = InsectSize::medium) {
-    return GuestTicket(species, ordinal, size);
-}
 
 struct Fixture {
     std::shared_ptr<ProbeBehavior> probe = std::make_shared<ProbeBehavior>();

@@ -23,9 +23,9 @@ using testsupport::hasDrawn;
 using testsupport::testContext;
 using testsupport::testWorld;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
-std::unique_ptr<InsectAgent> makeAgent(InsectSpecies species, Point at = {100, 100}, std::uint64_t seed = 11) {
+std::unique_ptr<InsectAgent> agentAt(InsectSpecies species, Point at = {100, 100}, std::uint64_t seed = 11) {
     auto agent = std::make_unique<InsectAgent>(GuestTicket(species, 0, InsectSize::medium), RandomSource(seed));
     agent->position = at;
     return agent;
@@ -34,7 +34,7 @@ std::unique_ptr<InsectAgent> makeAgent(InsectSpecies species, Point at = {100, 1
 TEST(Motor, FlyWithinArrivalOnlyLiftsOff) {
     const auto world = testWorld();
     const auto context = testContext(world);
-    const auto agent = makeAgent(InsectSpecies::ladybug);
+    const auto agent = agentAt(InsectSpecies::ladybug);
     agent->heading = 0.3;
     EXPECT_TRUE(Motor::fly(*agent, {103, 104}, 100, context, 5, 0));
     EXPECT_EQ(agent->position, (Point{100, 100}));
@@ -47,7 +47,7 @@ TEST(Motor, FlyWithinArrivalOnlyLiftsOff) {
 TEST(Motor, ZigzagWeaveVanishesNearTheTarget) {
     const auto world = testWorld();
     const auto context = testContext(world, 0.05, 2);
-    const auto agent = makeAgent(InsectSpecies::mosquito, {0, 400});
+    const auto agent = agentAt(InsectSpecies::mosquito, {0, 400});
     agent->isAirborne = true;
     agent->altitude = 1;
     EXPECT_FALSE(Motor::fly(*agent, {10, 400}, 100, context, 0.5, 0.4));
@@ -61,7 +61,7 @@ TEST(Motor, FlightStepNeverOvershoots) {
     const auto context = testContext(world, 0.05, 3);
     for (const auto species : {InsectSpecies::fruitFly, InsectSpecies::mothFly, InsectSpecies::mosquito,
                                InsectSpecies::ladybug, InsectSpecies::swallowtail}) {
-        const auto agent = makeAgent(species);
+        const auto agent = agentAt(species);
         agent->isAirborne = true;
         agent->speed = 5000;
         agent->hopBudget = 1000;
@@ -105,7 +105,7 @@ TEST(Motor, CrawlStepNeverOvershoots) {
 
 TEST(Motor, SaccadicLegRenewsWhenTheTargetSwings) {
     const auto world = testWorld();
-    const auto agent = makeAgent(InsectSpecies::fruitFly);
+    const auto agent = agentAt(InsectSpecies::fruitFly);
     agent->isAirborne = true;
     agent->nextSaccadeAt = 100;
     agent->saccadeHeading = 0;
@@ -123,7 +123,7 @@ TEST(Motor, SaccadicLegRenewsWhenTheTargetSwings) {
 TEST(Motor, CrawlTurnsBeforeItWalks) {
     const auto world = testWorld();
     const auto context = testContext(world);
-    const auto agent = makeAgent(InsectSpecies::cockroach, {0, 100});
+    const auto agent = agentAt(InsectSpecies::cockroach, {0, 100});
     agent->heading = pi;
     EXPECT_FALSE(Motor::crawl(*agent, {80, 100}, 96, context, 2));
     // Facing away it turns at its species' rate and creeps at no more than a tenth of the pace.
@@ -144,7 +144,7 @@ TEST(Motor, CrawlTurnsBeforeItWalks) {
 TEST(Motor, FollowRouteReachesInnerPointsEarly) {
     const auto world = testWorld();
     const auto context = testContext(world);
-    const auto agent = makeAgent(InsectSpecies::cockroach, {100, 100});
+    const auto agent = agentAt(InsectSpecies::cockroach, {100, 100});
     agent->waypoints = {{130, 100}, {300, 100}, {300, 300}};
     // Within 1.2 body lengths (48 points) of the first point: it counts as reached at once.
     EXPECT_FALSE(Motor::followRoute(*agent, false, 96, context, 0, 0));
@@ -162,13 +162,13 @@ TEST(Motor, FollowRouteReachesInnerPointsEarly) {
 }
 
 TEST(Motor, HopsTakeOffAndLanding) {
-    const auto mothFly = makeAgent(InsectSpecies::mothFly);
+    const auto mothFly = agentAt(InsectSpecies::mothFly);
     for (int i = 0; i < 50; ++i) {
         const double hop = Motor::hopLength(*mothFly);
         EXPECT_GE(hop, 40);
         EXPECT_LE(hop, 150);
     }
-    const auto fruitFly = makeAgent(InsectSpecies::fruitFly);
+    const auto fruitFly = agentAt(InsectSpecies::fruitFly);
     EXPECT_EQ(Motor::hopLength(*fruitFly), std::numeric_limits<double>::infinity());
     EXPECT_TRUE(hasDrawn(fruitFly->random, 11, 5));
 
@@ -202,7 +202,7 @@ TEST(Motor, HopsTakeOffAndLanding) {
 }
 
 TEST(Motor, FaceTurnsOnTheSpotWithSteppingLegs) {
-    const auto agent = makeAgent(InsectSpecies::cockroach);
+    const auto agent = agentAt(InsectSpecies::cockroach);
     Motor::face(*agent, pi / 2, 0.05);
     EXPECT_DOUBLE_EQ(agent->heading, 0.4);
     EXPECT_DOUBLE_EQ(agent->turnRate, 8);
@@ -211,7 +211,7 @@ TEST(Motor, FaceTurnsOnTheSpotWithSteppingLegs) {
 }
 
 TEST(Motor, SettleAndBrake) {
-    const auto agent = makeAgent(InsectSpecies::ladybug);
+    const auto agent = agentAt(InsectSpecies::ladybug);
     agent->isAirborne = true;
     agent->altitude = 0.1;
     Motor::settle(*agent, 0.05);
@@ -225,7 +225,7 @@ TEST(Motor, SettleAndBrake) {
 TEST(Thanatosis, BeginsOnceAndOnlyProlongs) {
     const auto world = testWorld();
     const auto context = testContext(world, 0.05, 10);
-    const auto agent = makeAgent(InsectSpecies::stagBeetle, {700, 500});
+    const auto agent = agentAt(InsectSpecies::stagBeetle, {700, 500});
     agent->isAirborne = true;
     agent->speed = 30;
     agent->waypoints = {{1, 1}};
@@ -245,7 +245,7 @@ TEST(Thanatosis, BeginsOnceAndOnlyProlongs) {
     EXPECT_EQ(agent->siteAversionUntil, 0);
 
     // A threat near the site keeps a fresh feigner away from it for half a minute.
-    const auto other = makeAgent(InsectSpecies::ladybug, {1250, 150});
+    const auto other = agentAt(InsectSpecies::ladybug, {1250, 150});
     Thanatosis::begin(*other, {1250, 100}, context);
     EXPECT_EQ(other->siteAversionUntil, 40);
     EXPECT_GE(other->activityLength, 3);
@@ -254,7 +254,7 @@ TEST(Thanatosis, BeginsOnceAndOnlyProlongs) {
 TEST(Thanatosis, GetsUpOnceRelaxed) {
     const auto world = testWorld();
     const auto context = testContext(world);
-    const auto agent = makeAgent(InsectSpecies::ladybug);
+    const auto agent = agentAt(InsectSpecies::ladybug);
     Thanatosis::begin(*agent, {100, 90}, context);
     double time = 1;
     int steps = 0;
@@ -273,7 +273,7 @@ TEST(Thanatosis, GetsUpOnceRelaxed) {
 TEST(BehaviorContext, ShelterLiesBeyondTheFarEdge) {
     const auto world = testWorld();
     const auto context = testContext(world);
-    const auto agent = makeAgent(InsectSpecies::cockroach, {200, 450});
+    const auto agent = agentAt(InsectSpecies::cockroach, {200, 450});
     // The threat on the right: the shelter lies past the left edge.
     const Point away = context.shelter(*agent, {260, 450}, 5000, 30);
     EXPECT_EQ(away, (Point{-30, 450}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@
 #include "Simulation/InsectPose.hpp"
 
 namespace grubin::testsupport {
+
+/// The angle a layer is turned by, in radians.
+inline double angleOf(const Layer& layer) { return std::atan2(layer.transform().b, layer.transform().a); }
 
 /// One display's overlay as its stage builds it, for driving the effects in tests: a root layer
 /// whose bounds are the display's frame (so every layer below it sits at global points), holding

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Geometry/LineSegment.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
 #include "Platform/Input/ClickMonitor.hpp"
 #include "Platform/Input/PointerLocator.hpp"
@@ -18,6 +19,9 @@ inline DisplayScreen screen(DesktopRect geometry, std::string name = "screen", d
                             std::optional<DesktopRect> available = std::nullopt, double refreshRate = 60) {
     return DisplayScreen{std::move(name), geometry, available.value_or(geometry), ratio, refreshRate};
 }
+
+/// A level perch from x0 to x1 at height y.
+inline LineSegment perch(double x0, double x1, double y) { return LineSegment(Point{x0, y}, Point{x1, y}); }
 
 /// A window list the test sets; counts the questions asked of it.
 class FakeClientWindowSource final : public ClientWindowSource {

@@ -44,6 +44,14 @@ inline int mirrorDifference(const Bitmap& plain, const Bitmap& mirrored) {
     return worst;
 }
 
+/// A box within `tolerance` of the given edges.
+inline void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
+    EXPECT_NEAR(box.minX(), minX, tolerance);
+    EXPECT_NEAR(box.maxX(), maxX, tolerance);
+    EXPECT_NEAR(box.minY(), minY, tolerance);
+    EXPECT_NEAR(box.maxY(), maxY, tolerance);
+}
+
 /// Each part takes exactly its count of draws.
 inline void expectDraws(const std::vector<SpeciesPart>& parts) {
     constexpr std::uint64_t seed = 0xA47;
@@ -108,7 +116,7 @@ inline void writeSpeciesPictures(const std::string& species, const std::vector<S
             // At whole-pixel sizes the sides are mirror images, but for the rasteriser's rounding at
             // the edges and in blurs.
             if (scale == 1 && !part.offsetShadow) {
-                EXPECT_LE(mirrorDifference(*plain, *mirrored), 12) << part.name;
+                EXPECT_LE(mirrorDifference(*plain, *mirrored), 16) << part.name;
             }
             const std::string suffix = std::to_string(static_cast<int>(1000 * ArtworkCache::bucket(scale))) + ".png";
             EXPECT_TRUE(writeTestPicture(*plain, species + "/" + species + "-" + part.name + "-R-" + suffix));

@@ -35,6 +35,9 @@ public:
         ::posix_spawn_file_actions_init(&actions);
         // The write end must survive exec in the child; dup2 onto itself clears close-on-exec.
         ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], pipeFds[1]);
+        // None of the test's own streams: a server outliving a crashed test would keep the test
+        // runner waiting for them to close.
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
         ::posix_spawn_file_actions_destroy(&actions);

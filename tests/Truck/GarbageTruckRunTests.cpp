@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "Truck/GarbageTruckRun.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::infinity;
 constexpr double frame = 1.0 / 60;
 
 /// The planned route to a 64-point bin at x 1300 on a 1440-point display, Dock at the bottom.

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "Truck/SpeedProfile.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::infinity;
 
 void expectSample(const SpeedProfile& profile, double t, SpeedSample expected) {
     const SpeedSample s = profile.sample(t);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "Truck/TruckRoute.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::infinity;
 
 const TruckProportions art{3, 1.8, 0.25};
 const Rect mainDisplay{0, 0, 1440, 900};

@@ -3,12 +3,13 @@
 #include <limits>
 
 #include "Truck/TruckScale.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing::nan;
+using testing::infinity;
 constexpr double truckLength = 3.0909;
 
 TEST(TruckScale, HeightFollowsTheBinWithinTheRoadsCap) {

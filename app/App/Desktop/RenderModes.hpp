@@ -6,7 +6,9 @@
 
 namespace grubin {
 
-/// Runs a render mode when the arguments ask for one; its exit code, else nothing.
+/// The developer render modes, tried before anything else starts: the exit code when the
+/// arguments (program path first) ask for one, else nothing. They make no window and need no
+/// display.
 std::optional<int> runRenderMode(const QStringList& arguments);
 
 } // namespace grubin

@@ -20,6 +20,7 @@ PermissionCenter::PermissionCenter(std::filesystem::path homeTrashURL, MainLoop&
                                    std::shared_ptr<SerialQueue> probeQueue)
     : homeTrashURL_(std::move(homeTrashURL)),
       mainLoop_(mainLoop),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       becameActive_(becameActive),
       probe_(probe ? std::move(probe) : FullDiskAccessProbe(TrashScanner::canReadHomeTrash)),
       hasAccessibility_(isAccessibilityTrusted()),
@@ -27,16 +28,18 @@ PermissionCenter::PermissionCenter(std::filesystem::path homeTrashURL, MainLoop&
     hasFullDiskAccess_.set(probe_(homeTrashURL_));
 }
 
+PermissionCenter::~PermissionCenter() { relay_->close(); }
+
 PermissionCenter::Automation PermissionCenter::finderAutomationStatus(bool) { return Automation::granted; }
 
 void PermissionCenter::refresh() {
     hasAccessibility_.set(isAccessibilityTrusted());
     std::weak_ptr<PermissionCenter> weakSelf = weak_from_this();
-    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, mainLoop = &mainLoop_] {
+    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, relay = relay_] {
         if (weakSelf.expired()) return;
         const bool fullDiskAccess = probe(url);
         const Automation automation = finderAutomationStatus(false);
-        mainLoop->post([weakSelf, fullDiskAccess, automation] {
+        relay->post([weakSelf, fullDiskAccess, automation] {
             const auto self = weakSelf.lock();
             if (!self) return;
             self->hasFullDiskAccess_.set(fullDiskAccess);
@@ -88,10 +91,10 @@ void PermissionCenter::pollMissing() {
         return;
     }
     std::weak_ptr<PermissionCenter> weakSelf = weak_from_this();
-    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, mainLoop = &mainLoop_] {
+    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, relay = relay_] {
         if (weakSelf.expired()) return;
         const bool fullDiskAccess = probe(url);
-        mainLoop->post([weakSelf, fullDiskAccess] {
+        relay->post([weakSelf, fullDiskAccess] {
             const auto self = weakSelf.lock();
             if (!self) return;
             self->hasFullDiskAccess_.set(fullDiskAccess);

@@ -6,6 +6,7 @@
 
 #include "App/PermissionReporting.hpp"
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 #include "Foundation/SerialQueue.hpp"
 #include "Foundation/Signal.hpp"
 
@@ -46,6 +47,7 @@ public:
                                                   const Signal<>* becameActive = nullptr,
                                                   FullDiskAccessProbe probe = {},
                                                   std::shared_ptr<SerialQueue> probeQueue = nullptr);
+    ~PermissionCenter();
     PermissionCenter(const PermissionCenter&) = delete;
     PermissionCenter& operator=(const PermissionCenter&) = delete;
 
@@ -86,6 +88,8 @@ private:
 
     const std::filesystem::path homeTrashURL_;
     MainLoop& mainLoop_;
+    /// Closed when this goes: work on the queue may finish afterwards.
+    const std::shared_ptr<MainLoopRelay> relay_;
     const Signal<>* becameActive_;
     const FullDiskAccessProbe probe_;
 

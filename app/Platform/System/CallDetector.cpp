@@ -14,12 +14,14 @@ std::shared_ptr<CallDetector> CallDetector::make(MainLoop& mainLoop, bool inert,
 CallDetector::CallDetector(MainLoop& mainLoop, bool inert, std::shared_ptr<CallDevices> cameras,
                            std::shared_ptr<CallDevices> microphones)
     : mainLoop_(mainLoop),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       isInert_(inert),
       cameras_(std::move(cameras)),
       microphones_(std::move(microphones)),
       queue_(std::make_shared<SerialQueue>(queueLabel)) {}
 
 CallDetector::~CallDetector() {
+    relay_->close();
     queue_->post([queue = queue_, cameras = cameras_, microphones = microphones_] {
         if (cameras) cameras->removeAll();
         if (microphones) microphones->removeAll();
@@ -62,15 +64,14 @@ void CallDetector::stop() {
 
 void CallDetector::installListeners() {
     std::weak_ptr<CallDetector> weakSelf = weak_from_this();
-    MainLoop* mainLoop = &mainLoop_;
     // Device threads only hand on to the main thread.
-    auto changed = [weakSelf, mainLoop] {
-        mainLoop->post([weakSelf] {
+    auto changed = [weakSelf, relay = relay_] {
+        relay->post([weakSelf] {
             if (const auto self = weakSelf.lock()) self->evaluate();
         });
     };
-    auto devicesChanged = [weakSelf, mainLoop] {
-        mainLoop->post([weakSelf] {
+    auto devicesChanged = [weakSelf, relay = relay_] {
+        relay->post([weakSelf] {
             const auto self = weakSelf.lock();
             if (!self || !self->isRunning_) return;
             self->installListeners();
@@ -94,10 +95,10 @@ void CallDetector::evaluate() {
     }
     isReading_ = true;
     std::weak_ptr<CallDetector> weakSelf = weak_from_this();
-    queue_->post([weakSelf, cameras = cameras_, microphones = microphones_, mainLoop = &mainLoop_] {
+    queue_->post([weakSelf, cameras = cameras_, microphones = microphones_, relay = relay_] {
         if (weakSelf.expired()) return;
         const bool running = (cameras && cameras->isAnyRunning()) || (microphones && microphones->isAnyRunning());
-        mainLoop->post([weakSelf, running] {
+        relay->post([weakSelf, running] {
             const auto self = weakSelf.lock();
             if (!self) return;
             self->isReading_ = false;

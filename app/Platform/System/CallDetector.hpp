@@ -5,6 +5,7 @@
 
 #include "App/CallDetecting.hpp"
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 #include "Platform/System/CallDevices.hpp"
 
 namespace grubin {
@@ -57,6 +58,8 @@ private:
     void report(bool isInCall);
 
     MainLoop& mainLoop_;
+    /// Closed when the detector goes: a listener may still fire until its removal has run.
+    const std::shared_ptr<MainLoopRelay> relay_;
     const bool isInert_;
     const std::shared_ptr<CallDevices> cameras_;
     const std::shared_ptr<CallDevices> microphones_;

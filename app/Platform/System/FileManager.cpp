@@ -30,7 +30,8 @@ void DesktopFileManager::call(const char* method, const std::string& uri, const 
     auto message = QDBusMessage::createMethodCall(service, objectPath, interface, QString::fromLatin1(method));
     // URIs are ASCII by construction: every other byte is percent-encoded.
     message << QStringList{QString::fromLatin1(uri.data(), static_cast<qsizetype>(uri.size()))} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, callTimeoutMilliseconds));
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(message, callTimeoutMilliseconds), pendingCalls_.get());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [fallback = fallback_, fallbackUri](QDBusPendingCallWatcher* finished) {
                          if (finished->isError()) fallback(fallbackUri);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace grubin {
@@ -46,6 +48,9 @@ private:
 
     QDBusConnection bus_;
     OpenUri fallback_;
+    /// Parent of the calls still waiting for an answer: they end with the manager, so no late
+    /// answer reaches a fallback whose owner is gone.
+    std::unique_ptr<QObject> pendingCalls_ = std::make_unique<QObject>();
 };
 
 } // namespace grubin

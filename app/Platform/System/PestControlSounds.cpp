@@ -25,9 +25,12 @@ std::shared_ptr<PestControlSounds> PestControlSounds::make(MainLoop& mainLoop, s
 
 PestControlSounds::PestControlSounds(MainLoop& mainLoop, std::shared_ptr<Playback> playback, Synthesize synthesize)
     : mainLoop_(mainLoop),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       playback_(std::move(playback)),
       synthesize_(std::move(synthesize)),
       queue_(std::make_shared<SerialQueue>(queueLabel)) {}
+
+PestControlSounds::~PestControlSounds() { relay_->close(); }
 
 void PestControlSounds::play(Cue cue) {
     if (flags(cue).isCached) {
@@ -43,10 +46,10 @@ void PestControlSounds::prepare(Cue cue) {
     if (state.isCached || state.isPending) return;
     state.isPending = true;
     std::weak_ptr<PestControlSounds> weakSelf = weak_from_this();
-    queue_->post([weakSelf, queue = queue_, synthesize = synthesize_, mainLoop = &mainLoop_, cue] {
+    queue_->post([weakSelf, queue = queue_, synthesize = synthesize_, relay = relay_, cue] {
         if (weakSelf.expired()) return;
         auto samples = std::make_shared<const std::vector<float>>(synthesize(cue));
-        mainLoop->post([weakSelf, cue, samples = std::move(samples)] {
+        relay->post([weakSelf, cue, samples = std::move(samples)] {
             if (const auto self = weakSelf.lock()) self->deliver(cue, samples);
         });
     });

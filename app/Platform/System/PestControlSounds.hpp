@@ -8,6 +8,7 @@
 
 #include "App/ToolSoundPlaying.hpp"
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 #include "Models/Extermination.hpp"
 
 namespace grubin {
@@ -42,6 +43,7 @@ public:
     /// `synthesize` defaults to `samples`.
     static std::shared_ptr<PestControlSounds> make(MainLoop& mainLoop, std::shared_ptr<Playback> playback,
                                                    Synthesize synthesize = {});
+    ~PestControlSounds();
     PestControlSounds(const PestControlSounds&) = delete;
     PestControlSounds& operator=(const PestControlSounds&) = delete;
 
@@ -73,6 +75,8 @@ private:
     void deliver(Cue cue, std::shared_ptr<const std::vector<float>> samples);
 
     MainLoop& mainLoop_;
+    /// Closed when this goes: work on the queue may finish afterwards.
+    const std::shared_ptr<MainLoopRelay> relay_;
     const std::shared_ptr<Playback> playback_;
     const Synthesize synthesize_;
     std::array<Flags, allCases.size()> flags_{};

@@ -43,16 +43,18 @@ void ringQtBell() {
 } // namespace
 
 DesktopSystemSound::DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell)
-    : mainLoop_(mainLoop), bell_(bell ? std::move(bell) : ringQtBell), player_(std::make_shared<Player>()) {}
+    : relay_(std::make_shared<MainLoopRelay>(mainLoop)),
+      bell_(bell ? std::move(bell) : ringQtBell),
+      player_(std::make_shared<Player>()) {}
 
-DesktopSystemSound::~DesktopSystemSound() = default;
+DesktopSystemSound::~DesktopSystemSound() { relay_->close(); }
 
 void DesktopSystemSound::emptyTrash() {
     std::weak_ptr<Player> weakPlayer = player_;
-    player_->queue->post([weakPlayer, mainLoop = &mainLoop_, bell = bell_] {
+    player_->queue->post([weakPlayer, relay = relay_, bell = bell_] {
         auto player = weakPlayer.lock();
         if (!player || player->play(emptyTrashEventID)) return;
-        mainLoop->post(bell);
+        relay->post(bell);
     });
 }
 

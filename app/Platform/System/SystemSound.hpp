@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
 
 namespace grubin {
 
@@ -34,7 +35,8 @@ public:
 private:
     struct Player;
 
-    MainLoop& mainLoop_;
+    /// Closed when the sound goes: a playing that already began may still fail afterwards.
+    std::shared_ptr<MainLoopRelay> relay_;
     std::function<void()> bell_;
     std::shared_ptr<Player> player_;
 };

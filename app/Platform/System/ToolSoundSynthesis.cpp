@@ -8,7 +8,7 @@
 namespace grubin::ToolSoundSynthesis {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double rate = sampleRate;
 
 constexpr std::uint64_t shooSeed = 1409289242;

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,12 @@ std::optional<Bitmap> Bitmap::make(int width, int height) {
     auto pixels = allocate(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
     if (!pixels) return std::nullopt;
     return Bitmap(width, height, stride, std::move(pixels));
+}
+
+std::optional<int> Bitmap::wholeSide(double pixels) {
+    const double side = std::floor(pixels);
+    if (!(side >= 1 && side <= maximumSide)) return std::nullopt;
+    return static_cast<int>(side);
 }
 
 std::optional<Bitmap> Bitmap::copy() const {

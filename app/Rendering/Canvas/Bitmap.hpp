@@ -33,6 +33,9 @@ public:
 
     /// A fully transparent bitmap; none when a side is out of range or memory runs out.
     static std::optional<Bitmap> make(int width, int height);
+    /// The whole pixels of a length in pixels (its whole part), when that is a side a bitmap may
+    /// have; none for anything else, a length that is not finite included.
+    static std::optional<int> wholeSide(double pixels);
 
     Bitmap(Bitmap&&) noexcept = default;
     Bitmap& operator=(Bitmap&&) noexcept = default;

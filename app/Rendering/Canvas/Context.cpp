@@ -129,6 +129,9 @@ struct GraphicsState {
     double lineWidth = 1;
     LineCap lineCap = LineCap::butt;
     LineJoin lineJoin = LineJoin::miter;
+    /// Empty for solid lines.
+    std::vector<double> dashLengths;
+    double dashPhase = 0;
     double alpha = 1;
     BlendMode blendMode = BlendMode::normal;
     std::optional<Shadow> shadow;
@@ -244,6 +247,7 @@ struct Context::Implementation {
         case LineJoin::round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
         case LineJoin::bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
         }
+        cairo_set_dash(cr, state.dashLengths.data(), static_cast<int>(state.dashLengths.size()), state.dashPhase);
     }
 
     /// Paints `drawing` on `cr` with the operator already set there.
@@ -580,6 +584,14 @@ void Context::setStrokeColor(Color color) { implementation_->state.strokeColor =
 void Context::setLineWidth(double width) { implementation_->state.lineWidth = width; }
 void Context::setLineCap(LineCap cap) { implementation_->state.lineCap = cap; }
 void Context::setLineJoin(LineJoin join) { implementation_->state.lineJoin = join; }
+void Context::setLineDash(double phase, std::vector<double> lengths) {
+    GraphicsState& state = implementation_->state;
+    const bool usable = std::isfinite(phase) &&
+                        std::all_of(lengths.begin(), lengths.end(), [](double l) { return std::isfinite(l) && l >= 0; }) &&
+                        std::any_of(lengths.begin(), lengths.end(), [](double l) { return l > 0; });
+    state.dashLengths = usable ? std::move(lengths) : std::vector<double>();
+    state.dashPhase = usable ? phase : 0;
+}
 void Context::setAlpha(double alpha) { implementation_->state.alpha = unitInterval(alpha); }
 void Context::setBlendMode(BlendMode mode) { implementation_->state.blendMode = mode; }
 void Context::setShadow(Vector offset, double blur, Color color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Geometry/Point.hpp"
 #include "Geometry/Rect.hpp"
@@ -89,6 +90,10 @@ public:
     void setLineWidth(double width);
     void setLineCap(LineCap cap);
     void setLineJoin(LineJoin join);
+    /// Strokes dashed: `lengths` alternate drawn and skipped, in user-space lengths at the moment
+    /// of stroking, starting `phase` into the pattern. No lengths (or lengths that are negative,
+    /// not finite or all zero) stroke solid lines again.
+    void setLineDash(double phase, std::vector<double> lengths);
     /// Multiplies everything drawn, shadows included; clamped to 0...1.
     void setAlpha(double alpha);
     void setBlendMode(BlendMode mode);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,34 @@ std::optional<std::vector<unsigned char>> encode(const Bitmap& bitmap, std::stri
     return bytes;
 }
 
+std::uint32_t crc32(const unsigned char* data, std::size_t length) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(std::vector<unsigned char>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+/// Puts a pHYs chunk right after the header chunk, which every PNG starts with (8 signature
+/// bytes, then IHDR: length, type, 13 bytes of data, CRC).
+void insertDensity(std::vector<unsigned char>& png, std::uint32_t perMetre) {
+    constexpr std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    if (png.size() < afterHeader) return;
+    std::vector<unsigned char> chunk;
+    appendBigEndian(chunk, 9);
+    for (const char c : {'p', 'H', 'Y', 's'}) chunk.push_back(static_cast<unsigned char>(c));
+    appendBigEndian(chunk, perMetre);
+    appendBigEndian(chunk, perMetre);
+    chunk.push_back(1); // the unit is the metre
+    appendBigEndian(chunk, crc32(chunk.data() + 4, chunk.size() - 4));
+    png.insert(png.begin() + afterHeader, chunk.begin(), chunk.end());
+}
+
 bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -62,10 +91,27 @@ PngFailure writeFailure(const std::filesystem::path& file, int error) {
 
 } // namespace
 
-std::optional<PngFailure> writePng(const Bitmap& bitmap, const std::filesystem::path& file) {
+std::string describe(const PngFailure& failure, const std::filesystem::path& file) {
+    // A write failure's message starts with the file already.
+    if (failure.stage == PngFailure::Stage::write) return "Could not write " + failure.message;
+    return "Could not encode " + file.string() + ": " + failure.message;
+}
+
+std::optional<std::uint32_t> pixelsPerMetre(double pixelsPerPoint) {
+    constexpr double pointsPerMetre = 72 / 0.0254;
+    const double perMetre = std::round(pixelsPerPoint * pointsPerMetre);
+    if (!(perMetre >= 1) || perMetre > 2147483647.0) return std::nullopt;
+    return static_cast<std::uint32_t>(perMetre);
+}
+
+std::optional<PngFailure> writePng(const Bitmap& bitmap, const std::filesystem::path& file,
+                                   std::optional<double> pixelsPerPoint) {
     std::string reason;
-    const auto bytes = encode(bitmap, reason);
+    auto bytes = encode(bitmap, reason);
     if (!bytes) return PngFailure{PngFailure::Stage::encode, reason};
+    if (pixelsPerPoint) {
+        if (const auto perMetre = pixelsPerMetre(*pixelsPerPoint)) insertDensity(*bytes, *perMetre);
+    }
 
     std::string temporary = file.string() + ".XXXXXX";
     FileDescriptor fd(::mkstemp(temporary.data()));

@@ -11,6 +11,9 @@
 // frame, with only the properties that changed written.
 namespace grubin {
 
+/// The unit anchor point of a picture hung by its centre.
+inline constexpr Point centredAnchor{0.5, 0.5};
+
 /// A new layer on top of `parent`'s sublayers showing `image` (none: an empty layer) over
 /// (0, 0, size), with `anchor` as its unit anchor point.
 std::shared_ptr<Layer> addArtLayer(Layer& parent, std::shared_ptr<const Bitmap> image, Size size, Point anchor);

@@ -12,7 +12,7 @@ namespace grubin::effectart {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double tau = 2 * pi;
 
 double fractionalPart(double value) { return value - std::floor(value); }

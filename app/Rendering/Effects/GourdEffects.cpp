@@ -13,14 +13,13 @@ namespace grubin {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 constexpr Size haloSize{70, 70};
 constexpr Size vortexSize{96, 64};
 constexpr Size bodySize{44, 58};
 constexpr Size corkSize{16, 14};
 constexpr Size wakeSize{48, 22};
-constexpr Point centred{0.5, 0.5};
 /// The vortex's narrow end, (8, 32) of its frame, sits on the mouth.
 constexpr Point vortexAnchor{8.0 / 96, 0.5};
 /// Next to where the wake's threads meet, (43.2, 11) of its frame.
@@ -73,10 +72,10 @@ void GourdEffects::start(const GourdPortal& portal, SimulationTime time) {
     portal_ = portal;
     started_ = time.seconds;
     if (frame_ == portal.frame) {
-        halo_ = addArtLayer(*layer_, GourdArt::halo(), haloSize, centred);
+        halo_ = addArtLayer(*layer_, GourdArt::halo(), haloSize, centredAnchor);
         vortex_ = addArtLayer(*layer_, GourdArt::vortex().image(), vortexSize, vortexAnchor);
-        body_ = addArtLayer(*layer_, GourdArt::body(), bodySize, centred);
-        cork_ = addArtLayer(*layer_, GourdArt::cork(), corkSize, centred);
+        body_ = addArtLayer(*layer_, GourdArt::body(), bodySize, centredAnchor);
+        cork_ = addArtLayer(*layer_, GourdArt::cork(), corkSize, centredAnchor);
     }
     // Every layer has its first look before it is shown.
     update({}, time);

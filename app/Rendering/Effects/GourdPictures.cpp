@@ -14,7 +14,7 @@ namespace grubin::gourdart {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Lacquer, brass and cord: the palette of the gourd and its cork.
 constexpr std::uint32_t outlineInk = 0x190B22;

@@ -12,7 +12,7 @@ namespace grubin {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 constexpr Size sprayCanSize{30, 46};
 /// Just above the can's button, (15, 43) of its picture, sits on the nozzle.
@@ -22,7 +22,6 @@ constexpr Size flamethrowerSize{44, 26};
 /// The nozzle's mouth, (42, 13) of its picture.
 constexpr Point flamethrowerAnchor{42.0 / 44, 13.0 / 26};
 constexpr Size rippleSize{36, 36};
-constexpr Point centred{0.5, 0.5};
 
 /// Seconds the tool takes to fade and slide in, and to fade and slide out at the end.
 constexpr double fadeInTime = 0.24;
@@ -68,7 +67,7 @@ void PestToolEffects::start(Kind kind, const PestControlSource& source, Simulati
         case Kind::shoo: break;
         case Kind::spray:
             body_ = addArtLayer(*layer_, PestToolArt::spray(), sprayCanSize, sprayCanAnchor);
-            valve_ = addArtLayer(*layer_, PestToolArt::valve(), valveSize, centred);
+            valve_ = addArtLayer(*layer_, PestToolArt::valve(), valveSize, centredAnchor);
             break;
         case Kind::fire: body_ = addArtLayer(*layer_, PestToolArt::fire(), flamethrowerSize, flamethrowerAnchor); break;
         }
@@ -128,7 +127,7 @@ void PestToolEffects::placeRipples(std::span<const InsectPose> poses) {
         if (!(pose.shooFlash > 0) || !frame_.contains(pose.position)) continue;
         auto found = ripples_.find(pose.id);
         if (found == ripples_.end()) {
-            auto layer = addArtLayer(*layer_, PestToolArt::gust(), rippleSize, centred);
+            auto layer = addArtLayer(*layer_, PestToolArt::gust(), rippleSize, centredAnchor);
             found = ripples_.emplace(pose.id, Ripple{std::move(layer), 0}).first;
         }
         Ripple& ripple = found->second;

@@ -4,6 +4,7 @@
 
 #include "Geometry/Angle.hpp"
 #include "Geometry/Scalar.hpp"
+#include "Rendering/Rig/FlightShadow.hpp"
 #include "Rendering/Rig/InsectRig.hpp"
 
 namespace grubin {
@@ -13,17 +14,15 @@ namespace {
 using Angle::degrees;
 using Angle::pi;
 
-/// Flying, the rig grows this much per unit of altitude; its shadow grows and drifts further.
-constexpr double altitudeGrowth = 0.14;
-constexpr double shadowAltitudeGrowth = 0.35;
-constexpr double shadowOpacity = 0.36;
-constexpr double shadowAltitudeFade = 0.62;
-/// Shadow drift on the ground and per unit of altitude, at a body length of 20 points.
-constexpr double shadowDriftX = 1.4;
-constexpr double shadowDriftXPerAltitude = 16;
-constexpr double shadowDriftY = 2.2;
-constexpr double shadowDriftYPerAltitude = 26;
-constexpr double shadowReferenceLength = 20;
+using FlightShadow::altitudeGrowth;
+using FlightShadow::shadowAltitudeGrowth;
+using FlightShadow::shadowOpacity;
+using FlightShadow::shadowAltitudeFade;
+using FlightShadow::shadowDriftX;
+using FlightShadow::shadowDriftXPerAltitude;
+using FlightShadow::shadowDriftY;
+using FlightShadow::shadowDriftYPerAltitude;
+using FlightShadow::shadowReferenceLength;
 
 /// The factor that mirrors an angle of a paired part onto its side.
 double sideFactor(bool isLeft) { return isLeft ? -1 : 1; }

@@ -4,6 +4,7 @@
 
 #include "Geometry/Angle.hpp"
 #include "Rendering/Layers/Transaction.hpp"
+#include "Rendering/Rig/FlightShadow.hpp"
 
 namespace grubin {
 
@@ -18,13 +19,12 @@ constexpr double charVisible = 0.01;
 constexpr double charBaseOpacity = 0.3;
 constexpr double charOpacityRange = 0.62;
 
-/// The rig grows a flying insect by this much per unit of altitude.
-constexpr double altitudeGrowth = 0.14;
-constexpr double shadowAltitudeGrowth = 0.35;
+using FlightShadow::altitudeGrowth;
+using FlightShadow::shadowAltitudeFade;
+using FlightShadow::shadowAltitudeGrowth;
+using FlightShadow::shadowOpacity;
+using FlightShadow::shadowReferenceLength;
 constexpr double crumbleShrink = 0.3;
-constexpr double shadowOpacity = 0.36;
-constexpr double shadowAltitudeFade = 0.62;
-constexpr double shadowReferenceLength = 20;
 
 bool movedPast(Point last, Point now) {
     return std::isnan(last.x) || std::abs(now.x - last.x) > positionThreshold ||

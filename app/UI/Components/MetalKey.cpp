@@ -15,7 +15,7 @@
 namespace grubin {
 namespace {
 
-constexpr double disabledOpacity = 0.4;
+constexpr double keyDisabledOpacity = 0.4;
 constexpr double wellCornerRadius = 6.5;
 
 } // namespace
@@ -107,7 +107,7 @@ QSize MetalKey::sizeHint() const {
 void MetalKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double travel = travel_.travel();
-    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [&](QPainter& target) {
+    paintWithOpacity(painter, rect(), isEnabled() ? 1 : keyDisabledOpacity, [&](QPainter& target) {
         if (travel != 0) {
             LayerCache::shared().draw(target, {"MetalKey.well"}, rect(),
                                       [&](QPainter& picture) { MetalKeyFace::paintWell(picture, keyFrame()); });

@@ -25,7 +25,7 @@ constexpr double stripCornerRadius = 5;
 // Key edges are in points; a hundredth of one is out of sight.
 constexpr double keyTolerance = 0.01;
 
-QFont titleFont() { return Typeface::label(11, QFont::Bold); }
+QFont segmentTitleFont() { return Typeface::label(11, QFont::Bold); }
 
 } // namespace
 
@@ -77,7 +77,7 @@ void MetalSegmented::rebuildSegments() {
 
 void MetalSegmented::layoutSegments() {
     std::vector<double> titleWidths;
-    for (const QString& title : titles_) titleWidths.push_back(naturalWidth(title, titleFont()));
+    for (const QString& title : titles_) titleWidths.push_back(naturalWidth(title, segmentTitleFont()));
     frames_.clear();
     double left = marginSide;
     for (const double width : segmentWidths(titleWidths, compact_)) {
@@ -197,7 +197,7 @@ void MetalSegmented::paintSegment(QPainter& painter, int index) const {
     const double f = std::clamp(on, 0.0, 1.0);
     const HardShadow relief{mixed(unlit.color, lit.color, f), unlit.offset + (lit.offset - unlit.offset) * f};
     drawLine(painter, frame.translated(0, 0.5 * on), Qt::AlignHCenter,
-             {titles_[index], titleFont(), mixed(SrgbColor::grey(0.25), Qt::white, on), relief, 1});
+             {titles_[index], segmentTitleFont(), mixed(SrgbColor::grey(0.25), Qt::white, on), relief, 1});
     if (travel > 0) painter.fillRect(frame, black(0.14 * travel));
 }
 

@@ -18,7 +18,7 @@ constexpr double titleKerning = 1.2;
 // Wide enough for a heading's subtitle before the layout sets a width.
 constexpr int preferredWidth = 320;
 
-QFont titleFont() { return withKerning(Typeface::label(11, QFont::Bold), titleKerning); }
+QFont headingFont() { return withKerning(Typeface::label(11, QFont::Bold), titleKerning); }
 QFont subtitleFont() { return Typeface::label(11.5, QFont::Normal); }
 
 constexpr int subtitleFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
@@ -44,7 +44,7 @@ void SectionHeading::setSubtitle(std::optional<QString> subtitle) {
     update();
 }
 
-double SectionHeading::titleHeight() const { return QFontMetricsF(titleFont()).height(); }
+double SectionHeading::titleHeight() const { return QFontMetricsF(headingFont()).height(); }
 
 double SectionHeading::subtitleHeight(double width) const {
     if (!subtitle_) return 0;
@@ -67,7 +67,7 @@ void SectionHeading::paintEvent(QPaintEvent*) {
     const double width = this->width();
     double top = 0;
     drawLine(painter, QRectF(0, top, width, titleHeight()), Qt::AlignLeft,
-             {shownTitle(), titleFont(), Palette::inkSecondary, engraved(), 1});
+             {shownTitle(), headingFont(), Palette::inkSecondary, engraved(), 1});
     top += titleHeight() + spacing;
     if (subtitle_) {
         const double height = subtitleHeight(width);

@@ -20,7 +20,7 @@
 namespace grubin {
 namespace {
 
-constexpr double disabledOpacity = 0.5;
+constexpr double switchDisabledOpacity = 0.5;
 // Round the knob, the reach of its shadow.
 constexpr double knobShadowRoom = 3;
 constexpr double markingPadding = 10;
@@ -129,7 +129,7 @@ void SkeuoSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const SwitchTrack shown = track();
     const bool atRest = (shown.onAmount == 0 || shown.onAmount == 1) && shown.heldAmount == 0;
-    paintWithOpacity(painter, rect(), isEnabled() ? 1 : disabledOpacity, [&](QPainter& target) {
+    paintWithOpacity(painter, rect(), isEnabled() ? 1 : switchDisabledOpacity, [&](QPainter& target) {
         const QRectF frame = trackFrame();
         if (atRest) {
             LayerCache::shared().draw(target, {"SkeuoSwitch", {shown.onAmount}}, rect(),

@@ -15,7 +15,7 @@ namespace {
 
 using Activity = InsectAgent::Activity;
 
-constexpr double frame = 0.05;
+using testsupport::frame;
 
 /// A seeded simulation with real ants and the site in the middle of one display.
 struct AntScene {

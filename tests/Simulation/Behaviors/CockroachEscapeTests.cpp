@@ -18,7 +18,7 @@ using testsupport::AgentDriver;
 using testsupport::testWorld;
 
 constexpr double body = 40;
-constexpr double walkPace = 2.4 * body;
+constexpr double cockroachWalkPace = 2.4 * body;
 
 struct Bolting : ::testing::Test {
     CockroachBehavior behavior;
@@ -54,7 +54,7 @@ TEST_F(Bolting, AStartleBoltsToAHideoutBeyondTheNearestEdge) {
     ASSERT_TRUE(agent.hideout);
     EXPECT_EQ(agent.waypoints[1], *agent.hideout);
     EXPECT_FALSE(onDisplays(*agent.hideout));
-    EXPECT_EQ(agent.speed, 2 * walkPace);
+    EXPECT_EQ(agent.speed, 2 * cockroachWalkPace);
     EXPECT_TRUE(behavior.mayBeOffscreen(agent));
 }
 
@@ -79,7 +79,7 @@ TEST_F(Bolting, APanicJinksTwiceAndRunsFaster) {
         EXPECT_TRUE(driver.world.topology->region(agent.waypoints[i], -0.5 * body + 1e-9).has_value());
     }
     EXPECT_FALSE(onDisplays(agent.waypoints[3]));
-    EXPECT_EQ(agent.speed, 3 * walkPace);
+    EXPECT_EQ(agent.speed, 3 * cockroachWalkPace);
     // The run pace of 9 body lengths per second, 12 % faster in a panic.
     double fastest = 0;
     for (int i = 0; i < 40 && agent.activity == Activity::fleeing; ++i) {

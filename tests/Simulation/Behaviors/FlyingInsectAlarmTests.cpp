@@ -13,7 +13,7 @@ namespace {
 using Activity = InsectAgent::Activity;
 using testsupport::FlightScenario;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 /// A calm insect resting on the ground without shuffling.
 InsectAgent& rester(FlightScenario& scene, InsectSpecies species, std::uint64_t seed, Point at = {700, 450}) {

@@ -21,7 +21,7 @@ namespace {
 using Activity = InsectAgent::Activity;
 using testsupport::testWorld;
 
-constexpr double frame = 1.0 / 60;
+constexpr double displayFrame = 1.0 / 60;
 
 /// Cockroaches and stag beetles in the real simulation, with only their own behaviours.
 InsectSimulation::Behaviors walkers() {
@@ -46,7 +46,7 @@ TEST(WalkerScenario, GuestsArriveFeedAndKeepToTheDisplays) {
 
     std::map<std::string, std::set<Activity>> seen;
     for (int i = 0; i < 60 * 400; ++i) {
-        simulation.step(frame, world);
+        simulation.step(displayFrame, world);
         for (const auto& agent : simulation.agents()) {
             seen[agent->id].insert(agent->activity);
             const bool mayBeAway = agent->isEntering || agent->activity == Activity::departing ||
@@ -81,14 +81,14 @@ TEST(WalkerScenario, AClickMakesACockroachBoltAndHideAndABeetlePlayDead) {
     std::shared_ptr<InsectAgent> roach;
     std::shared_ptr<InsectAgent> beetle;
     for (int i = 0; i < 60 * 300 && !(roach && beetle); ++i) {
-        simulation.step(frame, world);
+        simulation.step(displayFrame, world);
         if (!roach) roach = feeding("cockroach-0");
         if (!beetle) beetle = feeding("stagBeetle-0");
     }
     ASSERT_TRUE(roach && beetle);
 
     world.cursor.clicks = {roach->position, beetle->position};
-    simulation.step(frame, world);
+    simulation.step(displayFrame, world);
     world.cursor.clicks.clear();
     EXPECT_EQ(roach->activity, Activity::fleeing);
     EXPECT_TRUE(roach->isPanicking);
@@ -96,7 +96,7 @@ TEST(WalkerScenario, AClickMakesACockroachBoltAndHideAndABeetlePlayDead) {
 
     bool hid = false;
     for (int i = 0; i < 60 * 10 && !hid; ++i) {
-        simulation.step(frame, world);
+        simulation.step(displayFrame, world);
         hid = roach->activity == Activity::hiding;
     }
     ASSERT_TRUE(hid);
@@ -109,7 +109,7 @@ TEST(WalkerScenario, SprayAndFireEndEveryWalkerInItsOwnTime) {
         InsectSimulation simulation(31, walkers());
         WorldSnapshot world = testWorld();
         simulation.setGuests(roster());
-        for (int i = 0; i < 60 * 90; ++i) simulation.step(frame, world);
+        for (int i = 0; i < 60 * 90; ++i) simulation.step(displayFrame, world);
         ASSERT_EQ(simulation.agents().size(), 4u);
         // One cockroach has just run off to hide: it vanishes without dying on screen.
         const auto hidden = simulation.agents()[0];
@@ -131,7 +131,7 @@ TEST(WalkerScenario, SprayAndFireEndEveryWalkerInItsOwnTime) {
         std::map<std::string, std::shared_ptr<InsectAgent>> held;
         for (const auto& agent : simulation.agents()) held[agent->id] = agent;
         while (simulation.isExterminating() && simulation.time() < start + 30) {
-            simulation.step(frame, world);
+            simulation.step(displayFrame, world);
             for (auto& [id, agent] : held) {
                 if (agent && agent->isGone) {
                     lasted[id] = simulation.time() - agent->demise->exposedAt;
@@ -146,7 +146,7 @@ TEST(WalkerScenario, SprayAndFireEndEveryWalkerInItsOwnTime) {
         EXPECT_TRUE(vanished.count(hidden->id));
         EXPECT_LT(vanished.size(), 4u);
         for (const auto& [id, seconds] : lasted) {
-            EXPECT_NEAR(seconds, vanished.count(id) ? 0 : expected[id], frame) << id;
+            EXPECT_NEAR(seconds, vanished.count(id) ? 0 : expected[id], displayFrame) << id;
         }
     }
 }
@@ -159,7 +159,7 @@ TEST(WalkerScenario, EqualSeedsReplayExactly) {
         std::vector<InsectPose> poses;
         for (int i = 0; i < 60 * 120; ++i) {
             if (i == 60 * 60) world.cursor.clicks = {{1320, 20}};
-            simulation.step(frame, world);
+            simulation.step(displayFrame, world);
             world.cursor.clicks.clear();
             const auto& visible = simulation.visiblePoses();
             poses.insert(poses.end(), visible.begin(), visible.end());

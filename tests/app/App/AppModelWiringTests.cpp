@@ -246,6 +246,87 @@ TEST(AppModelWiring, ClosuresHoldTheModelWeakly) {
     EXPECT_EQ(bench.infestation->phase(), InfestationPhase::vacant());
 }
 
+/// The bench's main loop, counting the one-shot timers asked of it.
+class CountingMainLoop final : public MainLoop {
+public:
+    explicit CountingMainLoop(MainLoop& loop) : loop_(loop) {}
+
+    void post(std::function<void()> task) override { loop_.post(std::move(task)); }
+    TimerToken postAfter(TimeInterval delay, std::function<void()> task) override {
+        oneShots += 1;
+        return loop_.postAfter(delay, std::move(task));
+    }
+    TimerToken repeating(TimeInterval interval, TimeInterval tolerance, std::function<void()> task) override {
+        return loop_.repeating(interval, tolerance, std::move(task));
+    }
+    TimeInterval now() const override { return loop_.now(); }
+
+    int oneShots = 0;
+
+private:
+    MainLoop& loop_;
+};
+
+TEST(AppModelWiring, AmongTheSettingsOnlyTheQuietHoursRescheduleTheDeadline) {
+    AppModelBench bench;
+    CountingMainLoop loop(bench.loop);
+    bench.infestation->pause(600);
+    const auto model = AppModel::make(bench.dependencies(), loop);
+    EXPECT_EQ(loop.oneShots, 1);
+
+    model->update([](AppSettings& settings) {
+        settings.general.playSounds = false;
+        settings.habits.scatterDuration = 20;
+    });
+    EXPECT_EQ(loop.oneShots, 1);
+
+    model->update([](AppSettings& settings) {
+        settings.quiet.hours.isEnabled = true;
+        settings.quiet.hours.start = 1380;
+    });
+    EXPECT_EQ(loop.oneShots, 2);
+    // The pause still ends first.
+    bench.loop.advance(600.1);
+    EXPECT_FALSE(model->isPaused());
+}
+
+TEST(AppModelWiring, PreviewTogglesEndTheirOwnPreviewElseStartOne) {
+    const std::optional<InsectSpecies> wholeList = std::nullopt;
+    struct Case {
+        const char* name;
+        std::optional<std::optional<InsectSpecies>> running;
+        std::optional<InsectSpecies> toggled;
+        /// The species previewed afterwards (none: the whole list) and for how long; no length:
+        /// no preview.
+        std::optional<InsectSpecies> species;
+        std::optional<TimeInterval> length;
+    };
+    const Case cases[] = {
+        {"open house from nothing", std::nullopt, wholeList, wholeList, AppModel::openHouseDuration},
+        {"open house ends", wholeList, wholeList, wholeList, std::nullopt},
+        {"species from nothing", std::nullopt, InsectSpecies::ant, InsectSpecies::ant, AppModel::speciesPreviewDuration},
+        {"the same species ends", InsectSpecies::ant, InsectSpecies::ant, wholeList, std::nullopt},
+        {"another species takes over", InsectSpecies::fruitFly, InsectSpecies::ant, InsectSpecies::ant,
+         AppModel::speciesPreviewDuration},
+        {"a species during an open house", wholeList, InsectSpecies::ant, InsectSpecies::ant,
+         AppModel::speciesPreviewDuration},
+    };
+    for (const Case& testCase : cases) {
+        AppModelBench bench;
+        const auto model = bench.build();
+        if (testCase.running) bench.infestation->startPreview(300, *testCase.running);
+        if (testCase.toggled) {
+            model->toggleSpeciesPreview(*testCase.toggled);
+        } else {
+            model->togglePreview();
+        }
+        ASSERT_EQ(model->isPreviewing(), testCase.length.has_value()) << testCase.name;
+        if (!testCase.length) continue;
+        EXPECT_EQ(model->infestation().previewedSpecies(), testCase.species) << testCase.name;
+        EXPECT_EQ(model->phase().until(), bench.now() + *testCase.length) << testCase.name;
+    }
+}
+
 TEST(AppModelWiring, SettingBindingsReadAndWriteOneSetting) {
     AppModelBench bench;
     const auto model = bench.build();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <filesystem>
@@ -36,6 +37,13 @@ QMessageBox* shownBox() {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
     }
     return nullptr;
+}
+
+/// Whether a closed box went away: it deletes itself later, when the event loop gets to it, as
+/// the program's loop would.
+bool deletedAfterClosing(const QPointer<QMessageBox>& box) {
+    return testing::pumpQtUntil([&] { return box.isNull(); },
+                                [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
 }
 
 QPushButton* button(QMessageBox& box, QMessageBox::ButtonRole role) {
@@ -140,7 +148,7 @@ TEST(AppModelAlerts, TheQuestionAnswersOnceWhenItCloses) {
         EXPECT_TRUE(answers.empty());
         box->checkBox()->setChecked(testCase.tick);
         button(*box, testCase.press)->click();
-        ASSERT_TRUE(testing::pumpQtUntil([] { return shownBox() == nullptr; }));
+        ASSERT_TRUE(deletedAfterClosing(box));
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0], testCase.expected);
     }
@@ -154,7 +162,7 @@ TEST(AppModelAlerts, ANoticeIsShownWithoutWaiting) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->informativeText().toStdString(), "a: busy");
     box->buttons().front()->click();
-    EXPECT_TRUE(testing::pumpQtUntil([] { return shownBox() == nullptr; }));
+    EXPECT_TRUE(deletedAfterClosing(box));
 }
 
 } // namespace

@@ -10,21 +10,15 @@
 #include "Platform/System/CameraDevices.hpp"
 #include "Support/PulseAudioServer.hpp"
 #include "Trash/TrashTestSupport.hpp"
+#include "Support/Eventually.hpp"
 
 namespace grubin {
 namespace {
 
+using testing::eventually;
+
 namespace fs = std::filesystem;
 using testing::writeFile;
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class CameraDevicesTest : public ::testing::Test {
 protected:

@@ -102,6 +102,19 @@ TEST_F(FileManagerTest, WithoutAFileManagerOnTheBusTheFolderOpensInstead) {
     EXPECT_EQ(fallbackUris, (std::vector<std::string>{"file:///tmp/Trash/files", "file:///tmp/Trash/files"}));
 }
 
+TEST_F(FileManagerTest, AManagerGoneBeforeTheAnswerOpensNothing) {
+    std::vector<std::string> goneUris;
+    {
+        DesktopFileManager gone(*client, [&](const std::string& uri) { goneUris.push_back(uri); });
+        gone.showFolder("/tmp/Trash/gone");
+    }
+    // Answers come in the order of the calls: once the later one is in, the earlier one was too.
+    auto manager = fileManager();
+    manager.showFolder("/tmp/Trash/files");
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return fallbackUris.size() == 1; }));
+    EXPECT_TRUE(goneUris.empty());
+}
+
 TEST(FileManagerWithoutBus, TheFolderOpensAtOnce) {
     testing::QtTestApplication<QCoreApplication> application;
     std::vector<std::string> fallbackUris;

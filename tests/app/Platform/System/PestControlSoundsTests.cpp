@@ -8,6 +8,7 @@
 #include "Platform/System/CueMixer.hpp"
 #include "Platform/System/MixedCuePlayback.hpp"
 #include "Platform/System/PestControlSounds.hpp"
+#include "Support/AudioDriver.hpp"
 #include "Support/MainLoopWaiting.hpp"
 
 namespace grubin {
@@ -120,7 +121,8 @@ TEST(CueMixer, PlaysEachCueOnceRestartsItAndMixes) {
 }
 
 TEST(MixedCuePlayback, OpensAtTheFirstPlayAndPausesOnceSilent) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The hint, not the environment: a driver another test chose by hint would win over it.
+    testing::useAudioDriver("dummy");
     ManualMainLoop loop;
     {
         MixedCuePlayback playback(loop);
@@ -141,7 +143,6 @@ TEST(MixedCuePlayback, OpensAtTheFirstPlayAndPausesOnceSilent) {
             return playback.isPaused();
         }));
     }
-    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace

@@ -6,18 +6,12 @@
 
 #include "Platform/System/PulseMicrophones.hpp"
 #include "Support/PulseAudioServer.hpp"
+#include "Support/Eventually.hpp"
 
 namespace grubin {
 namespace {
 
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testing::eventually;
 
 TEST(PulseMicrophones, WithoutAServerNothingIsInUse) {
     testing::TemporaryFolder folder;

@@ -20,7 +20,7 @@ std::vector<LineSegment> windowPerches(const std::vector<PerchWindow>& frontToBa
     return perches;
 }
 
-LineSegment perch(double x0, double x1, double y) { return LineSegment(Point{x0, y}, Point{x1, y}); }
+using testing::perch;
 
 TEST(WindowPerches, AMenuBarGivesAPerchAlongItsLowerEdge) {
     const std::vector<ScreenRegion> screens{{1, Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 876)},

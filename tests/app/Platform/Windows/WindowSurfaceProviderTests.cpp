@@ -16,7 +16,7 @@ ClientWindow client(std::uint32_t id, DesktopRect bounds, WindowType type = Wind
     return window;
 }
 
-LineSegment perch(double x0, double x1, double y) { return LineSegment(Point{x0, y}, Point{x1, y}); }
+using testing::perch;
 
 class WindowSurfaceProviderTest : public ::testing::Test {
 protected:

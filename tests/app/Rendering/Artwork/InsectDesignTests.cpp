@@ -105,8 +105,43 @@ TEST(InsectDesignCatalog, EverySpeciesHasARiggableDesign) {
             for (int row = 0; row < image->height() && !painted; ++row) {
                 for (int x = 0; x < image->width() && !painted; ++x) painted = image->pixel(x, row).alpha > 0;
             }
-            EXPECT_TRUE(painted) << name;
+            // The swallowtail's wings foreshorten and never show their blur part, which is empty.
+            const bool isEmpty = c.species == InsectSpecies::swallowtail && name == "wingBlur";
+            EXPECT_EQ(painted, !isEmpty) << name;
         }
+    }
+}
+
+TEST(InsectDesignCatalog, FlyingSpeciesCarryTheirWingsMouthsAndMeal) {
+    enum class Mouth { none, proboscis, mandibles };
+    struct Case {
+        InsectSpecies species;
+        bool elytra;
+        bool wingsHiddenAtRest;
+        bool wingStrokesShow;
+        Mouth mouth;
+        bool bloodMeal;
+    };
+    const Case cases[] = {
+        {InsectSpecies::fruitFly, false, false, false, Mouth::proboscis, false},
+        {InsectSpecies::ladybug, true, true, false, Mouth::none, false},
+        {InsectSpecies::mosquito, false, false, false, Mouth::proboscis, true},
+        {InsectSpecies::mothFly, false, false, true, Mouth::none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.species)));
+        const InsectDesign& design = InsectDesignCatalog::shared().design(c.species);
+        ASSERT_TRUE(design.wings);
+        EXPECT_EQ(design.elytra.has_value(), c.elytra);
+        EXPECT_EQ(design.wings->hiddenAtRest, c.wingsHiddenAtRest);
+        EXPECT_EQ(design.wings->showsStrokes, c.wingStrokesShow);
+        const Mouth mouth = design.mouth.proboscis() ? Mouth::proboscis
+                            : design.mouth.mandibles() ? Mouth::mandibles
+                                                       : Mouth::none;
+        EXPECT_EQ(mouth, c.mouth);
+        EXPECT_EQ(design.bloodMeal.has_value(), c.bloodMeal);
+        EXPECT_TRUE(design.antennae);
+        EXPECT_FALSE(design.crumb);
     }
 }
 

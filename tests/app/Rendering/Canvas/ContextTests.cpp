@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "Rendering/Canvas/Context.hpp"
 
@@ -60,6 +61,45 @@ TEST(Context, FreshStateStrokesOnePixelButtCappedMitered) {
     EXPECT_EQ(alphaAt(bitmap, 5, 6), 0); // width 1
     EXPECT_EQ(alphaAt(bitmap, 5, 4), 0);
     EXPECT_EQ(alphaAt(bitmap, 10, 10), 255); // the mitred outer corner
+}
+
+TEST(Context, DashesAreUserSpaceLengthsAndLiveInTheStateStack) {
+    Bitmap bitmap = blank(40, 12);
+    {
+        Context context(bitmap);
+        context.scale(2, 2);
+        context.save();
+        // At twice the pixels, a 3-on 2-off dash covers 6 pixels and skips 4.
+        context.setLineDash(0, {3, 2});
+        context.setLineWidth(1);
+        context.moveTo({0, 4.5});
+        context.lineTo({20, 4.5});
+        context.strokePath();
+        context.restore();
+        context.moveTo({0, 1.5});
+        context.lineTo({20, 1.5});
+        context.strokePath();
+    }
+    for (const int x : {0, 5, 10, 15, 20}) EXPECT_EQ(alphaAt(bitmap, x, 9), 255) << x;
+    for (const int x : {6, 9, 16, 19}) EXPECT_EQ(alphaAt(bitmap, x, 9), 0) << x;
+    // Restored: solid again.
+    for (const int x : {6, 9, 16, 19}) EXPECT_EQ(alphaAt(bitmap, x, 3), 255) << x;
+}
+
+TEST(Context, UnusableDashesStrokeSolidLines) {
+    for (const std::vector<double>& lengths :
+         {std::vector<double>{}, {0, 0}, {-1, 2}, {NAN, 2}, {INFINITY, 1}}) {
+        Bitmap bitmap = blank(20, 4);
+        {
+            Context context(bitmap);
+            context.setLineDash(0, lengths);
+            context.setLineWidth(2);
+            context.moveTo({0, 2});
+            context.lineTo({20, 2});
+            context.strokePath();
+        }
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(alphaAt(bitmap, x, 1), 255) << x;
+    }
 }
 
 TEST(Context, ColoursAndShadowLiveInTheStateStack) {

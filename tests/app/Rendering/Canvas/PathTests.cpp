@@ -8,7 +8,7 @@
 namespace grubin {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 void expectRectNear(const Rect& actual, const Rect& expected, double tolerance = 1e-9) {
     EXPECT_NEAR(actual.minX(), expected.minX(), tolerance);

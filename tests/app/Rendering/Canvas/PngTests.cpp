@@ -2,10 +2,12 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "Rendering/Canvas/Context.hpp"
@@ -58,6 +60,8 @@ TEST(WritePng, ReportsAWriteFailureAndKeepsTheOldFile) {
     ASSERT_TRUE(missingFolder);
     EXPECT_EQ(missingFolder->stage, PngFailure::Stage::write);
     EXPECT_FALSE(missingFolder->message.empty());
+    EXPECT_EQ(describe(*missingFolder, folder.path() / "missing" / "sample.png"),
+              "Could not write " + (folder.path() / "missing" / "sample.png").string() + ": No such file or directory");
 
     // A folder in the file's place: the rename fails and the folder stays.
     const std::filesystem::path occupied = folder.path() / "occupied.png";
@@ -68,6 +72,39 @@ TEST(WritePng, ReportsAWriteFailureAndKeepsTheOldFile) {
     EXPECT_EQ(blocked->stage, PngFailure::Stage::write);
     EXPECT_EQ(contentsOf(occupied / "keep"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+/// The pixels per metre a PNG file records, when it has a pHYs chunk in metres.
+std::optional<std::uint32_t> recordedDensity(const std::string& png) {
+    const auto at = png.find("pHYs");
+    if (at == std::string::npos || png.size() < at + 13) return std::nullopt;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i])); };
+    const std::uint32_t x = byte(at + 4) << 24 | byte(at + 5) << 16 | byte(at + 6) << 8 | byte(at + 7);
+    const std::uint32_t y = byte(at + 8) << 24 | byte(at + 9) << 16 | byte(at + 10) << 8 | byte(at + 11);
+    if (x != y || byte(at + 12) != 1) return std::nullopt;
+    return x;
+}
+
+TEST(WritePng, RecordsADensityOnlyWhenAsked) {
+    testing::TemporaryFolder folder;
+    const Bitmap bitmap = sample();
+    ASSERT_FALSE(writePng(bitmap, folder / "plain.png"));
+    ASSERT_FALSE(writePng(bitmap, folder / "double.png", 2.0));
+    ASSERT_FALSE(writePng(bitmap, folder / "unusable.png", NAN));
+    EXPECT_EQ(recordedDensity(contentsOf(folder / "plain.png")), std::nullopt);
+    EXPECT_EQ(recordedDensity(contentsOf(folder / "double.png")), 5669u); // 144 per inch
+    EXPECT_EQ(recordedDensity(contentsOf(folder / "unusable.png")), std::nullopt);
+
+    // The chunk is well formed: the file still reads back.
+    cairo_surface_t* read = cairo_image_surface_create_from_png((folder / "double.png").c_str());
+    EXPECT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(read);
+}
+
+TEST(WritePng, PixelsPerMetre) {
+    EXPECT_EQ(pixelsPerMetre(1), 2835u);
+    EXPECT_EQ(pixelsPerMetre(2), 5669u);
+    for (const double unusable : {0.0, -1.0, double(NAN), double(INFINITY), 1e300}) EXPECT_EQ(pixelsPerMetre(unusable), std::nullopt);
 }
 
 } // namespace

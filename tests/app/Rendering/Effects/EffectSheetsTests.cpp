@@ -1,6 +1,6 @@
 // Pictures to look at: every effect, gourd and tool picture, and contact sheets of a spray wave, a
 // fire wave, a gourd show and the tool visuals at chosen times, rendered through the layer tree
-// of a display's stage. Written to the tests' output folder under effects/.
+// of a sheetDisplay's stage. Written to the tests' output folder under effects/.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ using testsupport::ContactSheet;
 using testsupport::EffectStage;
 using testsupport::straight;
 
-constexpr double pi = std::numbers::pi;
-const Rect display(0, 0, 640, 400);
+using std::numbers::pi;
+const Rect sheetDisplay(0, 0, 640, 400);
 constexpr double frameStep = 1.0 / 30;
 
 /// The part `area` (points) of a stage picture drawn at `scale`.
@@ -85,7 +85,7 @@ TEST(EffectSheets, EveryPictureIsWrittenToBeLookedAt) {
     writePicture("tool-gust", *PestToolArt::gust());
 }
 
-/// The guests of the shows: scattered over the display, facing every way.
+/// The guests of the shows: scattered over the sheetDisplay, facing every way.
 std::vector<InsectPose> guests() {
     const Point places[] = {{110, 90},  {230, 150}, {380, 80},  {520, 140}, {90, 260},
                             {260, 300}, {420, 240}, {560, 300}, {330, 200}, {170, 200}};
@@ -104,14 +104,14 @@ std::vector<InsectPose> guests() {
     return poses;
 }
 
-PestControlSource toolSource() { return *PestControlSource::make(std::nullopt, std::vector{display}); }
+PestControlSource toolSource() { return *PestControlSource::make(std::nullopt, std::vector{sheetDisplay}); }
 
 /// Runs a stage at 30 frames per second from 0 to the last chosen time, taking a picture at each
 /// chosen time; `posesAt` gives the poses of a moment.
 ContactSheet runShow(EffectStage& stage, const std::vector<double>& times,
                      const std::function<std::vector<InsectPose>(double)>& posesAt,
                      const std::function<void(double, const Bitmap&)>& check = {}) {
-    ContactSheet sheet(2, static_cast<int>(display.width()), static_cast<int>(display.height()));
+    ContactSheet sheet(2, static_cast<int>(sheetDisplay.width()), static_cast<int>(sheetDisplay.height()));
     double t = 0;
     for (const double chosen : times) {
         for (; t < chosen - 1e-9; t = std::min(t + frameStep, chosen)) {
@@ -126,7 +126,7 @@ ContactSheet runShow(EffectStage& stage, const std::vector<double>& times,
 }
 
 TEST(EffectSheets, ASprayWave) {
-    EffectStage stage(display);
+    EffectStage stage(sheetDisplay);
     const PestControlSource source = toolSource();
     const Nozzle nozzle = source.nozzle();
     stage.tool.start(PestToolEffects::Kind::spray, source, SimulationTime{500});
@@ -157,7 +157,7 @@ TEST(EffectSheets, ASprayWave) {
 }
 
 TEST(EffectSheets, AFireWave) {
-    EffectStage stage(display);
+    EffectStage stage(sheetDisplay);
     const PestControlSource source = toolSource();
     const Nozzle nozzle = source.nozzle();
     stage.tool.start(PestToolEffects::Kind::fire, source, SimulationTime{500});
@@ -199,7 +199,7 @@ TEST(EffectSheets, AFireWave) {
 }
 
 TEST(EffectSheets, AGourdShow) {
-    EffectStage stage(display);
+    EffectStage stage(sheetDisplay);
     const GourdPortal portal = GourdPortal::at(toolSource());
     stage.gourd.start(portal, SimulationTime{500});
     const auto all = guests();
@@ -243,7 +243,7 @@ TEST(EffectSheets, TheToolVisuals) {
     const Rect around(nozzle.x - 60, nozzle.y - 50, 120, 90);
     ContactSheet sheet(6, static_cast<int>(around.width() * scale), static_cast<int>(around.height() * scale));
 
-    EffectStage spray(display, scale);
+    EffectStage spray(sheetDisplay, scale);
     spray.tool.start(PestToolEffects::Kind::spray, source, SimulationTime{0});
     for (const double t : {0.05, 0.15, 0.3, 0.8, 1.2, 1.5}) {
         spray.render({}, MediaTime{t}, SimulationTime{t});
@@ -256,14 +256,14 @@ TEST(EffectSheets, TheToolVisuals) {
             EXPECT_GT(orange.red, orange.blue + 0.3);
         }
     }
-    EffectStage fire(display, scale);
+    EffectStage fire(sheetDisplay, scale);
     fire.tool.start(PestToolEffects::Kind::fire, source, SimulationTime{0});
     for (const double t : {0.1, 0.32, 0.6, 0.9, 1.3, 1.9}) {
         fire.render({}, MediaTime{t}, SimulationTime{t});
         sheet.add(crop(fire.picture(), around, scale));
     }
     // The shoo: ripples on startled guests, up axis toward the tool, growing as they fade.
-    EffectStage shoo(display, scale);
+    EffectStage shoo(sheetDisplay, scale);
     shoo.tool.start(PestToolEffects::Kind::shoo, source, SimulationTime{0});
     const Rect field(nozzle.x - 60, nozzle.y - 130, 120, 90);
     for (const double flash : {1.0, 0.85, 0.7, 0.5, 0.3, 0.15}) {
@@ -283,11 +283,11 @@ TEST(EffectSheets, TheToolVisuals) {
 }
 
 TEST(EffectSheets, HugePlacesAndSizesRenderWithoutHarm) {
-    EffectStage stage(display);
+    EffectStage stage(sheetDisplay);
     const double huge = 1e300;
-    const PestControlSource farAway{.frame = display, .anchor = {huge, huge}, .center = {huge, -huge}};
+    const PestControlSource farAway{.frame = sheetDisplay, .anchor = {huge, huge}, .center = {huge, -huge}};
     stage.tool.start(PestToolEffects::Kind::fire, farAway, SimulationTime{0});
-    stage.gourd.start({display, {huge, huge}, 0.3}, SimulationTime{0});
+    stage.gourd.start({sheetDisplay, {huge, huge}, 0.3}, SimulationTime{0});
     stage.effects.playWave(Extermination::fire, {{-huge, huge}, 1}, MediaTime{0}, true);
     InsectPose giant = guests().front();
     giant.bodyLength = huge;

@@ -7,11 +7,12 @@
 
 #include "Rendering/Effects/EffectArt.hpp"
 #include "Rendering/Effects/ExterminationEffects.hpp"
+#include "Support/EffectStage.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const Rect display(0, 0, 800, 600);
 const Nozzle nozzle{{700, 550}, -pi / 2};
 
@@ -34,7 +35,7 @@ std::vector<const Layer*> layersOf(const Layer& parent) {
 }
 
 /// The angle and uniform scale of a layer's transform.
-double angleOf(const Layer& layer) { return std::atan2(layer.transform().b, layer.transform().a); }
+using testsupport::angleOf;
 double scaleOf(const Layer& layer) { return std::hypot(layer.transform().a, layer.transform().b); }
 
 TEST(ExterminationEffects, ASprayWaveAtTheNozzleFollowsItsTimeline) {

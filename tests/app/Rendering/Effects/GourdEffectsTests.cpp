@@ -7,16 +7,17 @@
 
 #include "Rendering/Effects/GourdArt.hpp"
 #include "Rendering/Effects/GourdEffects.hpp"
+#include "Support/EffectStage.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const Rect leftDisplay(0, 0, 1000, 700);
 const Rect rightDisplay(1000, 0, 800, 700);
 const GourdPortal portal{leftDisplay, {900, 640}, 0.3};
 
-double angleOf(const Layer& layer) { return std::atan2(layer.transform().b, layer.transform().a); }
+using testsupport::angleOf;
 double scaleOf(const Layer& layer) { return std::hypot(layer.transform().a, layer.transform().b); }
 
 InsectPose captured(const std::string& id, Point at, double glow, double scale = 1) {

@@ -7,18 +7,19 @@
 #include "Geometry/Angle.hpp"
 #include "Rendering/Effects/PestToolArt.hpp"
 #include "Rendering/Effects/PestToolEffects.hpp"
+#include "Support/EffectStage.hpp"
 
 namespace grubin {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 using Kind = PestToolEffects::Kind;
 
-const Rect display(0, 0, 1200, 800);
+const Rect toolDisplay(0, 0, 1200, 800);
 const Rect otherDisplay(1200, 0, 1000, 800);
-const PestControlSource source{.frame = display, .anchor = {1000, 790}, .center = {1000, 762}};
+const PestControlSource source{.frame = toolDisplay, .anchor = {1000, 790}, .center = {1000, 762}};
 
-double angleOf(const Layer& layer) { return std::atan2(layer.transform().b, layer.transform().a); }
+using testsupport::angleOf;
 /// How far the layer is turned from `angle`, the shorter way round.
 double turnFrom(const Layer& layer, double angle) { return std::abs(Angle::delta(angle, angleOf(layer))); }
 
@@ -32,7 +33,7 @@ InsectPose startled(const std::string& id, Point at, double flash) {
 }
 
 TEST(PestToolEffects, TheSprayCanSlidesInPressesItsValveAndSlidesOut) {
-    PestToolEffects tool(display);
+    PestToolEffects tool(toolDisplay);
     tool.start(Kind::spray, source, SimulationTime{0});
     ASSERT_TRUE(tool.body());
     ASSERT_TRUE(tool.valve());
@@ -76,7 +77,7 @@ TEST(PestToolEffects, TheSprayCanSlidesInPressesItsValveAndSlidesOut) {
 }
 
 TEST(PestToolEffects, TheFlamethrowerSweepsAcrossItsAimWithARecoil) {
-    PestToolEffects tool(display);
+    PestToolEffects tool(toolDisplay);
     tool.start(Kind::fire, source, SimulationTime{0});
     ASSERT_TRUE(tool.body());
     EXPECT_FALSE(tool.valve());
@@ -116,7 +117,7 @@ TEST(PestToolEffects, AToolOnAnotherDisplayShowsNothingThereButRunsItsTime) {
 }
 
 TEST(PestToolEffects, ShooingRipplesOnEveryStartledInsectOfTheDisplay) {
-    PestToolEffects tool(display);
+    PestToolEffects tool(toolDisplay);
     tool.start(Kind::shoo, source, SimulationTime{0});
     EXPECT_TRUE(tool.isShooing());
     EXPECT_FALSE(tool.hasVisibleContent());
@@ -142,7 +143,7 @@ TEST(PestToolEffects, ShooingRipplesOnEveryStartledInsectOfTheDisplay) {
     EXPECT_EQ(tool.rippleCount(), 0u);
     EXPECT_EQ(ripple->superlayer(), nullptr);
 
-    // Only insects inside the display's frame, however little outside.
+    // Only insects inside the toolDisplay's frame, however little outside.
     tool.update(std::vector{startled("a", {1200, 10}, 1), startled("b", {1199.99, 10}, 1), startled("c", {-0.01, 10}, 1)},
                 SimulationTime{0.8});
     EXPECT_EQ(tool.rippleCount(), 1u);
@@ -155,7 +156,7 @@ TEST(PestToolEffects, ShooingRipplesOnEveryStartledInsectOfTheDisplay) {
 }
 
 TEST(PestToolEffects, ANewToolReplacesTheOldAndNothingRunsWithoutOne) {
-    PestToolEffects tool(display);
+    PestToolEffects tool(toolDisplay);
     tool.start(Kind::shoo, source, SimulationTime{0});
     tool.update(std::vector{startled("ant-1", {10, 10}, 1)}, SimulationTime{0.1});
     tool.start(Kind::fire, source, SimulationTime{0.2});

@@ -7,6 +7,7 @@
 #include "Geometry/Angle.hpp"
 #include "Rendering/Rig/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteClipBook.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
@@ -135,8 +136,8 @@ TEST(SpriteClipBook, DyingInASheetWithoutWritheFallsToTheCurl) {
 }
 
 TEST(SpriteClipBook, ValuesThatAreNotNumbersGiveTheFirstFrame) {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double infinity = std::numeric_limits<double>::infinity();
+    using testing::nan;
+    using testing::infinity;
     const SpriteClipSet all = SpriteClipBook::clipSet(InsectSpecies::mosquito);
     for (const double bad : {nan, infinity, -infinity}) {
         InsectPose walking = livePose(InsectSpecies::mosquito);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Support/Formatting/TimeSpans.hpp"
+#include "Support/NonFiniteValues.hpp"
 
 namespace grubin {
 namespace {
@@ -12,7 +13,7 @@ TEST(FormattersTimeSpans, ASpanIsToldInItsLargestWholeUnit) {
     using U = TimeUnit;
     constexpr U age[] = {U::year, U::month, U::week, U::day, U::hour, U::minute};
     constexpr U duration[] = {U::hour, U::minute, U::second};
-    constexpr double infinity = std::numeric_limits<double>::infinity();
+    using testing::infinity;
     struct Case {
         double seconds;
         std::span<const TimeUnit> units;

@@ -11,6 +11,8 @@
 namespace grubin {
 namespace {
 
+using testsupport::expectBox;
+
 using namespace degree_literals;
 using testsupport::SpeciesPart;
 
@@ -38,13 +40,6 @@ std::vector<SpeciesPart> antParts() {
         {"leg2.1", &legs[2].segments[1], 19 * 4},
         {"leg2.2", &legs[2].segments[2], 0},
     };
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(AntOutlines, MatchTheirTightBoxes) {

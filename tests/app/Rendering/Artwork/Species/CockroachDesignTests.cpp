@@ -10,6 +10,8 @@
 namespace grubin {
 namespace {
 
+using testsupport::expectBox;
+
 using namespace degree_literals;
 using testsupport::SpeciesPart;
 
@@ -36,13 +38,6 @@ std::vector<SpeciesPart> cockroachParts() {
         }
     }
     return parts;
-}
-
-void expectBox(const Rect& box, double minX, double maxX, double minY, double maxY, double tolerance) {
-    EXPECT_NEAR(box.minX(), minX, tolerance);
-    EXPECT_NEAR(box.maxX(), maxX, tolerance);
-    EXPECT_NEAR(box.minY(), minY, tolerance);
-    EXPECT_NEAR(box.maxY(), maxY, tolerance);
 }
 
 TEST(CockroachOutlines, MatchTheirTightBoxes) {

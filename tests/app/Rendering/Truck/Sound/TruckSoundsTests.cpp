@@ -20,12 +20,12 @@ private:
     std::shared_ptr<std::vector<TimeInterval>> stops_;
 };
 
-/// The planned route to a 64-point bin at x 1300 on a 1440-point display, Dock at the bottom.
+/// The planned route to a 64-point bin at x 1300 on a 1440-point truckDisplay, Dock at the bottom.
 TruckRoute bottomRoute() {
     return TruckRoute({1300, 0, 64, 64}, 3.84, 1612.8, -172.8, 76.8, 230.4, 138.24, 19.2, 76.8, true);
 }
 
-const Rect display(0, 0, 1440, 900);
+const Rect truckDisplay(0, 0, 1440, 900);
 /// Points per second at the departure cruise speed on that route.
 const double cruise = GarbageTruckRun::departureSpeed * 76.8;
 /// A frame length that adds up exactly.
@@ -35,7 +35,7 @@ struct Fixture {
     std::shared_ptr<std::vector<TimeInterval>> stops = std::make_shared<std::vector<TimeInterval>>();
     std::shared_ptr<TruckSynth> synth = std::make_shared<TruckSynth>(TruckSounds::sampleRate);
     std::unique_ptr<TruckSounds> sounds = std::make_unique<TruckSounds>(
-        bottomRoute(), display, synth, std::make_unique<RecordingHost>(stops));
+        bottomRoute(), truckDisplay, synth, std::make_unique<RecordingHost>(stops));
 
     const TruckAudioControls& follow(TruckPhase phase, const TruckPose& pose, double dt = frame) {
         sounds->follow(phase, pose, dt);
@@ -296,7 +296,7 @@ TEST(TruckSounds, ReleasedBeforeTheStopTheyStopAndFadeOut) {
 
 TEST(TruckSounds, AWholeVisitCuesEveryEventInOrder) {
     auto synth = std::make_shared<TruckSynth>(TruckSounds::sampleRate);
-    TruckSounds sounds(bottomRoute(), display, synth, nullptr);
+    TruckSounds sounds(bottomRoute(), truckDisplay, synth, nullptr);
     GarbageTruckRun run(bottomRoute());
     std::vector<std::uint32_t TruckAudioControls::*> order;
     TruckAudioControls last = sounds.controls();

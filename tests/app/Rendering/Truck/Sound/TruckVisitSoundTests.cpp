@@ -15,10 +15,10 @@ namespace {
 using testing::rms;
 using testing::tonePower;
 
-constexpr double rate = TruckSounds::sampleRate;
+constexpr double visitRate = TruckSounds::sampleRate;
 constexpr double frameSeconds = 1.0 / 60;
 constexpr std::size_t framesPerVideoFrame = 735;
-constexpr std::size_t block = 512;
+constexpr std::size_t visitBlock = 512;
 
 struct Visit {
     std::vector<float> left;
@@ -34,8 +34,8 @@ struct Visit {
     }
     std::span<const float> channel(bool leftChannel, double from, double seconds) const {
         const auto& samples = leftChannel ? left : right;
-        const auto first = std::min(samples.size(), static_cast<std::size_t>(from * rate));
-        const auto count = std::min(samples.size() - first, static_cast<std::size_t>(seconds * rate));
+        const auto first = std::min(samples.size(), static_cast<std::size_t>(from * visitRate));
+        const auto count = std::min(samples.size() - first, static_cast<std::size_t>(seconds * visitRate));
         return std::span(samples).subspan(first, count);
     }
 };
@@ -50,7 +50,7 @@ Visit renderVisit() {
     Visit visit;
     const auto pull = [&](std::size_t frames) {
         while (frames > 0) {
-            const std::size_t count = std::min(frames, block);
+            const std::size_t count = std::min(frames, visitBlock);
             const std::size_t at = visit.left.size();
             visit.left.resize(at + count);
             visit.right.resize(at + count);
@@ -63,13 +63,13 @@ Visit renderVisit() {
         run.step(frameSeconds);
         if (run.wantsEmptying()) run.reportEmptied(true);
         if (visit.phases.empty() || run.phase() != before) {
-            visit.phases.emplace_back(run.phase(), static_cast<double>(visit.left.size()) / rate);
+            visit.phases.emplace_back(run.phase(), static_cast<double>(visit.left.size()) / visitRate);
         }
         sounds.follow(run, frameSeconds);
         pull(framesPerVideoFrame);
     }
     sounds.stop();
-    pull(static_cast<std::size_t>(0.5 * rate));
+    pull(static_cast<std::size_t>(0.5 * visitRate));
     return visit;
 }
 
@@ -79,7 +79,7 @@ TEST(TruckVisitSound, AWholeVisitDrivesInWorksAndFadesAwayAcrossTheStereoField) 
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(testing::writeStereoWav(folder / "truck-visit.wav", visit.left, visit.right, 44100));
 
-    const double length = static_cast<double>(visit.left.size()) / rate;
+    const double length = static_cast<double>(visit.left.size()) / visitRate;
     const double docking = visit.start(TruckPhase::docking);
     const double working = visit.start(TruckPhase::working);
     const double leaving = visit.start(TruckPhase::leaving);
@@ -109,8 +109,8 @@ TEST(TruckVisitSound, AWholeVisitDrivesInWorksAndFadesAwayAcrossTheStereoField) 
     // The reverse alarm sounds while it backs in, and not before.
     const double backing = working - docking;
     ASSERT_GT(backing, 0.5);
-    EXPECT_GT(tonePower(visit.channel(true, docking, backing), rate, 1120),
-              30 * tonePower(visit.channel(true, docking - backing, backing), rate, 1120));
+    EXPECT_GT(tonePower(visit.channel(true, docking, backing), visitRate, 1120),
+              30 * tonePower(visit.channel(true, docking - backing, backing), visitRate, 1120));
 }
 
 } // namespace

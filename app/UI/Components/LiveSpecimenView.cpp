@@ -1,0 +1,147 @@
+#include "UI/Components/LiveSpecimenView.hpp"
+
+#include <QEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QWindow>
+
+#include <cmath>
+#include <numbers>
+
+#include "Rendering/Artwork/ArtworkCache.hpp"
+#include "Rendering/Artwork/InsectDesignCatalog.hpp"
+#include "Rendering/Rig/SpecimenRenderer.hpp"
+
+namespace grubin {
+
+namespace {
+
+constexpr double facingUp = std::numbers::pi / 2;
+constexpr double fittingMargin = 0.07;
+/// Narrower views get no rig.
+constexpr double smallestWidth = 4;
+/// The rig's parts are painted this much finer than the fitted length needs.
+constexpr double artworkOversampling = 1.25;
+/// A random start in the routine puts several specimens out of step.
+constexpr double clockSpread = 100;
+
+} // namespace
+
+LiveSpecimenView::LiveSpecimenView(InsectSpecies species, QWidget* parent)
+    : QWidget(parent),
+      species_(species),
+      stage_(std::make_shared<Layer>()),
+      motion_(QRandomGenerator::global()->bounded(clockSpread)) {
+    stage_->setMasksToBounds(true);
+    timer_.setInterval(std::chrono::milliseconds(67));
+    timer_.setTimerType(Qt::CoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, &LiveSpecimenView::tick);
+}
+
+LiveSpecimenView::~LiveSpecimenView() = default;
+
+void LiveSpecimenView::setSpecies(InsectSpecies species) {
+    if (species == species_) return;
+    species_ = species;
+    rebuild();
+}
+
+Rect LiveSpecimenView::stageBounds() const { return Rect(0, 0, width(), height()); }
+
+double LiveSpecimenView::backingScale() const {
+    const QWidget* top = window();
+    if (!top->windowHandle()) return 2;
+    const double ratio = devicePixelRatioF();
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 2;
+}
+
+void LiveSpecimenView::rebuild() {
+    if (rig_) {
+        rig_->root()->removeFromSuperlayer();
+        rig_->shadow()->removeFromSuperlayer();
+        rig_.reset();
+    }
+    renderer_.reset();
+    const Rect bounds = stageBounds();
+    stage_->setBounds(bounds);
+    if (bounds.width() <= smallestWidth) return;
+
+    const double scale = backingScale();
+    const double fitted = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin).bodyLength;
+    const double pixelsPerUnit = ArtworkCache::bucket(scale * fitted / 100 * artworkOversampling);
+    rig_ = std::make_unique<InsectRig>(InsectDesignCatalog::shared().design(species_), pixelsPerUnit,
+                                       ArtworkCache::shared());
+    stage_->addSublayer(rig_->shadow());
+    stage_->addSublayer(rig_->root());
+    remakeRenderer(scale);
+    motion_.jumpTo(fitted, sizeClass_);
+    tick();
+}
+
+void LiveSpecimenView::remakeRenderer(double scale) {
+    // A layer is the root of one renderer at a time.
+    renderer_.reset();
+    const Rect bounds = stage_->bounds();
+    const auto width = Bitmap::wholeSide(bounds.width() * scale);
+    const auto height = Bitmap::wholeSide(bounds.height() * scale);
+    if (width && height) renderer_ = LayerRenderer::make(*width, *height, scale, stage_);
+}
+
+void LiveSpecimenView::tick() {
+    if (!rig_) return;
+    const Rect bounds = stageBounds();
+    const auto fitting = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin);
+    rig_->apply(motion_.advance(species_, sizeClass_, bounds, fitting.bodyLength, fitting.center));
+    if (renderer_) renderer_->render();
+    update();
+}
+
+void LiveSpecimenView::updateAnimationState() {
+    const bool visible = shown_ && !window()->isMinimized();
+    if (visible && !timer_.isActive()) timer_.start();
+    if (!visible) timer_.stop();
+}
+
+void LiveSpecimenView::paintEvent(QPaintEvent*) {
+    if (!renderer_) return;
+    const Bitmap& bitmap = renderer_->bitmap();
+    // Qt only reads the renderer's pixels while painting.
+    QImage image(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.stride(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(renderer_->scale());
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1.0 : disabledOpacity);
+    painter.drawImage(QPointF(0, 0), image);
+}
+
+void LiveSpecimenView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The rig is sized for the fitted length; a new size only needs a new picture of it.
+    if (!rig_) {
+        rebuild();
+        return;
+    }
+    stage_->setBounds(stageBounds());
+    remakeRenderer(renderer_ ? renderer_->scale() : backingScale());
+    tick();
+}
+
+void LiveSpecimenView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shown_ = true;
+    // In a window now, or in a denser one: a rig for its pixels.
+    if (!renderer_ || renderer_->scale() != backingScale()) rebuild();
+    updateAnimationState();
+}
+
+void LiveSpecimenView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    shown_ = false;
+    updateAnimationState();
+}
+
+void LiveSpecimenView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) update();
+}
+
+} // namespace grubin

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+#include "Rendering/Canvas/Png.hpp"
+#include "Support/TestApplication.hpp"
+#include "UI/Components/LiveSpecimenView.hpp"
+#include "UI/Components/SpecimenImage.hpp"
+
+namespace grubin {
+namespace {
+
+constexpr double facingUp = std::numbers::pi / 2;
+
+class SpecimenViewsTest : public testing::WidgetTest {};
+
+int alphaSum(const QImage& image) {
+    int sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+    }
+    return sum;
+}
+
+TEST(SpecimenImagesKey, WholePointsAndHundredthsOfTheHeading) {
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::ant, 38, facingUp), "ant-38-157");
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::ant, 38.9, facingUp), "ant-38-157");
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::stagBeetle, 120, -0.35), "stagBeetle-120--35");
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::ant, NAN, facingUp), std::nullopt);
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::ant, 38, INFINITY), std::nullopt);
+    EXPECT_EQ(SpecimenImages::key(InsectSpecies::ant, 1e300, facingUp)->substr(0, 4), "ant-");
+}
+
+TEST_F(SpecimenViewsTest, StillPicturesAreDrawnOnceAtLeastTwicePerPoint) {
+    const QImage first = SpecimenImages::image(InsectSpecies::ladybug, 30);
+    const QImage again = SpecimenImages::image(InsectSpecies::ladybug, 30.6);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.cacheKey(), again.cacheKey()); // one picture, shared
+    // The offscreen screen has one pixel per point: raised to two.
+    EXPECT_EQ(first.devicePixelRatio(), 2);
+    EXPECT_EQ(first.size(), QSize(60, 60));
+    EXPECT_GT(qAlpha(first.pixel(30, 30)), 200);
+    EXPECT_TRUE(SpecimenImages::image(InsectSpecies::ladybug, NAN).isNull());
+
+    // Less than a pixel a side: no picture at all.
+    const QImage empty = SpecimenRenderer::nsImage(InsectSpecies::ladybug, 0.2, facingUp, true);
+    EXPECT_TRUE(empty.isNull());
+}
+
+TEST_F(SpecimenViewsTest, AStillSpecimenFillsItsSquare) {
+    SpecimenImage view(InsectSpecies::ladybug, 30);
+    EXPECT_EQ(view.size(), QSize(30, 30));
+    const QImage painted = testing::renderWidget(view);
+    EXPECT_GT(qAlpha(painted.pixel(30, 30)), 200);
+    EXPECT_EQ(qAlpha(painted.pixel(0, 0)), 0);
+}
+
+TEST_F(SpecimenViewsTest, ALiveSpecimenBuildsItsRigWhenShownAndAnimatesOnlyWhileShown) {
+    LiveSpecimenView view(InsectSpecies::ant);
+    view.resize(60, 60);
+    EXPECT_FALSE(view.isAnimating());
+    view.show();
+    ASSERT_TRUE(view.hasRig());
+    EXPECT_TRUE(view.isAnimating());
+    // The offscreen window has one pixel per point.
+    ASSERT_NE(view.frame(), nullptr);
+    EXPECT_EQ(view.frame()->width(), 60);
+
+    const double clock = view.motion().clock();
+    view.tick();
+    EXPECT_DOUBLE_EQ(view.motion().clock(), clock + 1 / 15.0);
+
+    view.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(view.isAnimating());
+    view.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(view.isAnimating());
+    view.hide();
+    EXPECT_FALSE(view.isAnimating());
+    // The clock goes on where it stopped.
+    EXPECT_DOUBLE_EQ(view.motion().clock(), clock + 1 / 15.0);
+}
+
+TEST_F(SpecimenViewsTest, ALiveSpecimenDrawsItsPoseAndDimsWhenDisabled) {
+    LiveSpecimenView view(InsectSpecies::ant);
+    view.resize(80, 80);
+    view.show();
+    ASSERT_TRUE(view.hasRig());
+    const QImage enabled = testing::renderWidget(view, 1);
+    view.setEnabled(false);
+    EXPECT_TRUE(view.isAnimating());
+    const QImage disabled = testing::renderWidget(view, 1);
+    EXPECT_GT(qAlpha(enabled.pixel(40, 40)), 200);
+    EXPECT_NEAR(alphaSum(disabled), alphaSum(enabled) * LiveSpecimenView::disabledOpacity, alphaSum(enabled) * 0.03);
+    enabled.save(QString::fromStdString((testing::testOutputFolder("specimens") / "live-ant.png").string()));
+}
+
+TEST_F(SpecimenViewsTest, ASpeciesChangeBuildsANewRigAndASizeChangeEases) {
+    LiveSpecimenView view(InsectSpecies::ant);
+    view.resize(60, 60);
+    view.show();
+    const double fitted = view.motion().displayedLength() / specimenSizeFactor(InsectSize::medium);
+    view.setSizeClass(InsectSize::small);
+    view.tick();
+    EXPECT_GT(view.motion().displayedLength(), 0.72 * fitted);
+    EXPECT_LT(view.motion().displayedLength(), 0.86 * fitted);
+
+    view.setSpecies(InsectSpecies::ladybug);
+    EXPECT_EQ(view.species(), InsectSpecies::ladybug);
+    ASSERT_TRUE(view.hasRig());
+    const double ladybugFitted = view.motion().displayedLength();
+    view.tick();
+    // A new rig starts at its target length.
+    EXPECT_NEAR(view.motion().displayedLength(), ladybugFitted, 1e-9);
+}
+
+TEST_F(SpecimenViewsTest, NarrowViewsGetNoRigAndTwoViewsRunOutOfStep) {
+    QWidget window;
+    window.resize(100, 100);
+    auto* narrow = new LiveSpecimenView(InsectSpecies::ant, &window);
+    narrow->setGeometry(0, 0, 4, 60);
+    window.show();
+    EXPECT_FALSE(narrow->hasRig());
+    narrow->tick();
+    EXPECT_EQ(narrow->frame(), nullptr);
+    // The next usable size builds it.
+    narrow->resize(40, 60);
+    EXPECT_TRUE(narrow->hasRig());
+
+    LiveSpecimenView other(InsectSpecies::ant);
+    EXPECT_NE(narrow->motion().clock(), other.motion().clock());
+}
+
+} // namespace
+} // namespace grubin
