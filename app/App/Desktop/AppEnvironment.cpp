@@ -11,7 +11,6 @@
 
 #include "App/AppLaunch.hpp"
 #include "App/AppModel.hpp"
-#include "App/Desktop/AbsentOverlay.hpp"
 #include "App/Desktop/PlainMainWindow.hpp"
 #include "App/Desktop/QtAlertPresenter.hpp"
 #include "App/Desktop/TrayStatusItem.hpp"
@@ -19,11 +18,15 @@
 #include "Foundation/SignalStream.hpp"
 #include "Infestation/HouseLedger.hpp"
 #include "Infestation/InfestationController.hpp"
+#include "Platform/Display/PowerState.hpp"
 #include "Platform/Display/QtScreenSource.hpp"
 #include "Platform/Display/ScreenChangeNotifier.hpp"
+#include "Platform/Display/SystemPowerSource.hpp"
 #include "Platform/Dock/DockTrashLocator.hpp"
 #include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Input/CursorTracker.hpp"
 #include "Platform/Input/HotKeyService.hpp"
+#include "Platform/Input/X11ClickMonitor.hpp"
 #include "Platform/Input/X11HotKeyGrabber.hpp"
 #include "Platform/Input/X11PointerLocator.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
@@ -40,8 +43,10 @@
 #include "Platform/System/SystemSound.hpp"
 #include "Platform/System/TrashActions.hpp"
 #include "Platform/System/UpdateService.hpp"
+#include "Platform/Windows/WindowSurfaceProvider.hpp"
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
+#include "Rendering/Overlay/DesktopOverlay.hpp"
 #include "Settings/FileKeyValueStore.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
@@ -137,8 +142,19 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
         std::make_unique<DockTrashLocator>(*clientWindows_, *screens_, static_cast<std::uint32_t>(::getpid())),
         *screens_, *pointer_, mainLoop_, GatheringSiteProvider::Notices{&screenChanges_->changed(), nullptr});
     siteProvider_->setPlace(settings.habits.gatheringPlace);
-    // 12. The overlay is built here. Until it exists the guests have no window to show in.
-    std::shared_ptr<OverlayControlling> overlay = std::make_shared<AbsentOverlay>();
+    // 12. The overlay: one window per screen, asleep until guests come.
+    std::shared_ptr<OverlayControlling> overlay = makeDesktopOverlay({
+        .mainLoop = mainLoop_,
+        .screens = *screens_,
+        .screensChanged = &screenChanges_->changed(),
+        .siteProvider = siteProvider_,
+        .cursor = std::make_unique<CursorTracker>(std::make_unique<X11PointerLocator>(x11_, *screens_),
+                                                  std::make_unique<X11ClickMonitor>(), systemMediaClock()),
+        .surfaces = std::make_unique<WindowSurfaceProvider>(*clientWindows_, *screens_,
+                                                            static_cast<std::uint32_t>(::getpid())),
+        .power = std::make_shared<PowerState>(
+            std::make_shared<SystemPowerSource>(QDBusConnection::systemBus(), mainLoop_), systemMediaClock()),
+    });
     // 13. Updates.
     updates_ = std::make_shared<UpdateService>();
     // 14. The ledger.
