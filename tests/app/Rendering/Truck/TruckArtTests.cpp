@@ -227,7 +227,7 @@ TEST(TruckDebris, PaperBallRepeatsFromItsSeed) {
 }
 
 TEST(TruckSheetPictures, WritesTheSheetToLookAt) {
-    const TruckArt::Sheet sheet = TruckArt::sheet(4);
+    const TruckArt::Sheet sheet = TruckArt::sheet(2);
     ASSERT_TRUE(sheet.shell && sheet.under && sheet.wheel && sheet.arm && sheet.shadow);
     const struct {
         const char* name;
