@@ -41,13 +41,7 @@ GarbageTruckShow::GarbageTruckShow(const TruckRoute& route, const std::shared_pt
     for (auto& wheel : spunWheels_) wheel = makeEffectLayer();
     puffs_.reserve(puffCount);
     bits_.reserve(bitCount);
-    if (host) {
-        build(*host);
-    } else {
-        Layer detached;
-        build(detached);
-        root_->removeFromSuperlayer();
-    }
+    build(host.get());
 }
 
 GarbageTruckShow::~GarbageTruckShow() { abort(); }
@@ -57,7 +51,7 @@ std::optional<TruckRoutePlan> GarbageTruckShow::plan(const Rect& bin, DockSide s
     return TruckRoute::plan(bin, displays, side, TruckArt::proportions(), height);
 }
 
-void GarbageTruckShow::build(Layer& host) {
+void GarbageTruckShow::build(Layer* host) {
     root_->setAnchorPoint({0, 0});
     const Rect truckBounds(0, 0, TruckArt::frameWidth * unit_, TruckArt::frameHeight * unit_);
     chassis_->setAnchorPoint({0.5, truckPivotAnchorY});
@@ -100,7 +94,7 @@ void GarbageTruckShow::build(Layer& host) {
     for (std::size_t i = 0; i < puffCount; ++i) puffs_.emplace_back(*root_);
     root_->setBounds(Rect(0, 0, 0, 0));
     root_->setPosition({0, 0});
-    host.addSublayer(root_);
+    if (host) host->addSublayer(root_);
 }
 
 bool GarbageTruckShow::step(double dt, double now) {

@@ -96,7 +96,8 @@ public:
     static double armAngle(double arm);
 
 private:
-    void build(Layer& host);
+    /// Without a host the tree is built but shown nowhere.
+    void build(Layer* host);
     void place(const TruckPose& pose, double now);
     void finish();
     Point art(Point point) const { return {point.x * unit_, point.y * unit_}; }

@@ -152,6 +152,15 @@ TEST(GarbageTruckShow, CompletionMayDropTheShow) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST(GarbageTruckShow, RunsWithoutAHostLayer) {
+    TruckStage stage;
+    int completions = 0;
+    GarbageTruckShow show(stage.route(), nullptr, 1, nullptr, {}, [&] { ++completions; });
+    EXPECT_TRUE(show.step(truckFrameStep, 0));
+    show.abort();
+    EXPECT_EQ(completions, 1);
+}
+
 TEST(GarbageTruckShow, ArmAngleSpansTippedStowedEngaged) {
     EXPECT_DOUBLE_EQ(GarbageTruckShow::armAngle(0), TruckArt::armStowed);
     EXPECT_DOUBLE_EQ(GarbageTruckShow::armAngle(1), TruckArt::armEngaged);
