@@ -47,6 +47,7 @@
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Rendering/Overlay/DesktopOverlay.hpp"
+#include "Rendering/Overlay/GarbageTruckShows.hpp"
 #include "Settings/FileKeyValueStore.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
@@ -156,7 +157,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
             std::make_shared<SystemPowerSource>(QDBusConnection::systemBus(), mainLoop_), systemMediaClock()),
         .systemBus = QDBusConnection::systemBus(),
         .sessionBus = QDBusConnection::sessionBus(),
-        .trucks = nullptr,
+        .trucks = std::make_shared<GarbageTruckShows>(),
         .display = {},
     });
     // 13. Updates.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Rendering/Overlay/GarbageTruckShows.hpp"
 #include "Rendering/Overlay/InfestationOverlay.hpp"
 
 namespace grubin {
@@ -26,8 +27,8 @@ struct DesktopOverlaySetup {
     /// For logind and the screen savers; disconnected buses are fine.
     QDBusConnection systemBus = QDBusConnection::systemBus();
     QDBusConnection sessionBus = QDBusConnection::sessionBus();
-    /// The garbage-truck show; none until it exists, and then no truck is sent.
-    std::shared_ptr<TruckShows> trucks;
+    /// The garbage-truck show; with none, no truck is sent.
+    std::shared_ptr<TruckShows> trucks = std::make_shared<GarbageTruckShows>();
     /// The X display; DISPLAY when empty.
     std::string display;
 };

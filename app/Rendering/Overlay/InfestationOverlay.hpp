@@ -191,7 +191,7 @@ private:
     bool reportedShoo_ = false;
     bool hasPreparedEffectArt_ = false;
     struct Truck {
-        std::unique_ptr<GarbageTruckRun> show;
+        std::unique_ptr<TruckShowRun> show;
         OverlayStage* stage = nullptr;
     };
     std::unique_ptr<Truck> truck_;

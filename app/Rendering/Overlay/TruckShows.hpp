@@ -15,9 +15,9 @@ namespace grubin {
 class Layer;
 
 /// A running garbage-truck show, stepped by the overlay once per frame.
-class GarbageTruckRun {
+class TruckShowRun {
 public:
-    virtual ~GarbageTruckRun() = default;
+    virtual ~TruckShowRun() = default;
     /// One frame; false once the show has finished (its layers removed, its completion called).
     virtual bool step(TimeInterval dt, TimeInterval now) = 0;
     /// Makes the empty request when it has not been made yet, then finishes the show.
@@ -44,7 +44,7 @@ public:
     /// Draws the truck's art for this height and pixel scale in the background.
     virtual void prepare(double height, double pixelScale) = 0;
     /// Starts the show of a planned route in `traffic`; none when it cannot start.
-    virtual std::unique_ptr<GarbageTruckRun> start(const DockTrashLocation& bin, const std::vector<Rect>& displays,
+    virtual std::unique_ptr<TruckShowRun> start(const DockTrashLocation& bin, const std::vector<Rect>& displays,
                                                    const std::shared_ptr<Layer>& traffic, double pixelScale,
                                                    bool sound, EmptyRequest empty,
                                                    std::function<void()> completion) = 0;

@@ -35,7 +35,7 @@ public:
 /// Truck shows that run until told to finish.
 class FakeTrucks final : public TruckShows {
 public:
-    struct Run final : GarbageTruckRun {
+    struct Run final : TruckShowRun {
         FakeTrucks& owner;
         EmptyRequest empty;
         std::function<void()> completion;
@@ -72,7 +72,7 @@ public:
         return Plan{displays.front(), 60};
     }
     void prepare(double height, double pixelScale) override { prepared.emplace_back(height, pixelScale); }
-    std::unique_ptr<GarbageTruckRun> start(const DockTrashLocation&, const std::vector<Rect>&,
+    std::unique_ptr<TruckShowRun> start(const DockTrashLocation&, const std::vector<Rect>&,
                                            const std::shared_ptr<Layer>& traffic, double, bool, EmptyRequest empty,
                                            std::function<void()> completion) override {
         ++starts;
