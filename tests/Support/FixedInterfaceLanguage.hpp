@@ -12,17 +12,29 @@
 
 namespace grubin::testing {
 
-/// A fixture base that sets the interface language without reading the environment, and puts
-/// English back afterwards, so no test leaves another language behind.
+/// Sets the interface language without reading the environment, with numbers written in
+/// `locale` ("de_DE").
+inline void useInterfaceLanguage(AppLanguage language, const char* locale) {
+    L10n::setLanguage(language, [](const char*) { return std::optional<std::string>(); });
+    Formatters::setLocale(icu::Locale(locale));
+}
+
+/// A member that puts English with US numbers in force while it lives and again when it goes,
+/// so no test leaves another language behind.
+struct EnglishInterface {
+    EnglishInterface() { useInterfaceLanguage(AppLanguage::english, "en_US"); }
+    ~EnglishInterface() { useInterfaceLanguage(AppLanguage::english, "en_US"); }
+    EnglishInterface(const EnglishInterface&) = delete;
+    EnglishInterface& operator=(const EnglishInterface&) = delete;
+};
+
+/// A fixture base in English that may switch languages with `useLanguage`.
 class FixedInterfaceLanguage : public ::testing::Test {
 protected:
-    void TearDown() override { useLanguage(AppLanguage::english, "en_US"); }
+    static void useLanguage(AppLanguage language, const char* locale) { useInterfaceLanguage(language, locale); }
 
-    /// The texts of `language`, with numbers written in `locale` ("de_DE").
-    static void useLanguage(AppLanguage language, const char* locale) {
-        L10n::setLanguage(language, [](const char*) { return std::optional<std::string>(); });
-        Formatters::setLocale(icu::Locale(locale));
-    }
+private:
+    EnglishInterface english_;
 };
 
 } // namespace grubin::testing
