@@ -70,8 +70,8 @@ TrashContentsCard::TrashContentsCard(std::shared_ptr<AppModel> model, MainLoop& 
         headings_[column] = new TextLineView(
             {QString(), withKerning(Typeface::label(8.5, QFont::Bold), 0.6), Palette::inkFaint, std::nullopt, 1},
             Qt::AlignLeft, columns_[column]);
-        headings_[column]->setContentsMargins(0, 0, 0, 2);
         columnLayouts_[column]->addWidget(headings_[column]);
+        // The heading's 2 points of padding below it.
         columnLayouts_[column]->addSpacing(2);
         columnLayouts_[column]->addStretch(1);
         columns_[column]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

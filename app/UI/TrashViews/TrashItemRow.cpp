@@ -66,6 +66,7 @@ TrashItemRow::TrashItemRow(AnimationDriver& animations, TrashItem item, QString 
       item_(std::move(item)),
       name_(trashItemDisplayName(item_)),
       detail_(std::move(detail)),
+      icon_(trashItemIcon(item_)),
       reveal_(std::move(reveal)),
       hover_(animations, 0, [this] { update(); }) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -81,6 +82,7 @@ void TrashItemRow::setEntry(TrashItem item, QString detail, std::function<void()
     item_ = std::move(item);
     name_ = trashItemDisplayName(item_);
     detail_ = std::move(detail);
+    icon_ = trashItemIcon(item_);
     reveal_ = std::move(reveal);
     describe();
     updateGeometry();
@@ -126,9 +128,8 @@ void TrashItemRow::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, black(hover_.value()));
     }
     const QRectF iconFrame(sidePadding, (rowHeight - iconSize) / 2, iconSize, iconSize);
-    const QIcon icon = trashItemIcon(item_);
     const qreal scale = painter.device()->devicePixelRatioF();
-    const QPixmap pixmap = icon.pixmap(QSize(int(iconSize), int(iconSize)), scale);
+    const QPixmap pixmap = icon_.pixmap(QSize(int(iconSize), int(iconSize)), scale);
     if (!pixmap.isNull()) painter.drawPixmap(iconFrame, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
 
     const double detailLeft = width() - sidePadding - detailWidth();

@@ -72,6 +72,8 @@ private:
     TrashItem item_;
     QString name_;
     QString detail_;
+    /// Looked up anew whenever the row is given an item, never cached across items.
+    QIcon icon_;
     std::function<void()> reveal_;
     AnimatedValue hover_;
     bool hovered_ = false;
