@@ -206,9 +206,11 @@ TEST_F(TrashViewsTest, EmptyOlderButtonRunsItsHookBeforeTheRequest) {
     EXPECT_EQ(questionsAtHook, std::vector<std::size_t>{0});
     EXPECT_EQ(bench.alerts->questions.size(), 1u);
 
-    // Pressed after the old items went: the hook runs, nothing else.
+    // Pressed after the old items went but before the button heard of it: the hook runs,
+    // nothing else.
     bench.alerts->answer({});
-    publish(full(2));
+    bench.trashMonitor->published.set(full(2));
+    ASSERT_TRUE(button.isEnabled());
     button.click();
     EXPECT_EQ(questionsAtHook.size(), 2u);
     EXPECT_TRUE(bench.alerts->questions.empty());
