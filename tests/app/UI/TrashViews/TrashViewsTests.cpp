@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -92,10 +93,11 @@ std::vector<std::string> readoutValues(const TrashStatusView& view) {
 TEST_F(TrashViewsTest, StatusViewFollowsTheSnapshot) {
     const std::string none = L10n::Stats::none();
     TrashStatusView view(model, bench.loop, animations, 330);
-    layOut(view, 360);
+    layOut(view, std::max(360, view.sizeHint().width()));
     EXPECT_EQ(readoutValues(view), (std::vector<std::string>(5, none)));
     EXPECT_FALSE(view.emptyButton()->isEnabled());
     EXPECT_FALSE(view.emptyOlderButton()->isEnabled());
+    EXPECT_TRUE(view.emptyOlderButton()->isVisibleTo(&view)) << "disabled, never hidden";
     EXPECT_TRUE(view.openButton()->isEnabled());
     save(view, "status-no-snapshot.png");
 
@@ -132,7 +134,7 @@ TEST_F(TrashViewsTest, WithoutDiskAccessTheMeterRestsDarkAndTheReadoutsAreEmpty)
     denied.isHomeTrashDenied = true;
     publish(denied);
     TrashStatusView view(model, bench.loop, animations, 330);
-    layOut(view, 360);
+    layOut(view, std::max(360, view.sizeHint().width()));
     EXPECT_EQ(view.meter().intensity(), 0);
     EXPECT_FALSE(view.meter().isTriggered());
     EXPECT_EQ(readoutValues(view), (std::vector<std::string>(5, L10n::Stats::none())));
@@ -178,7 +180,6 @@ TEST_F(TrashViewsTest, EmptyOlderButtonNeedsAnItemPastTheThreshold) {
     };
     EmptyOlderButton button(model, bench.loop, animations);
     EXPECT_FALSE(button.isEnabled()) << "no snapshot";
-    EXPECT_FALSE(button.isHidden());
     for (const Case& c : cases) {
         TrashSnapshot snapshot = full(c.oldestDays.value_or(40));
         if (!c.oldestDays) snapshot.oldestItemDate.reset();
