@@ -48,9 +48,12 @@ TrashStatusView::TrashStatusView(std::shared_ptr<AppModel> model, MainLoop& loop
     if (showsActions) {
         auto* row = new QHBoxLayout();
         row->setSpacing(int(actionSpacing));
-        emptyButton_ = new GelButton(animations, QString(), GelButtonStyle{GelButtonStyle::Tint::red, false}, this);
+        // Made with their texts, so the row's first layout already has room for them.
+        emptyButton_ = new GelButton(animations, statusViewText(L10n::Action::emptyTrash()),
+                                     GelButtonStyle{GelButtonStyle::Tint::red, false}, this);
         emptyOlderButton_ = new EmptyOlderButton(model_, loop, animations, {}, this);
-        openButton_ = new GelButton(animations, QString(), GelButtonStyle{GelButtonStyle::Tint::graphite, false}, this);
+        openButton_ = new GelButton(animations, statusViewText(L10n::Action::openTrash()),
+                                    GelButtonStyle{GelButtonStyle::Tint::graphite, false}, this);
         row->addWidget(emptyButton_, 0, Qt::AlignVCenter);
         row->addWidget(emptyOlderButton_, 0, Qt::AlignVCenter);
         row->addWidget(openButton_, 0, Qt::AlignVCenter);
@@ -69,11 +72,15 @@ void TrashStatusView::refresh() {
     readouts_->setReadouts(trashReadouts(*model_));
     if (emptyButton_ == nullptr) return;
     const auto& snapshot = model_->snapshot();
-    emptyButton_->setText(statusViewText(L10n::Action::emptyTrash()));
-    emptyButton_->updateGeometry();
+    if (const QString label = statusViewText(L10n::Action::emptyTrash()); label != emptyButton_->text()) {
+        emptyButton_->setText(label);
+        emptyButton_->updateGeometry();
+    }
     emptyButton_->setEnabled(snapshot && !snapshot->isEmpty() && !model_->isEmptying().value());
-    openButton_->setText(statusViewText(L10n::Action::openTrash()));
-    openButton_->updateGeometry();
+    if (const QString label = statusViewText(L10n::Action::openTrash()); label != openButton_->text()) {
+        openButton_->setText(label);
+        openButton_->updateGeometry();
+    }
     emptyOlderButton_->refresh();
 }
 

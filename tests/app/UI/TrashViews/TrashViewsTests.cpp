@@ -79,6 +79,8 @@ protected:
         testing::renderWidget(widget).save(QString::fromStdString((testing::testOutputFolder("TrashViews") / name).string()));
     }
     static void layOut(QWidget& widget, int width) {
+        // Hints cached before the texts came are dropped; an event loop would do so by itself.
+        if (widget.layout() != nullptr) widget.layout()->invalidate();
         widget.resize(width, widget.heightForWidth(width) > 0 ? widget.heightForWidth(width) : widget.sizeHint().height());
         if (widget.layout() != nullptr) widget.layout()->activate();
     }
@@ -93,7 +95,7 @@ std::vector<std::string> readoutValues(const TrashStatusView& view) {
 TEST_F(TrashViewsTest, StatusViewFollowsTheSnapshot) {
     const std::string none = L10n::Stats::none();
     TrashStatusView view(model, bench.loop, animations, 330);
-    layOut(view, std::max(360, view.sizeHint().width()));
+    layOut(view, 460);
     EXPECT_EQ(readoutValues(view), (std::vector<std::string>(5, none)));
     EXPECT_FALSE(view.emptyButton()->isEnabled());
     EXPECT_FALSE(view.emptyOlderButton()->isEnabled());
@@ -134,7 +136,7 @@ TEST_F(TrashViewsTest, WithoutDiskAccessTheMeterRestsDarkAndTheReadoutsAreEmpty)
     denied.isHomeTrashDenied = true;
     publish(denied);
     TrashStatusView view(model, bench.loop, animations, 330);
-    layOut(view, std::max(360, view.sizeHint().width()));
+    layOut(view, 460);
     EXPECT_EQ(view.meter().intensity(), 0);
     EXPECT_FALSE(view.meter().isTriggered());
     EXPECT_EQ(readoutValues(view), (std::vector<std::string>(5, L10n::Stats::none())));
