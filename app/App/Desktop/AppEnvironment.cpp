@@ -154,6 +154,10 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
                                                             static_cast<std::uint32_t>(::getpid())),
         .power = std::make_shared<PowerState>(
             std::make_shared<SystemPowerSource>(QDBusConnection::systemBus(), mainLoop_), systemMediaClock()),
+        .systemBus = QDBusConnection::systemBus(),
+        .sessionBus = QDBusConnection::sessionBus(),
+        .trucks = nullptr,
+        .display = {},
     });
     // 13. Updates.
     updates_ = std::make_shared<UpdateService>();
