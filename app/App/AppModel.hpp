@@ -18,6 +18,7 @@
 #include "App/OverlayControlling.hpp"
 #include "App/PauseOption.hpp"
 #include "App/PermissionReporting.hpp"
+#include "App/StatusLine.hpp"
 #include "App/ToolSoundPlaying.hpp"
 #include "App/TrashActing.hpp"
 #include "App/UpdateChecking.hpp"
@@ -30,6 +31,7 @@
 #include "Infestation/InfestationController.hpp"
 #include "Models/AppSettings.hpp"
 #include "Models/AutomationCommand.hpp"
+#include "Models/RuleKind.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Trash/TrashMonitoring.hpp"
 
@@ -161,6 +163,18 @@ public:
     const RuleEvaluation& evaluation() const { return infestation_->evaluation(); }
     bool isPaused() const { return phase().kind() == InfestationPhase::Case::paused; }
     bool isPreviewing() const { return phase().kind() == InfestationPhase::Case::preview; }
+    /// The application's clock, against which the readouts measure ages.
+    Date appNow() const { return appClock_(); }
+
+    // The texts every surface shows, built anew at each read in the interface language.
+    /// The state of the house in one sentence, with its lamp.
+    StatusLine statusLine() const;
+    /// The current measure of one rule; "stats.none" without a readable snapshot or measure.
+    std::string currentValue(RuleKind kind) const;
+    /// The number of files in the Trash; "stats.none" without a readable snapshot.
+    std::string fileCountValue() const;
+    /// The rule's title and its threshold with the unit, whether or not the rule is on.
+    std::string ruleSummary(RuleKind kind) const;
 
     // Small operations.
     void resume();

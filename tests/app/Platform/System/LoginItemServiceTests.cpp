@@ -82,7 +82,7 @@ TEST(AutostartEntry, TheDesktopStartsTheLauncherAtAnOddPath) {
     EXPECT_TRUE(fs::exists(marker));
 }
 
-class RecordingFileManager final : public FileManager {
+class FolderRecordingFileManager final : public FileManager {
 public:
     void showFolder(const fs::path& folder) override { shown.push_back(folder); }
     void showItem(const fs::path&) override {}
@@ -100,7 +100,7 @@ protected:
     }
 
     TemporaryFolder root;
-    std::shared_ptr<RecordingFileManager> fileManager = std::make_shared<RecordingFileManager>();
+    std::shared_ptr<FolderRecordingFileManager> fileManager = std::make_shared<FolderRecordingFileManager>();
     std::vector<std::string> logLines;
 };
 
