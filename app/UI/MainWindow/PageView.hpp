@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace grubin {
+
+/// A page of the main window. `refresh` brings every control up to the model in place, keeping
+/// the field being edited.
+class PageView : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    virtual void refresh() {}
+};
+
+} // namespace grubin

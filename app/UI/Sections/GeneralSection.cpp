@@ -1,0 +1,191 @@
+#include "UI/Sections/GeneralSection.hpp"
+
+#include <QActionGroup>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "App/AppModel.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "UI/Components/Card.hpp"
+#include "UI/Components/GelButton.hpp"
+#include "UI/Components/SectionHeading.hpp"
+#include "UI/Components/Surfaces.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Sections/ProductSite.hpp"
+#include "UI/Theme/Palette.hpp"
+#include "UI/Theme/Typeface.hpp"
+
+namespace grubin {
+
+namespace {
+
+QString generalText(std::string_view key) { return QString::fromStdString(L10n::tr(key)); }
+
+GelButtonStyle compactGraphite() {
+    GelButtonStyle style;
+    style.tint = GelButtonStyle::Tint::graphite;
+    style.compact = true;
+    return style;
+}
+
+/// A card whose rows stand 10 points apart.
+QVBoxLayout* addCard(QVBoxLayout* page, std::string_view heading) {
+    page->addWidget(new SectionHeading(generalText(heading)));
+    auto* card = new Card;
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    card->setContent(rows);
+    page->addWidget(card);
+    return layout;
+}
+
+using GeneralMember = bool& (*)(AppSettings&);
+
+LabeledSwitch::Binding settingBinding(const std::shared_ptr<AppModel>& model, GeneralMember member) {
+    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+    return {binding.get, binding.set};
+}
+
+} // namespace
+
+std::string resetButtonTitle(const std::string& pageTitle) {
+    static constexpr std::string_view ellipsis = "\u2026";
+    std::string title = pageTitle;
+    for (auto at = title.find(ellipsis); at != std::string::npos; at = title.find(ellipsis))
+        title.erase(at, ellipsis.size());
+    return title;
+}
+
+LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    face_ = new GelButton(animations, QString(), compactGraphite());
+    layout->addWidget(face_);
+    connect(face_, &QAbstractButton::clicked, this, [this] { showMenu(); });
+    refresh();
+}
+
+void LanguagePicker::refresh() {
+    const QString name = QString::fromStdString(L10n::languageName(model_->settings().general.language));
+    face_->setText(name + QStringLiteral(" \u25BE"));
+}
+
+QMenu* LanguagePicker::makeMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    const AppLanguage current = model_->settings().general.language;
+    std::weak_ptr<AppModel> weakModel = model_;
+    for (AppLanguage language : EnumCases<AppLanguage>::all) {
+        QAction* item = menu->addAction(QString::fromStdString(L10n::languageName(language)));
+        item->setCheckable(true);
+        item->setChecked(language == current);
+        QObject::connect(item, &QAction::triggered, menu, [weakModel, language] {
+            if (auto model = weakModel.lock())
+                model->settingsStore().update([language](AppSettings& settings) { settings.general.language = language; });
+        });
+        if (language == AppLanguage::system) menu->addSeparator();
+    }
+    return menu;
+}
+
+void LanguagePicker::showMenu() {
+    QMenu* menu = makeMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* checked = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->isChecked()) checked = action;
+    menu->popup(QCursor::pos(), checked);
+}
+
+GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, MainLoop&, AnimationDriver& animations, QWidget* parent)
+    : PageView(parent), model_(std::move(model)) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(14);
+
+    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, std::optional<std::string_view> detail,
+                               GeneralMember member) {
+        auto* row = new LabeledSwitch(animations, generalText(key),
+                                      detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
+                                      settingBinding(model_, member));
+        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+        switches_.push_back(row);
+        rows->addWidget(row);
+        return row;
+    };
+
+    QVBoxLayout* behaviour = addCard(page, "general.behavior");
+    auto* languageRow = new QHBoxLayout;
+    languageRow->setSpacing(10);
+    languageRow->addWidget(new EngravedLabel(generalText("general.language"), Typeface::label(12.5, QFont::Medium),
+                                             Palette::ink, engraved(false)));
+    languageRow->addStretch(1);
+    languagePicker_ = new LanguagePicker(model_, animations);
+    languageRow->addWidget(languagePicker_);
+    behaviour->addLayout(languageRow);
+    behaviour->addWidget(new GrooveDivider);
+    addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
+              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
+    trashSizeSwitch_ = addSwitch(behaviour, "general.trashSizeInMenuBar", std::nullopt,
+                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
+    addSwitch(behaviour, "general.confirmEmpty", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
+    addSwitch(behaviour, "general.garbageTruck", "general.garbageTruck.hint",
+              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
+    behaviour->addWidget(new GrooveDivider);
+    addSwitch(behaviour, "general.sounds", std::nullopt, [](AppSettings& s) -> bool& { return s.general.playSounds; });
+    truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
+                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+
+    QVBoxLayout* privacy = addCard(page, "general.privacy");
+    addSwitch(privacy, "general.statistics", "general.statistics.hint",
+              [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
+    privacy->addWidget(new GrooveDivider);
+    auto* policyRow = new QHBoxLayout;
+    policyRow->addStretch(1);
+    auto* policy = new GelButton(animations, generalText("general.privacyPolicy"), compactGraphite());
+    connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
+    policyRow->addWidget(policy);
+    privacy->addLayout(policyRow);
+
+    auto* resetRow = new QHBoxLayout;
+    resetRow->addStretch(1);
+    resetButton_ = new GelButton(animations, generalText("general.reset"), compactGraphite());
+    connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
+    resetRow->addWidget(resetButton_);
+    page->addLayout(resetRow);
+    refresh();
+}
+
+void GeneralSection::refresh() {
+    const GeneralSettings& general = model_->settings().general;
+    for (LabeledSwitch* row : switches_) row->refresh();
+    trashSizeSwitch_->setEnabled(general.showMenuBarIcon);
+    truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
+    languagePicker_->refresh();
+}
+
+LabeledSwitch* GeneralSection::switchTitled(const std::string& key) const {
+    for (LabeledSwitch* row : switches_)
+        if (row->objectName() == QString::fromStdString(key)) return row;
+    return nullptr;
+}
+
+void GeneralSection::confirmReset() {
+    ConfirmationAlert alert;
+    alert.message = L10n::tr("general.resetConfirm");
+    alert.confirmTitle = resetButtonTitle(L10n::tr("general.reset"));
+    alert.cancelTitle = L10n::tr("empty.confirm.cancel");
+    std::weak_ptr<AppModel> weakModel = model_;
+    model_->alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
+        if (!answer.confirmed) return;
+        if (auto model = weakModel.lock()) model->settingsStore().resetToDefaults();
+    });
+}
+
+} // namespace grubin
