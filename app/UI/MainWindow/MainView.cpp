@@ -126,7 +126,7 @@ PageView* MainView::makePage(MainSection section) {
     switch (section) {
     case MainSection::general:
         return new FramedPage(pageText("section.general"), std::nullopt,
-                              new GeneralSection(context_.model, *context_.mainLoop, *context_.animations));
+                              new GeneralSection(context_.model, context_.services, *context_.mainLoop, *context_.animations));
     case MainSection::about: return new AboutSection(*context_.animations);
     case MainSection::guests:
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"), new PageView);

@@ -6,6 +6,7 @@
 #include "App/MainSection.hpp"
 #include "Foundation/Signal.hpp"
 #include "Models/AppLanguage.hpp"
+#include "UI/Sections/GeneralServices.hpp"
 
 class QScrollArea;
 
@@ -24,6 +25,7 @@ struct MainViewContext {
     MainNavigation* navigation = nullptr;
     MainLoop* mainLoop = nullptr;
     AnimationDriver* animations = nullptr;
+    GeneralServices services;
 };
 
 /// The main window's root view: the sidebar beside the page area, where the selected page scrolls

@@ -97,7 +97,8 @@ MainWindowController::~MainWindowController() {
 void MainWindowController::show(MainSection section) {
     navigation_.section.set(section);
     if (view_ == nullptr) {
-        view_ = new MainView({dependencies_.model, &navigation_, dependencies_.mainLoop, dependencies_.animations},
+        view_ = new MainView({dependencies_.model, &navigation_, dependencies_.mainLoop, dependencies_.animations,
+                              dependencies_.services},
                              MainView::pageColumnWidth);
         window_->layout()->addWidget(view_);
     }

@@ -9,6 +9,7 @@
 #include "App/MainSection.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
+#include "UI/Sections/GeneralServices.hpp"
 
 namespace grubin {
 
@@ -55,6 +56,8 @@ public:
         KeyValueStoring* frameStore = nullptr;
         /// Asks the permission centre to read the permissions again; may be empty.
         std::function<void()> refreshPermissions;
+        /// The services of the general page's rows.
+        GeneralServices services;
     };
 
     explicit MainWindowController(Dependencies dependencies);

@@ -13,6 +13,9 @@
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
+#include "Platform/Permissions/PermissionCenter.hpp"
+#include "Platform/System/UpdateService.hpp"
+#include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -102,8 +105,10 @@ void LanguagePicker::showMenu() {
     menu->popup(QCursor::pos(), checked);
 }
 
-GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, MainLoop&, AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(std::move(model)) {
+GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+                               AnimationDriver& animations, QWidget* parent)
+    : PageView(parent), model_(std::move(model)), services_(std::move(services)) {
+    if (!services_.clock) services_.clock = [] { return Date::systemNow(); };
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
@@ -129,6 +134,8 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, MainLoop&, Anima
     languageRow->addWidget(languagePicker_);
     behaviour->addLayout(languageRow);
     behaviour->addWidget(new GrooveDivider);
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations);
+    behaviour->addWidget(launchAtLogin_);
     addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
               [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
     trashSizeSwitch_ = addSwitch(behaviour, "general.trashSizeInMenuBar", std::nullopt,
@@ -142,6 +149,35 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, MainLoop&, Anima
     truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
                                   [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
 
+    QVBoxLayout* permissions = addCard(page, "general.permissions");
+    PermissionCenter* centre = services_.permissions;
+    struct PermissionKind {
+        std::string_view title;
+        std::string_view detail;
+        bool isRequired;
+        std::function<void()> grant;
+    };
+    const PermissionKind kinds[] = {
+        {"permission.fullDisk", "permission.fullDisk.why", true,
+         [centre] {
+             if (centre) centre->open(PermissionCenter::Pane::fullDiskAccess);
+         }},
+        {"permission.accessibility", "permission.accessibility.why", false,
+         [centre] {
+             if (centre) centre->requestAccessibility();
+         }},
+        {"permission.automation", "permission.automation.why", false,
+         [centre] {
+             if (centre) centre->requestFinderAutomation();
+         }},
+    };
+    for (const PermissionKind& kind : kinds) {
+        if (!permissionRows_.empty()) permissions->addWidget(new GrooveDivider);
+        auto* row = new PermissionRow(animations, generalText(kind.title), generalText(kind.detail), kind.isRequired, kind.grant);
+        permissionRows_.push_back(row);
+        permissions->addWidget(row);
+    }
+
     QVBoxLayout* privacy = addCard(page, "general.privacy");
     addSwitch(privacy, "general.statistics", "general.statistics.hint",
               [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
@@ -152,6 +188,22 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, MainLoop&, Anima
     connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
     policyRow->addWidget(policy);
     privacy->addLayout(policyRow);
+
+    QVBoxLayout* updates = addCard(page, "general.updates");
+    UpdateService* updateService = services_.updates;
+    auto* automatic = new LabeledSwitch(
+        animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),
+        {[updateService] { return updateService != nullptr && updateService->automaticallyChecksForUpdates().value(); },
+         [updateService](bool value) {
+             if (updateService) updateService->setAutomaticallyChecksForUpdates(value);
+         }});
+    automatic->setObjectName(QStringLiteral("general.autoUpdate"));
+    automatic->setEnabled(updateService != nullptr);
+    switches_.push_back(automatic);
+    updates->addWidget(automatic);
+    updates->addWidget(new GrooveDivider);
+    updateStatus_ = new UpdateStatusRow(model_, updateService, mainLoop, services_.clock, animations);
+    updates->addWidget(updateStatus_);
 
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch(1);
@@ -168,6 +220,13 @@ void GeneralSection::refresh() {
     trashSizeSwitch_->setEnabled(general.showMenuBarIcon);
     truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
     languagePicker_->refresh();
+    launchAtLogin_->refresh();
+    if (PermissionCenter* centre = services_.permissions) {
+        permissionRows_[0]->setGranted(centre->hasFullDiskAccess().value());
+        permissionRows_[1]->setGranted(centre->hasAccessibility().value());
+        permissionRows_[2]->setGranted(centre->finderAutomation().value() == PermissionCenter::Automation::granted);
+    }
+    updateStatus_->refresh();
 }
 
 LabeledSwitch* GeneralSection::switchTitled(const std::string& key) const {

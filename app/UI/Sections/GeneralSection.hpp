@@ -6,6 +6,7 @@
 
 #include "Models/AppLanguage.hpp"
 #include "UI/MainWindow/PageView.hpp"
+#include "UI/Sections/GeneralServices.hpp"
 
 class QMenu;
 
@@ -15,7 +16,10 @@ class AnimationDriver;
 class AppModel;
 class GelButton;
 class LabeledSwitch;
+class LaunchAtLoginRow;
 class MainLoop;
+class PermissionRow;
+class UpdateStatusRow;
 
 /// The alert button's text: the page button's title without its ellipsis.
 std::string resetButtonTitle(const std::string& pageTitle);
@@ -44,8 +48,8 @@ class GeneralSection : public PageView {
     Q_OBJECT
 
 public:
-    GeneralSection(std::shared_ptr<AppModel> model, MainLoop& mainLoop, AnimationDriver& animations,
-                   QWidget* parent = nullptr);
+    GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+                   AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh() override;
     /// Asks before putting every setting back to its default.
     void confirmReset();
@@ -54,10 +58,18 @@ public:
     LabeledSwitch* switchTitled(const std::string& key) const;
     LanguagePicker& languagePicker() const { return *languagePicker_; }
     GelButton& resetButton() const { return *resetButton_; }
+    LaunchAtLoginRow& launchAtLogin() const { return *launchAtLogin_; }
+    /// Full Disk Access, Accessibility, Finder automation.
+    const std::vector<PermissionRow*>& permissionRows() const { return permissionRows_; }
+    UpdateStatusRow& updateStatus() const { return *updateStatus_; }
 
 private:
     std::shared_ptr<AppModel> model_;
+    GeneralServices services_;
     std::vector<LabeledSwitch*> switches_;
+    LaunchAtLoginRow* launchAtLogin_ = nullptr;
+    std::vector<PermissionRow*> permissionRows_;
+    UpdateStatusRow* updateStatus_ = nullptr;
     LanguagePicker* languagePicker_ = nullptr;
     LabeledSwitch* trashSizeSwitch_ = nullptr;
     LabeledSwitch* truckSoundSwitch_ = nullptr;

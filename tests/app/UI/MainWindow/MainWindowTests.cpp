@@ -11,11 +11,13 @@
 #include "Support/WidgetEvents.hpp"
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/GelButton.hpp"
+#include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/MainWindow/Sidebar.hpp"
 #include "UI/Sections/AboutSection.hpp"
+#include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/GeneralSection.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Animation.hpp"
@@ -44,14 +46,15 @@ protected:
 
     MainView& openView(MainSection section) {
         navigation.section.set(section);
-        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations});
+        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
         view->resize(940, 700);
         return *view;
     }
 
     std::unique_ptr<MainWindowController> makeController() {
         return std::make_unique<MainWindowController>(
-            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames, [this] { permissionRefreshes += 1; }});
+            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames,
+                                               [this] { permissionRefreshes += 1; }, {}});
     }
 
     GeneralSection& general() {
@@ -127,6 +130,34 @@ TEST_F(MainWindowTest, SwitchesFollowTheSettingsAndAreEnabledByTheirRules) {
     // The page was refreshed in place, never rebuilt.
     EXPECT_EQ(view->rebuilds(), 0);
     EXPECT_EQ(&general(), &page);
+}
+
+TEST(LaunchAtLoginRow, ApprovalWinsOverFailure) {
+    struct Case {
+        bool needsApproval;
+        bool didFail;
+        std::optional<std::string> note;
+    };
+    for (const Case& c : {Case{false, false, std::nullopt}, Case{true, false, "general.loginApproval"},
+                          Case{false, true, "general.loginFailed"}, Case{true, true, "general.loginApproval"}})
+        EXPECT_EQ(launchAtLoginNoteKey(c.needsApproval, c.didFail), c.note);
+}
+
+TEST_F(MainWindowTest, MissingServicesShowTheirRowsAsUnavailable) {
+    openView(MainSection::general);
+    GeneralSection& page = general();
+    EXPECT_FALSE(page.launchAtLogin().toggle().isEnabled());
+    EXPECT_TRUE(page.launchAtLogin().note().isEmpty());
+    EXPECT_FALSE(page.switchTitled("general.autoUpdate")->isEnabled());
+    EXPECT_FALSE(page.updateStatus().button().isEnabled());
+    EXPECT_EQ(page.updateStatus().statusLine().toStdString(), L10n::tr("general.neverChecked"));
+    ASSERT_EQ(page.permissionRows().size(), 3u);
+    EXPECT_EQ(page.permissionRows()[0]->lamp().glow(), IndicatorLamp::Glow::red);
+    EXPECT_EQ(page.permissionRows()[1]->lamp().glow(), IndicatorLamp::Glow::amber);
+    page.permissionRows()[0]->grantButton().click(); // nothing to open: no crash
+    page.permissionRows()[1]->setGranted(true);
+    EXPECT_EQ(page.permissionRows()[1]->lamp().glow(), IndicatorLamp::Glow::green);
+    EXPECT_TRUE(page.permissionRows()[1]->grantButton().isHidden());
 }
 
 TEST_F(MainWindowTest, AFlippedSwitchWritesItsSetting) {
