@@ -16,6 +16,7 @@
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/GeneralRows.hpp"
+#include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -145,6 +146,9 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     addSwitch(behaviour, "general.garbageTruck", "general.garbageTruck.hint",
               [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
     behaviour->addWidget(new GrooveDivider);
+    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
+    behaviour->addWidget(hotKeyRow_);
+    behaviour->addWidget(new GrooveDivider);
     addSwitch(behaviour, "general.sounds", std::nullopt, [](AppSettings& s) -> bool& { return s.general.playSounds; });
     truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
                                   [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
@@ -221,6 +225,7 @@ void GeneralSection::refresh() {
     truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
     languagePicker_->refresh();
     launchAtLogin_->refresh();
+    hotKeyRow_->refresh();
     if (PermissionCenter* centre = services_.permissions) {
         permissionRows_[0]->setGranted(centre->hasFullDiskAccess().value());
         permissionRows_[1]->setGranted(centre->hasAccessibility().value());

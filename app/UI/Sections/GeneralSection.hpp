@@ -16,6 +16,7 @@ class AnimationDriver;
 class AppModel;
 class GelButton;
 class LabeledSwitch;
+class HotKeyRow;
 class LaunchAtLoginRow;
 class MainLoop;
 class PermissionRow;
@@ -62,6 +63,7 @@ public:
     /// Full Disk Access, Accessibility, Finder automation.
     const std::vector<PermissionRow*>& permissionRows() const { return permissionRows_; }
     UpdateStatusRow& updateStatus() const { return *updateStatus_; }
+    HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }
 
 private:
     std::shared_ptr<AppModel> model_;
@@ -70,6 +72,7 @@ private:
     LaunchAtLoginRow* launchAtLogin_ = nullptr;
     std::vector<PermissionRow*> permissionRows_;
     UpdateStatusRow* updateStatus_ = nullptr;
+    HotKeyRow* hotKeyRow_ = nullptr;
     LanguagePicker* languagePicker_ = nullptr;
     LabeledSwitch* trashSizeSwitch_ = nullptr;
     LabeledSwitch* truckSoundSwitch_ = nullptr;

@@ -19,6 +19,7 @@
 #include "UI/Sections/AboutSection.hpp"
 #include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Animation.hpp"
 #include "app/App/AppModelTestbed.hpp"
@@ -44,9 +45,9 @@ protected:
         Formatters::setLocale(L10n::locale());
     }
 
-    MainView& openView(MainSection section) {
+    MainView& openView(MainSection section, GeneralServices services = {}) {
         navigation.section.set(section);
-        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
+        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, services});
         view->resize(940, 700);
         return *view;
     }
@@ -158,6 +159,41 @@ TEST_F(MainWindowTest, MissingServicesShowTheirRowsAsUnavailable) {
     page.permissionRows()[1]->setGranted(true);
     EXPECT_EQ(page.permissionRows()[1]->lamp().glow(), IndicatorLamp::Glow::green);
     EXPECT_TRUE(page.permissionRows()[1]->grantButton().isHidden());
+}
+
+TEST_F(MainWindowTest, RecordingTakesTheNextKeyPressInTheProgram) {
+    HotKeyService service(bench.loop, nullptr);
+    openView(MainSection::general, {nullptr, nullptr, nullptr, &service, {}});
+    HotKeyRow& row = general().hotKeyRow();
+    EXPECT_EQ(row.recordButton().text().toStdString(), L10n::tr("general.hotKey.record"));
+    // No global keys on this desktop: nothing to record from the button.
+    EXPECT_FALSE(row.recordButton().isEnabled());
+
+    row.startRecording();
+    ASSERT_TRUE(row.isRecording());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(view.get(), &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent reserved(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(view.get(), &reserved);
+    EXPECT_TRUE(row.isRecording());
+    EXPECT_FALSE(model->settings().general.doNotDisturbHotKey);
+
+    QKeyEvent chosen(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(view.get(), &chosen);
+    EXPECT_FALSE(row.isRecording());
+    ASSERT_TRUE(model->settings().general.doNotDisturbHotKey);
+    EXPECT_EQ(model->settings().general.doNotDisturbHotKey->modifiers, HotKey::controlModifier | HotKey::optionModifier);
+    settle();
+    EXPECT_TRUE(row.clearButton().isVisibleTo(&row));
+
+    row.startRecording();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &escape);
+    EXPECT_FALSE(row.isRecording());
+    EXPECT_TRUE(model->settings().general.doNotDisturbHotKey);
+    row.clearButton().click();
+    EXPECT_FALSE(model->settings().general.doNotDisturbHotKey);
 }
 
 TEST_F(MainWindowTest, AFlippedSwitchWritesItsSetting) {
