@@ -114,6 +114,12 @@ void MainWindowController::show(MainSection section) {
     dependencies_.model->loginItem().refresh();
 }
 
+void MainWindowController::setMenuBar(QWidget* menuBar) {
+    QWidget* old = window_->layout()->menuBar();
+    window_->layout()->setMenuBar(menuBar);
+    if (old != nullptr && old != menuBar) old->deleteLater();
+}
+
 WindowFrame MainWindowController::frame() const { return yUpFrame(window_->geometry()); }
 
 void MainWindowController::setFrame(const WindowFrame& frame) { window_->setGeometry(qtRect(frame)); }

@@ -67,6 +67,8 @@ public:
     void show(MainSection section);
     MainNavigation& navigation() { return navigation_; }
     QWidget& window() const { return *window_; }
+    /// Puts the program's main menu above the window's content; the window takes the bar.
+    void setMenuBar(QWidget* menuBar);
     /// The root view while the window is open.
     MainView* mainView() const { return view_; }
     /// The window's frame in y-up screen points.

@@ -11,6 +11,7 @@ class PageView : public QWidget {
 
 public:
     using QWidget::QWidget;
+    ~PageView() override;
     virtual void refresh() {}
 };
 
