@@ -1,4 +1,4 @@
-// Empties bench_TrashScan's generated Trash (100,000 files in 1,000 top-level entries, each with
+// Empties the nested generated Trash (100,000 files in 1,000 top-level entries, each with
 // its .trashinfo) the way the Trash actions do, and sets the time beside `rm -rf` of an identical
 // copy, in one run on one machine. Goal: at most 1.2 times as long as rm.
 // Usage: bench_TrashEmpty [folder]   (default: a fresh folder under the temporary directory)
@@ -59,10 +59,9 @@ int main(int argc, char** argv) {
     std::vector<double> removing, emptying;
     for (int round = 0; round < rounds; ++round) {
         std::printf("Round %d: generating two Trash folders of %d files ...\n", round + 1,
-                    grubin::bench::topLevelFolders * grubin::bench::levelsPerFolder * grubin::bench::filesPerLevel +
-                        grubin::bench::topLevelFiles);
-        grubin::bench::generateTrash(ours);
-        grubin::bench::generateTrash(copy);
+                    grubin::bench::nestedFileCount);
+        grubin::bench::generateNested(ours);
+        grubin::bench::generateNested(copy);
         ::sync();
         // Alternate which goes first, so neither side always finds the caches warmer.
         const auto emptyOurs = [&] {

@@ -23,13 +23,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Foundation/Calendar.hpp"
+#include "GeneratedTrash.hpp"
 #include "Trash/TrashFolder.hpp"
 #include "Trash/TrashPurger.hpp"
 #include "Trash/TrashRemoval.hpp"
@@ -68,77 +68,6 @@ double median(std::vector<double> values) {
 }
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }
-
-void writeFile(const fs::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        std::exit(1);
-    }
-    ::close(fd);
-}
-
-void writeTrashInfo(const fs::path& info, const std::string& name, int index) {
-    char date[32];
-    std::snprintf(date, sizeof date, "2024-%02d-%02dT%02d:%02d:%02d", 1 + index % 12, 1 + index % 28, index % 24,
-                  index % 60, (index * 7) % 60);
-    writeFile(info / (name + ".trashinfo"),
-              "[Trash Info]\nPath=/home/someone/Documents/" + name + "\nDeletionDate=" + date + "\n");
-}
-
-/// 900 folders three levels deep with 37 files a level, and 100 plain files.
-void generateNested(const fs::path& trash) {
-    const auto files = trash / "files", info = trash / "info";
-    fs::create_directories(files);
-    fs::create_directories(info);
-    const std::string content(101, 'x');
-    for (int folder = 0; folder < 900; ++folder) {
-        const std::string name = "folder-" + std::to_string(folder);
-        fs::path level = files / name;
-        for (int depth = 0; depth < 3; ++depth) {
-            fs::create_directories(level);
-            for (int file = 0; file < 37; ++file) writeFile(level / ("file-" + std::to_string(file) + ".txt"), content);
-            level /= "nested";
-        }
-        writeTrashInfo(info, name, folder);
-    }
-    for (int file = 0; file < 100; ++file) {
-        const std::string name = "file-" + std::to_string(file) + ".dat";
-        writeFile(files / name, std::string(static_cast<std::size_t>(1000 * (file + 1)), 'y'));
-        writeTrashInfo(info, name, file);
-    }
-}
-
-/// `count` plain files, each with its .trashinfo.
-void generateFlat(const fs::path& trash, int count) {
-    const auto files = trash / "files", info = trash / "info";
-    fs::create_directories(files);
-    fs::create_directories(info);
-    const std::string content(200, 'z');
-    for (int file = 0; file < count; ++file) {
-        const std::string name = "document-" + std::to_string(file) + ".txt";
-        writeFile(files / name, content);
-        writeTrashInfo(info, name, file);
-    }
-}
-
-/// 1,000 folders, each twelve levels deep with three files a level.
-void generateDeep(const fs::path& trash) {
-    const auto files = trash / "files", info = trash / "info";
-    fs::create_directories(files);
-    fs::create_directories(info);
-    const std::string content(50, 'd');
-    for (int folder = 0; folder < 1000; ++folder) {
-        const std::string name = "project-" + std::to_string(folder);
-        fs::path level = files / name;
-        for (int depth = 0; depth < 12; ++depth) {
-            fs::create_directories(level);
-            for (int file = 0; file < 3; ++file) writeFile(level / ("part-" + std::to_string(file)), content);
-            level /= "level-" + std::to_string(depth + 1);
-        }
-        writeTrashInfo(info, name, folder);
-    }
-}
 
 /// Runs a program with its output thrown away and answers its wall time, its start included.
 double timeProgram(std::vector<std::string> arguments) {
@@ -264,7 +193,7 @@ void printScans(const char* baselineName, const ScanFigures& figures, double fir
 void benchNested(const fs::path& root) {
     std::printf("nested: 100,000 files in 1,000 top-level entries\n");
     const auto trash = root / "nested";
-    generateNested(trash);
+    grubin::bench::generateNested(trash);
     const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
     printScans("du -s --block-size=1", figures, 1.3);
 }
@@ -272,7 +201,7 @@ void benchNested(const fs::path& root) {
 void benchFlat(const fs::path& root) {
     std::printf("flat: 100,000 top-level files with their .trashinfo\n");
     const auto trash = root / "flat";
-    generateFlat(trash, 100000);
+    grubin::bench::generateFlat(trash, 100000);
     const auto figures = measureScans(
         root, trash, {[&] { return timeDu(trash / "files"); }, [&] { return timeReadingTrashInfo(trash / "info"); }});
     printScans("du -s + reading .trashinfo", figures, 1.5);
@@ -281,10 +210,11 @@ void benchFlat(const fs::path& root) {
 void benchDeep(const fs::path& root) {
     std::printf("deep: 1,000 top-level folders twelve levels deep\n");
     const auto trash = root / "deep";
-    generateDeep(trash);
+    grubin::bench::generateDeep(trash);
     const auto figures = measureScans(root, trash, {[&] { return timeDu(trash / "files"); }});
     printScans("du -s --block-size=1", figures, 1.3);
-    constexpr double topLevelFolders = 1000.0, folders = topLevelFolders * 12.0;
+    constexpr double topLevelFolders = grubin::bench::deepFolders,
+                     folders = topLevelFolders * grubin::bench::deepLevels;
     if (countsAllocations) {
         std::printf("  %-28s %9llu, %.2f per folder walked, %.2f per top-level folder (goal: none per folder walked)\n",
                     "heap allocations, first scan", static_cast<unsigned long long>(figures.allocations),
@@ -311,31 +241,38 @@ void benchRemoval(const fs::path& root) {
     std::printf("remove: 200,000 top-level files with their .trashinfo\n");
     constexpr int entries = 200000;
     const auto trash = root / "removal";
-    std::vector<double> rm, emptying, purging;
+    const grubin::TrashPurger purger(converter());
+    // Each removal starts right after its tree was made; the order turns from round to round, so
+    // that none of them always meets the same state of the disk's write-back. The Trash's own two
+    // folders go too, as they do with rm -rf.
+    const std::vector<std::function<void()>> removals{
+        [&] { timeProgram({"rm", "-rf", trash.string()}); },
+        [&] {
+            empty(trash);
+            fs::remove_all(trash);
+        },
+        [&] {
+            const auto result = purger.purge(homeTrash(trash), grubin::Date::systemNow());
+            if (result.removed != entries) std::fprintf(stderr, "purged %lld entries\n", static_cast<long long>(result.removed));
+            fs::remove_all(trash);
+        },
+    };
+    std::vector<std::vector<double>> times(removals.size());
     for (int round = 0; round < removalRounds; ++round) {
-        generateFlat(trash, entries);
-        rm.push_back(timeProgram({"rm", "-rf", trash.string()}));
-
-        generateFlat(trash, entries);
-        auto start = Clock::now();
-        empty(trash);
-        emptying.push_back(secondsSince(start));
-        fs::remove_all(trash);
-
-        generateFlat(trash, entries);
-        const grubin::TrashPurger purger(converter());
-        start = Clock::now();
-        const auto result = purger.purge(homeTrash(trash), grubin::Date::systemNow());
-        purging.push_back(secondsSince(start));
-        if (result.removed != entries) std::fprintf(stderr, "purged %lld entries\n", static_cast<long long>(result.removed));
-        fs::remove_all(trash);
+        for (std::size_t turn = 0; turn < removals.size(); ++turn) {
+            const std::size_t removal = (turn + static_cast<std::size_t>(round)) % removals.size();
+            grubin::bench::generateFlat(trash, entries);
+            const auto start = Clock::now();
+            removals[removal]();
+            times[removal].push_back(secondsSince(start));
+        }
     }
-    const double rmTime = median(rm);
+    const double rmTime = median(times[0]);
     std::printf("  %-28s %9.2f ms (median of %d)\n", "rm -rf", rmTime * 1e3, removalRounds);
-    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "emptying", median(emptying) * 1e3,
-                median(emptying) / rmTime);
-    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "purging", median(purging) * 1e3,
-                median(purging) / rmTime);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "emptying", median(times[1]) * 1e3,
+                median(times[1]) / rmTime);
+    std::printf("  %-28s %9.2f ms   ratio %.2f (goal <= 1.20)\n", "purging", median(times[2]) * 1e3,
+                median(times[2]) / rmTime);
 }
 
 } // namespace

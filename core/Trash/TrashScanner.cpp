@@ -241,10 +241,10 @@ TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, Scan
     return summary;
 }
 
-bool TrashScanner::remeasure(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,
+void TrashScanner::remeasure(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,
                              ScanState& state) {
     for (MeasuredEntry& entry : measured.entries) {
-        if (state.cancelled()) return false;
+        if (state.cancelled()) return;
         if (entry.isFolder) {
             struct statx status {};
             if (::statx(folder.fd(), entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, directoryStampMask,
@@ -258,7 +258,6 @@ bool TrashScanner::remeasure(const TrashFolder& folder, MeasuredLocation& measur
         state.largest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
         state.oldest.offer(entry.contents.bytes, added, entry.isFolder, entry.name, *state.folderUrl);
     }
-    return true;
 }
 
 std::error_code TrashScanner::relist(const TrashFolder& folder, MeasuredLocation& measured,

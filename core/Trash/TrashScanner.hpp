@@ -92,7 +92,7 @@ private:
 
     TrashLocationSummary summarize(const TrashLocation& location, ScanState& state);
     /// Goes through what was measured before, looking only at the folders.
-    bool remeasure(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,
+    void remeasure(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,
                    ScanState& state);
     /// Lists the folder and measures every entry, taking from `measured` what is unchanged.
     std::error_code relist(const TrashFolder& folder, MeasuredLocation& measured, TrashLocationSummary& summary,

@@ -76,4 +76,4 @@ private:
     std::string address_;
 };
 
-}  // namespace grubin::testing
+} // namespace grubin::testing

@@ -1,4 +1,5 @@
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/SystemTextLanguage.hpp"
 
 #include <memory>
 #include <mutex>
@@ -128,6 +129,13 @@ void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults) {
     const std::vector<std::string> wanted{std::string(rawValue(setting))};
     if (stored == wanted) return;
     defaults.set(dumpJson(Json(wanted)), key);
+}
+
+AppLanguage systemTextLanguage(const KeyValueStoring& defaults, const EnvironmentLookup& environment) {
+    if (const auto stored = storedLanguages(defaults)) {
+        if (const auto language = firstSupportedLanguage(*stored)) return *language;
+    }
+    return resolve(AppLanguage::system, environment);
 }
 
 std::string languageName(AppLanguage language) {

@@ -8,7 +8,7 @@
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/Display/SystemPowerSource.hpp"
-#include "Support/DBusDaemon.hpp"
+#include "Support/DBusSessionServer.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/TemporaryFolder.hpp"
 
@@ -68,7 +68,7 @@ class SystemPowerSourceTest : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(SystemPowerSourceTest, AsksTheServicesAndFallsBackToTheFiles) {
     const auto& c = GetParam();
-    testing::DBusDaemon daemon;
+    testing::DBusSessionServer daemon;
     if (!daemon.isRunning()) GTEST_SKIP() << "dbus-daemon did not start";
     testing::QtTestApplication<QCoreApplication> application;
     {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "Platform/System/TrashActions.hpp"
 #include "Support/MainLoopWaiting.hpp"
@@ -168,25 +175,46 @@ TEST_F(TrashActionsTest, OpeningAndRevealingGoToTheFileManager) {
               (std::vector<std::string>{"folder " + files().string(), "item " + (files() / "an item").string()}));
 }
 
+/// Takes from the calling thread, and from the threads it starts later, root's power to read and
+/// search any folder whatever its mode; a thread without that power loses nothing. Capabilities
+/// belong to each thread, so the rest of the process keeps its own.
+bool dropFileAccessOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
-    const auto findings = testing::runUnprivileged([] {
-        testing::Findings check;
-        TemporaryFolder root;
-        const auto files = root / "Trash/files";
-        writeFile(files / "kept", 10);
-        ::chmod(files.c_str(), 0);
+    TemporaryFolder root;
+    const auto files = root / "Trash/files";
+    writeFile(files / "kept", 10);
+    ::chmod(files.c_str(), 0);
+    // No fork: a child of a threaded process may not start threads under ThreadSanitizer.
+    bool isOpenToUs = false;
+    std::vector<std::string> outcomes;
+    std::thread([&] {
+        if (!dropFileAccessOverrides()) return;
+        const int fd = ::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        isOpenToUs = fd >= 0;
+        if (isOpenToUs) {
+            ::close(fd);
+            return;
+        }
         ManualMainLoop loop;
-        std::vector<std::string> outcomes;
         const auto actions = TrashActions::make(
             loop, testing::utcConverter(), nullptr, nullptr,
             [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; });
         actions->emptyTrash(true, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); });
-        check.expect(testing::runUntil(loop, [&] { return !outcomes.empty(); }), "an outcome");
-        const std::string denied = std::make_error_code(std::errc::permission_denied).message();
-        check.expectEqual(outcomes, std::vector<std::string>{"failed: " + files.string() + ": " + denied}, "outcome");
-        return check.text();
-    });
-    EXPECT_EQ(findings, "");
+        testing::runUntil(loop, [&] { return !outcomes.empty(); });
+    }).join();
+    ::chmod(files.c_str(), 0700);
+    if (isOpenToUs) GTEST_SKIP() << "this process reads a folder of mode 000";
+
+    EXPECT_TRUE(fs::exists(files / "kept"));
+    const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+    EXPECT_EQ(outcomes, std::vector<std::string>{"failed: " + files.string() + ": " + denied});
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Rendering/Overlay/SessionSignals.hpp"
-#include "Support/DBusDaemon.hpp"
+#include "Support/DBusSessionServer.hpp"
 #include "Support/QtTestApplication.hpp"
 
 namespace grubin {
@@ -26,7 +26,7 @@ void sendSignal(QDBusConnection& connection, const QString& path, const QString&
 // Lock, saver and sleep signals count only from the bus name of their service: anyone else on
 // the bus may send the same signal, and it must not pause or wake the overlay.
 TEST(SessionSignals, CountOnlyFromTheirServicesName) {
-    testing::DBusDaemon daemon;
+    testing::DBusSessionServer daemon;
     if (!daemon.isRunning()) GTEST_SKIP() << "dbus-daemon did not start";
     testing::QtTestApplication<QCoreApplication> application;
     {

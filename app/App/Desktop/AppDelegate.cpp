@@ -1,0 +1,116 @@
+#include "App/Desktop/AppDelegate.hpp"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "App/AppLaunch.hpp"
+#include "App/AppModel.hpp"
+#include "App/InstanceMessage.hpp"
+#include "App/Desktop/AppEnvironment.hpp"
+#include "App/Desktop/MainMenuBar.hpp"
+#include "Foundation/SignalStream.hpp"
+#include "Support/Localization/L10n.hpp"
+
+namespace grubin {
+
+namespace {
+
+/// The base name of Qt's own translation of its dialogs and fields for a language.
+QString qtTranslationName(AppLanguage language) {
+    switch (language) {
+    case AppLanguage::simplifiedChinese: return QStringLiteral("qtbase_zh_CN");
+    case AppLanguage::traditionalChinese: return QStringLiteral("qtbase_zh_TW");
+    case AppLanguage::portuguese: return QStringLiteral("qtbase_pt_BR");
+    default: return QStringLiteral("qtbase_") + QString::fromUtf8(rawValue(language).data(),
+                                                                   static_cast<qsizetype>(rawValue(language).size()));
+    }
+}
+
+/// Qt's texts in the language in force at start; like the desktop's own texts for the
+/// program, they follow a change of language at the next start.
+std::unique_ptr<QTranslator> installQtTranslation(AppLanguage language) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(qtTranslationName(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(MainLoop& mainLoop, std::vector<std::string> arguments)
+    : mainLoop_(mainLoop), arguments_(std::move(arguments)) {}
+
+AppDelegate::~AppDelegate() {
+    menuLanguageSubscription_.reset();
+    environment_.reset();
+    if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (environment_) return;
+    // There is no Dock: an accessory program and a regular one look alike here.
+    environment_ = std::make_unique<AppEnvironment>(mainLoop_);
+    qtTranslator_ = installQtTranslation(L10n::language());
+    installMainMenu();
+    // The menu is rebuilt after the change has reached every other subscriber, the model's
+    // switch of the language among them.
+    SettingsStore& store = environment_->model().settingsStore();
+    menuLanguageSubscription_ =
+        Stream<AppSettings>([&store](Stream<AppSettings>::Slot slot) { return store.subscribe(std::move(slot)); })
+            .map([](const AppSettings& settings) { return settings.general.language; })
+            .removeDuplicates()
+            .dropFirst()
+            .sink([this, alive = std::weak_ptr<int>(lifetime_)](const AppLanguage&) {
+                mainLoop_.post([this, alive] {
+                    if (!alive.expired()) installMainMenu();
+                });
+            });
+    environment_->start(AppLaunch::wasLaunchedAtLogin(arguments_));
+    // Links the program was started with arrive like links opened later.
+    std::vector<std::string> links;
+    for (std::size_t index = 1; index < arguments_.size(); ++index) {
+        if (InstanceMessage::isOwnLink(arguments_[index])) links.push_back(arguments_[index]);
+    }
+    if (!links.empty()) open(links);
+}
+
+void AppDelegate::open(const std::vector<std::string>& links) {
+    if (environment_) environment_->handle(links);
+}
+
+void AppDelegate::reopen() {
+    if (environment_) environment_->showMainWindow();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (!environment_ || hasStopped_) return;
+    hasStopped_ = true;
+    environment_->stop();
+}
+
+void AppDelegate::perform(MenuAction action) {
+    if (!environment_) return;
+    switch (action) {
+    case MenuAction::showAbout: environment_->model().openMainWindow(MainSection::about); return;
+    case MenuAction::checkForUpdates: environment_->model().checkForUpdates(); return;
+    case MenuAction::showSettings: environment_->showSettings(); return;
+    case MenuAction::terminate: QCoreApplication::quit(); return;
+    default: MainMenuBar::performStandardAction(action); return;
+    }
+}
+
+bool AppDelegate::isEnabled(MenuAction action) const {
+    return MainMenu::isEnabled(action, environment_ && environment_->canCheckForUpdates());
+}
+
+void AppDelegate::installMainMenu() {
+    if (!environment_) return;
+    environment_->setMainMenu(
+        MainMenu::make(), [this](MenuAction action) { perform(action); },
+        [this](MenuAction action) { return isEnabled(action); });
+}
+
+} // namespace grubin

@@ -1,0 +1,270 @@
+#include "App/Desktop/AppEnvironment.hpp"
+
+#include <pwd.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "App/AppLaunch.hpp"
+#include "App/AppModel.hpp"
+#include "App/Desktop/PlainMainWindow.hpp"
+#include "App/Desktop/QtAlertPresenter.hpp"
+#include "App/Desktop/TrayStatusItem.hpp"
+#include "Foundation/Calendar.hpp"
+#include "Foundation/SignalStream.hpp"
+#include "Infestation/HouseLedger.hpp"
+#include "Infestation/InfestationController.hpp"
+#include "Platform/Display/PowerState.hpp"
+#include "Platform/Display/QtScreenSource.hpp"
+#include "Platform/Display/ScreenChangeNotifier.hpp"
+#include "Platform/Display/SystemPowerSource.hpp"
+#include "Platform/Dock/DockTrashLocator.hpp"
+#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Input/CursorTracker.hpp"
+#include "Platform/Input/HotKeyService.hpp"
+#include "Platform/Input/X11ClickMonitor.hpp"
+#include "Platform/Input/X11HotKeyGrabber.hpp"
+#include "Platform/Input/X11PointerLocator.hpp"
+#include "Platform/Permissions/PermissionCenter.hpp"
+#include "Platform/System/CallDetector.hpp"
+#include "Platform/System/CameraDevices.hpp"
+#include "Platform/System/FileManager.hpp"
+#include "Platform/System/FinderPreferences.hpp"
+#include "Platform/System/FocusFilter.hpp"
+#include "Platform/System/GnomeDoNotDisturb.hpp"
+#include "Platform/System/LoginItemService.hpp"
+#include "Platform/System/MixedCuePlayback.hpp"
+#include "Platform/System/PestControlSounds.hpp"
+#include "Platform/System/PulseMicrophones.hpp"
+#include "Platform/System/SystemSound.hpp"
+#include "Platform/System/TrashActions.hpp"
+#include "Platform/System/UpdateService.hpp"
+#include "Platform/Windows/WindowSurfaceProvider.hpp"
+#include "Platform/Windows/X11ClientWindowSource.hpp"
+#include "Platform/X11/X11Connection.hpp"
+#include "Rendering/Overlay/DesktopOverlay.hpp"
+#include "Settings/FileKeyValueStore.hpp"
+#include "Settings/InMemoryKeyValueStore.hpp"
+#include "Settings/SettingsStore.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "Trash/TrashInfo.hpp"
+#include "Trash/TrashLocationResolver.hpp"
+#include "Trash/TrashMonitor.hpp"
+#include "Trash/TrashScanner.hpp"
+#include "Trash/VolumeMountWatcher.hpp"
+
+namespace grubin {
+
+namespace {
+
+constexpr TimeInterval settingsSaveDelay = 0.4;
+constexpr TimeInterval trashPollInterval = 45;
+/// The model settles mount changes itself; the watcher hands each one on.
+constexpr TimeInterval volumeNoticeDelay = 0;
+
+std::filesystem::path homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    return "/";
+}
+
+/// The user defaults: one file per key in the program's settings folder; without a home folder,
+/// kept in memory for this run only.
+std::shared_ptr<KeyValueStoring> userDefaults() {
+    if (const auto folder = FileKeyValueStore::defaultFolder()) return std::make_shared<FileKeyValueStore>(*folder);
+    std::fputs("Grubin: no home folder; the settings last only until the program ends\n", stderr);
+    return std::make_shared<InMemoryKeyValueStore>();
+}
+
+void systemLog(const std::string& line) { ::syslog(LOG_NOTICE, "%s", line.c_str()); }
+
+Clock systemClock() {
+    return [] { return Date::systemNow(); };
+}
+
+} // namespace
+
+AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
+    : mainLoop_(mainLoop), log_(log ? std::move(log) : Log(systemLog)) {
+    // Step 1, the statistics service, is a field made before this body runs.
+    screens_ = std::make_unique<QtScreenSource>();
+    screenChanges_ = std::make_unique<ScreenChangeNotifier>();
+    applicationStateWatch_ = std::make_unique<QObject>();
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, applicationStateWatch_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) becameActive_.emit();
+                     });
+    x11_ = X11Connection::open();
+    clientWindows_ = std::make_unique<X11ClientWindowSource>(x11_);
+    pointer_ = std::make_unique<X11PointerLocator>(x11_, *screens_);
+    volumeWatcher_ = std::make_unique<VolumeMountWatcher>(mainLoop_, [this] { volumesChanged_.emit(); }, volumeNoticeDelay);
+    volumeWatcher_->start();
+
+    // 2. The settings store over the user defaults.
+    defaults_ = userDefaults();
+    auto settingsStore = std::make_shared<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
+    // 3. The interface language, before anything that shows text exists.
+    L10n::setLanguage(settingsStore->settings().general.language);
+    // 4. The chosen language kept for the texts the desktop libraries draw.
+    languageSubscription_ = Stream<AppSettings>([&store = *settingsStore](Stream<AppSettings>::Slot slot) {
+                                return store.subscribe(std::move(slot));
+                            })
+                                .map([](const AppSettings& settings) { return settings.general.language; })
+                                .removeDuplicates()
+                                .sink([defaults = defaults_](const AppLanguage& language) {
+                                    L10n::persistForSystemText(language, *defaults);
+                                });
+    const AppSettings& settings = settingsStore->settings();
+
+    // 5-7. The Trash: resolved afresh at each rebuild, so mounts are read anew; measured on the
+    // home folder's volume; watched, but not started yet.
+    const auto home = homeFolder();
+    const Calendar calendar = Calendar::current();
+    auto scanner = std::make_shared<TrashScanner>(home, localTimeConverter(calendar));
+    trashMonitor_ = TrashMonitor::make(
+        settings.general.trashLocations,
+        [](const TrashLocationOptions& options) { return TrashLocationResolver::forCurrentUser().resolve(options); },
+        scanner, trashPollInterval, mainLoop_, systemClock());
+    // 8. The rules.
+    auto infestation = std::make_shared<InfestationController>(settings, defaults_, systemClock(), calendar);
+    // 9. The permissions.
+    const auto homeTrash = TrashLocationResolver::forCurrentUser().homeTrashURL();
+    permissions_ = PermissionCenter::make(homeTrash, mainLoop_, &becameActive_);
+    // 10. Start at login.
+    auto loginItem = std::make_shared<LoginItemService>();
+    // 11. The gathering site, at the stored place.
+    siteProvider_ = GatheringSiteProvider::make(
+        std::make_unique<DockTrashLocator>(*clientWindows_, *screens_, static_cast<std::uint32_t>(::getpid())),
+        *screens_, *pointer_, mainLoop_, GatheringSiteProvider::Notices{&screenChanges_->changed(), nullptr});
+    siteProvider_->setPlace(settings.habits.gatheringPlace);
+    // 12. The overlay: one window per screen, asleep until guests come.
+    std::shared_ptr<OverlayControlling> overlay = makeDesktopOverlay({
+        .mainLoop = mainLoop_,
+        .screens = *screens_,
+        .screensChanged = &screenChanges_->changed(),
+        .siteProvider = siteProvider_,
+        .cursor = std::make_unique<CursorTracker>(std::make_unique<X11PointerLocator>(x11_, *screens_),
+                                                  std::make_unique<X11ClickMonitor>(), systemMediaClock()),
+        .surfaces = std::make_unique<WindowSurfaceProvider>(*clientWindows_, *screens_,
+                                                            static_cast<std::uint32_t>(::getpid())),
+        .power = std::make_shared<PowerState>(
+            std::make_shared<SystemPowerSource>(QDBusConnection::systemBus(), mainLoop_), systemMediaClock()),
+    });
+    // 13. Updates.
+    updates_ = std::make_shared<UpdateService>();
+    // 14. The ledger.
+    auto ledger = std::make_shared<HouseLedger>(defaults_, systemClock(), calendar);
+    // 15. The call detector, not inert.
+    auto calls = CallDetector::make(mainLoop_, false, std::make_shared<CameraDevices>(),
+                                    std::make_shared<PulseMicrophones>());
+
+    // 16. The model, wired when it returns.
+    FocusFilterBridge& focusFilter = FocusFilterBridge::shared();
+    focusFilter.attach(GnomeDoNotDisturb::open());
+    AppModel::Dependencies dependencies;
+    dependencies.settingsStore = settingsStore;
+    dependencies.trashMonitor = trashMonitor_;
+    dependencies.infestation = infestation;
+    dependencies.permissions = permissions_;
+    dependencies.loginItem = loginItem;
+    dependencies.siteProvider = siteProvider_;
+    dependencies.overlay = overlay;
+    dependencies.updates = updates_;
+    dependencies.ledger = ledger;
+    dependencies.calls = calls;
+    dependencies.trashActions = TrashActions::make(mainLoop_, localTimeConverter(calendar),
+                                                   std::make_shared<DesktopSystemSound>(mainLoop_),
+                                                   std::make_shared<DesktopFileManager>());
+    dependencies.hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    // The bridge is the program's one for its whole run.
+    dependencies.focusFilter = std::shared_ptr<FocusFilterReading>(&focusFilter, [](FocusFilterReading*) {});
+    dependencies.sounds = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
+    dependencies.alerts = std::make_shared<QtAlertPresenter>();
+    dependencies.becameActive = &becameActive_;
+    dependencies.volumesChanged = &volumesChanged_;
+    dependencies.readFinderPreference = [] { return FinderPreferences::removesOldTrashItems(); };
+    dependencies.terminate = [] { QCoreApplication::quit(); };
+    dependencies.homeTrashURL = [homeTrash] { return homeTrash; };
+    dependencies.calendar = calendar;
+    model_ = AppModel::make(std::move(dependencies), mainLoop_);
+
+    // 17. The main window, made hidden.
+    std::weak_ptr<PermissionCenter> weakPermissions = permissions_;
+    std::weak_ptr<AppModel> weakModel = model_;
+    mainWindow_ = std::make_unique<PlainMainWindow>([weakPermissions, weakModel] {
+        if (auto permissions = weakPermissions.lock()) permissions->refresh();
+        if (auto model = weakModel.lock()) model->loginItem().refresh();
+    });
+    // 18. The status item, shown as the settings say; it gives the model its anchor.
+    statusItem_ = std::make_unique<TrayStatusItem>(model_, mainLoop_);
+    // 19-20. The desktop bin and its frame for the gathering site are made here once the bin
+    // exists; until then the provider has no bin frame and the bin place has no site.
+    // 21. Pages open in the main window.
+    model_->openMainWindow = [window = mainWindow_.get()](MainSection section) { window->show(section); };
+}
+
+AppEnvironment::~AppEnvironment() {
+    // The model's closure reaches the window, which goes first.
+    if (model_) model_->openMainWindow = [](MainSection) {};
+    statusItem_.reset();
+    mainWindow_.reset();
+}
+
+void AppEnvironment::start(bool launchedAtLogin) {
+    trashMonitor_->start();
+    permissions_->startMonitoring();
+    siteProvider_->start();
+    updates_->start();
+    startStatistics();
+    FocusFilterBridge::shared().refresh();
+    if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, TrayStatusItem::isTrayAvailable())) {
+        mainWindow_->show(MainSection::overview);
+    }
+}
+
+void AppEnvironment::startStatistics() {
+    SettingsStore& store = model_->settingsStore();
+    statisticsSubscription_ = Stream<AppSettings>([&store](Stream<AppSettings>::Slot slot) {
+                                  return store.subscribe(std::move(slot));
+                              })
+                                  .map([](const AppSettings& settings) { return settings.general.anonymousStatistics; })
+                                  .removeDuplicates()
+                                  .dropFirst()
+                                  .sink([this](const bool& enabled) { statistics_.setEnabled(enabled); });
+    statistics_.start(model_->settings().general.anonymousStatistics);
+}
+
+void AppEnvironment::handle(const std::vector<std::string>& links) {
+    AppLaunch::handleLinks(
+        links, [this](const AutomationCommand& command) { model_->perform(command); }, log_);
+}
+
+void AppEnvironment::showMainWindow() { mainWindow_->show(MainSection::overview); }
+
+void AppEnvironment::showSettings() { mainWindow_->show(MainSection::general); }
+
+void AppEnvironment::stop() {
+    model_->settingsStore().flush();
+    trashMonitor_->stop();
+    permissions_->stopMonitoring();
+    siteProvider_->stop();
+}
+
+void AppEnvironment::setMainMenu(const std::vector<MainMenu::Menu>& menus,
+                                 const std::function<void(MenuAction)>& perform,
+                                 const std::function<bool(MenuAction)>& isEnabled) {
+    mainWindow_->setMainMenu(menus, perform, isEnabled);
+}
+
+bool AppEnvironment::canCheckForUpdates() const { return updates_->canCheckForUpdates().value(); }
+
+bool AppEnvironment::isMainWindowVisible() const { return mainWindow_->isVisible(); }
+
+bool AppEnvironment::isStatusItemShown() const { return statusItem_->isShown(); }
+
+} // namespace grubin

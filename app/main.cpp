@@ -1,0 +1,107 @@
+// The program entry: the render modes, the single-instance guard, the display, then the Qt
+// application with its delegate until the event loop ends.
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "App/AppModel.hpp"
+#include "App/Desktop/AppDelegate.hpp"
+#include "App/Desktop/AppEnvironment.hpp"
+#include "App/Desktop/InstanceServer.hpp"
+#include "App/Desktop/QtMainLoop.hpp"
+#include "App/Desktop/RenderModes.hpp"
+#include "App/Desktop/TerminationSignals.hpp"
+#include "App/InstanceClaim.hpp"
+
+namespace {
+
+constexpr const char* desktopFileName = "app.grubin.Grubin";
+
+/// The windows are X11 windows: under Wayland the program runs through XWayland. A platform
+/// without windows of its own ("offscreen", for tests) is kept when asked for.
+void chooseX11Platform() {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (asked && std::string(asked) == "offscreen") return;
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+/// Whether the X display of $DISPLAY accepts a connection; Qt would abort without one.
+bool canReachDisplay() {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (asked && std::string(asked) == "offscreen") return true;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reached;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    QStringList argumentList;
+    for (const auto& argument : arguments) argumentList << QString::fromLocal8Bit(argument.c_str());
+
+    if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
+
+    auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),
+                                             grubin::InstanceMessage::forArguments(arguments));
+    switch (claim.outcome) {
+    case grubin::InstanceClaim::Outcome::handedOver: return 0;
+    case grubin::InstanceClaim::Outcome::unanswered:
+        std::fputs("Grubin: another copy is running but did not answer\n", stderr);
+        return 1;
+    case grubin::InstanceClaim::Outcome::unguarded:
+        std::fputs("Grubin: no private runtime folder; a second copy could start beside this one\n", stderr);
+        break;
+    case grubin::InstanceClaim::Outcome::runs: break;
+    }
+
+    chooseX11Platform();
+    if (!canReachDisplay()) {
+        std::fputs("Grubin: no X display to show on (is DISPLAY set?)\n", stderr);
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Grubin"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
+    // Closing the last window leaves the program running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    grubin::QtMainLoop mainLoop;
+    grubin::AppDelegate delegate(mainLoop, arguments);
+    std::unique_ptr<grubin::InstanceServer> instanceServer;
+    const auto termination = grubin::TerminationSignals::install([] { QCoreApplication::quit(); });
+
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    // The session may end without signalling us; what is pending is written when it asks.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&delegate] {
+        if (auto* environment = delegate.environment()) environment->model().settingsStore().flush();
+    });
+    QTimer::singleShot(0, &application, [&] {
+        delegate.applicationDidFinishLaunching();
+        // Later copies are heard once the program can act on what they send.
+        instanceServer = std::make_unique<grubin::InstanceServer>(
+            std::move(claim.listening), mainLoop,
+            [&delegate](const grubin::InstanceMessage& message) {
+                if (const auto* open = std::get_if<grubin::InstanceMessage::Open>(&message.value)) {
+                    delegate.open(open->links);
+                } else {
+                    delegate.reopen();
+                }
+            },
+            ::getuid());
+    });
+    QApplication::exec();
+    return 0;
+}
