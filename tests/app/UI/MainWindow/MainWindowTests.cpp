@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -246,7 +247,7 @@ TEST_F(MainWindowTest, TheLanguageMenuListsEveryLanguageAndAChoiceRebuildsTheWin
     EXPECT_EQ(checked, 1);
     EXPECT_TRUE(items[2]->isChecked()); // English
 
-    QAction* german = items[8];
+    QAction* german = items[7];
     EXPECT_EQ(german->text().toStdString(), L10n::languageName(AppLanguage::german));
     german->trigger();
     EXPECT_EQ(model->settings().general.language, AppLanguage::german);
@@ -260,7 +261,8 @@ TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnbo
     controller = makeController();
     controller->show(MainSection::general);
     ASSERT_NE(controller->mainView(), nullptr);
-    EXPECT_EQ(controller->mainView()->pageWidth(), 670);
+    // The offscreen screen may be smaller than the default frame: the fitted width decides.
+    EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
     EXPECT_EQ(permissionRefreshes, 1);
     EXPECT_EQ(bench.loginItem->refreshes, 1);
     EXPECT_NE(controller->mainView()->page()->findChild<GeneralSection*>(), nullptr);
@@ -281,9 +283,13 @@ TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnbo
 
     // Reopened by a new controller (a new start), the frame comes back.
     controller = makeController();
-    EXPECT_EQ(controller->frame(), moved);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    const WindowFrame visible{double(available.x()), screenHeight - (available.y() + available.height()),
+                              double(available.width()), double(available.height())};
+    EXPECT_EQ(controller->frame(), fitToScreen(moved, visible, MainWindowController::minimumSize));
     controller->show(MainSection::general);
-    EXPECT_EQ(controller->mainView()->pageWidth(), 900 - 214 - 56);
+    EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
 }
 
 TEST_F(MainWindowTest, AClickOutsideTheEditedFieldCommitsIt) {
