@@ -129,6 +129,7 @@ public:
     OverlayControlling& overlay() const { return *overlay_; }
     UpdateChecking& updates() const { return *updates_; }
     HouseLedger& ledger() const { return *ledger_; }
+    AlertPresenter& alerts() const { return *alerts_; }
 
     /// Fires before any published value of the model or of a service it follows changes.
     const Signal<>& willChange() const { return willChange_; }

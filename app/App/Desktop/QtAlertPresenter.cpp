@@ -47,7 +47,8 @@ std::unique_ptr<QMessageBox> QtAlertPresenter::makeConfirmation(const Confirmati
     QPushButton* cancel = box->addButton(QString::fromStdString(alert.cancelTitle), QMessageBox::RejectRole);
     box->setDefaultButton(confirm);
     box->setEscapeButton(cancel);
-    box->setCheckBox(new QCheckBox(QString::fromStdString(alert.suppressionTitle)));
+    // A question without a suppression title (the reset) has no box to tick.
+    if (!alert.suppressionTitle.empty()) box->setCheckBox(new QCheckBox(QString::fromStdString(alert.suppressionTitle)));
     showPlainText(*box);
     return box;
 }

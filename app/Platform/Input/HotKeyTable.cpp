@@ -111,10 +111,14 @@ std::string displayText(std::uint32_t keyCode, std::uint32_t modifiers) {
 }
 
 bool isReserved(const HotKey& hotKey) {
-    if (hotKey.modifiers == HotKey::commandModifier) {
+    // Programs here take their common commands with Ctrl where a Mac takes them with Command, so
+    // both are kept free: a global key must never steal Ctrl+Q or Ctrl+W from every window.
+    if (hotKey.modifiers == HotKey::commandModifier || hotKey.modifiers == HotKey::controlModifier) {
         return std::find(reservedKeyCodes.begin(), reservedKeyCodes.end(), hotKey.keyCode) != reservedKeyCodes.end();
     }
-    return hotKey.modifiers == (HotKey::commandModifier | HotKey::shiftModifier) && hotKey.keyCode == keyCodeZ;
+    const bool redo = hotKey.modifiers == (HotKey::commandModifier | HotKey::shiftModifier) ||
+                      hotKey.modifiers == (HotKey::controlModifier | HotKey::shiftModifier);
+    return redo && hotKey.keyCode == keyCodeZ;
 }
 
 } // namespace grubin::HotKeyTable

@@ -53,7 +53,7 @@ TEST(HotKeyRecording, EveryOfferedKeyMapsToAKeysymAndBack) {
               HotKeyTable::controlMask | HotKeyTable::altMask | HotKeyTable::shiftMask | HotKeyTable::superMask);
 }
 
-TEST(HotKeyRecording, TheDesktopsOwnCommandsAreReserved) {
+TEST(HotKeyRecording, TheDesktopsOwnCommandsAreReservedWithCommandAndWithCtrl) {
     const struct {
         std::uint32_t keyCode;
         std::uint32_t modifiers;
@@ -61,8 +61,11 @@ TEST(HotKeyRecording, TheDesktopsOwnCommandsAreReserved) {
     } cases[] = {
         {12, command, true},           {48, command, true},           {49, command, true},
         {6, command | shift, true},    {12, command | shift, false},  {12, command | option, false},
-        {12, control, false},          {2, command, false},           {1, command | shift, false},
-        {50, command, true},           {43, command, true},           {6, control | shift, false},
+        {12, control, true},           {2, command, false},           {1, command | shift, false},
+        {50, command, true},           {43, command, true},           {6, control | shift, true},
+        // The Ctrl twins of the Command shortcuts are this desktop's own.
+        {13, control, true},           {8, control, true},            {12, control | option, false},
+        {2, control, false},           {12, control | shift, false},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(HotKeyService::isReserved(HotKey{entry.keyCode, entry.modifiers, ""}), entry.reserved)

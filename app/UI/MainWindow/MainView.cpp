@@ -1,0 +1,159 @@
+#include "UI/MainWindow/MainView.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "App/AppModel.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "UI/Components/Surfaces.hpp"
+#include "UI/MainWindow/MainNavigation.hpp"
+#include "UI/MainWindow/PageLayout.hpp"
+#include "UI/MainWindow/PageView.hpp"
+#include "UI/MainWindow/Sidebar.hpp"
+#include "UI/MainWindow/WindowFrame.hpp"
+#include "UI/Sections/AboutSection.hpp"
+#include "UI/Sections/GeneralSection.hpp"
+
+namespace grubin {
+
+namespace {
+
+QString pageText(std::string_view key) { return QString::fromStdString(L10n::tr(key)); }
+
+/// A page in the common frame; a refresh reaches the page inside.
+class FramedPage : public PageView {
+public:
+    FramedPage(const QString& title, const std::optional<QString>& subtitle, PageView* content) : inner_(content) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PageLayout(title, subtitle, content));
+    }
+    void refresh() override {
+        if (inner_) inner_->refresh();
+    }
+
+private:
+    PageView* inner_;
+};
+
+} // namespace
+
+MainView::MainView(MainViewContext context, double initialPageWidth, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)), pageWidth_(initialPageWidth) {
+    setMinimumSize(minimumWidth, minimumHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    build();
+
+    // The model announces before it changes: read it on a later turn, once per burst.
+    std::weak_ptr<bool> alive = alive_;
+    modelChange_ = context_.model->willChange().connect([this, alive] {
+        if (refreshPosted_) return;
+        refreshPosted_ = true;
+        context_.mainLoop->post([this, alive] {
+            if (alive.expired()) return;
+            refreshPosted_ = false;
+            refreshNow();
+        });
+    });
+    sectionChange_ = context_.navigation->section.subscribe([this, initial = true](const MainSection& section) mutable {
+        if (std::exchange(initial, false)) return;
+        showPage(section);
+    });
+}
+
+MainView::~MainView() = default;
+
+void MainView::build() {
+    builtLanguage_ = context_.model->settings().general.language;
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    sidebar_ = new Sidebar(*context_.navigation, *context_.animations);
+    row->addWidget(sidebar_);
+
+    auto* paper = new PaperBackground;
+    auto* stack = new QVBoxLayout(paper);
+    stack->setContentsMargins(0, 0, 0, 0);
+    pageArea_ = new QScrollArea;
+    pageArea_->setFrameShape(QFrame::NoFrame);
+    pageArea_->setWidgetResizable(true);
+    pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea_->viewport()->setAutoFillBackground(false);
+    pageArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    pageArea_->installEventFilter(this);
+    stack->addWidget(pageArea_);
+    row->addWidget(paper, 1);
+    showPage(context_.navigation->section.value());
+}
+
+void MainView::commitEditing() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
+}
+
+void MainView::showPage(MainSection section) {
+    commitEditing();
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(column);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* holder = new QWidget;
+    holder->setMaximumWidth(pageColumnWidth);
+    auto* padding = new QVBoxLayout(holder);
+    padding->setContentsMargins(pageMargin, 30, pageMargin, 28);
+    page_ = makePage(section);
+    padding->addWidget(page_);
+    padding->addStretch(1);
+    centring->addStretch(1);
+    centring->addWidget(holder, 1000);
+    centring->addStretch(1);
+    // The old page goes with its scroll area's content, so the new page starts at the top.
+    QWidget* old = pageArea_->takeWidget();
+    pageArea_->setWidget(column);
+    column->setStyleSheet(QStringLiteral("background: transparent;"));
+    if (old != nullptr) old->deleteLater();
+}
+
+PageView* MainView::makePage(MainSection section) {
+    switch (section) {
+    case MainSection::general:
+        return new FramedPage(pageText("section.general"), std::nullopt,
+                              new GeneralSection(context_.model, context_.services, *context_.mainLoop, *context_.animations));
+    case MainSection::about: return new AboutSection(*context_.animations);
+    case MainSection::guests:
+        return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"), new PageView);
+    case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new PageView);
+    case MainSection::habits: return new FramedPage(pageText("section.habits"), std::nullopt, new PageView);
+    case MainSection::pestControl:
+        return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PageView);
+    case MainSection::overview: break;
+    }
+    return new FramedPage(QString::fromStdString(title(MainSection::overview)), std::nullopt, new PageView);
+}
+
+void MainView::refreshNow() {
+    if (context_.model->settings().general.language != builtLanguage_) {
+        rebuilds_ += 1;
+        build();
+        return;
+    }
+    if (page_ != nullptr) page_->refresh();
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageArea_ && event->type() == QEvent::Resize) {
+        const double measured = grubin::pageWidth(pageArea_->width());
+        if (measured != pageWidth_) pageWidth_ = measured;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace grubin

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "App/MainSection.hpp"
+#include "Foundation/Signal.hpp"
+#include "Models/AppLanguage.hpp"
+#include "UI/Sections/GeneralServices.hpp"
+
+class QScrollArea;
+
+namespace grubin {
+
+class AnimationDriver;
+class AppModel;
+class MainLoop;
+class PageView;
+class Sidebar;
+struct MainNavigation;
+
+/// What the main window's pages are built from.
+struct MainViewContext {
+    std::shared_ptr<AppModel> model;
+    MainNavigation* navigation = nullptr;
+    MainLoop* mainLoop = nullptr;
+    AnimationDriver* animations = nullptr;
+    GeneralServices services;
+};
+
+/// The main window's root view: the sidebar beside the page area, where the selected page scrolls
+/// over paper. A page switch builds the page anew from its top; a model change refreshes the
+/// shown page in place, except a change of the interface language, which rebuilds everything.
+class MainView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 860;
+    static constexpr int minimumHeight = 600;
+    static constexpr int pageMargin = 28;
+    static constexpr int pageColumnWidth = 780;
+
+    MainView(MainViewContext context, double initialPageWidth = 780, QWidget* parent = nullptr);
+    ~MainView() override;
+
+    /// The width a page may use, measured from the page area.
+    double pageWidth() const { return pageWidth_; }
+    Sidebar& sidebar() const { return *sidebar_; }
+    PageView* page() const { return page_; }
+    /// Rebuilds counted since the view was made (language changes only).
+    int rebuilds() const { return rebuilds_; }
+    /// Brings the shown page and the sidebar up to the model now.
+    void refreshNow();
+    /// Ends editing of any field in the page, committing it.
+    void commitEditing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void showPage(MainSection section);
+    PageView* makePage(MainSection section);
+
+    MainViewContext context_;
+    double pageWidth_;
+    AppLanguage builtLanguage_ = AppLanguage::system;
+    Sidebar* sidebar_ = nullptr;
+    QScrollArea* pageArea_ = nullptr;
+    PageView* page_ = nullptr;
+    int rebuilds_ = 0;
+    bool refreshPosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Connection modelChange_;
+    Connection sectionChange_;
+};
+
+} // namespace grubin

@@ -1,0 +1,103 @@
+#include "UI/MainWindow/Sidebar.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "UI/Components/BrandMark.hpp"
+#include "UI/Components/BrassPlate.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/MainWindow/MainNavigation.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "UI/Theme/Palette.hpp"
+#include "UI/Theme/Typeface.hpp"
+
+namespace grubin {
+
+namespace {
+
+QColor sidebarTitleColor(bool isLit) {
+    return isLit ? Palette::ink.color() : QColor::fromRgbF(0.16f, 0.11f, 0.06f, 0.85f);
+}
+
+HardShadow sidebarTitleRelief(bool isLit) { return {white(isLit ? 0.8 : 0.3), QPointF(0, 1)}; }
+
+QFont sidebarButtonFont() {
+    QFont font = Typeface::label(12.5, QFont::Bold);
+    return font;
+}
+
+} // namespace
+
+SidebarButton::SidebarButton(AnimationDriver& animations, MainSection section, bool isLit, QWidget* parent)
+    : QAbstractButton(parent), section_(section) {
+    setObjectName(QString::fromUtf8(rawValue(section).data(), static_cast<int>(rawValue(section).size())));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    plate_ = new BrassPlate(animations, isLit);
+    plate_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(plate_);
+    setLit(isLit, std::nullopt);
+}
+
+void SidebarButton::setLit(bool isLit, std::optional<Motion> motion) {
+    plate_->setLit(isLit, motion);
+    // The label's colour and relief follow the plate; a new label keeps the paint code simple.
+    label_ = new EngravedLabel(QString::fromStdString(title(section_)), sidebarButtonFont(), sidebarTitleColor(isLit),
+                               sidebarTitleRelief(isLit));
+    label_->setAlignment(Qt::AlignCenter);
+    QWidget* old = plate_->content();
+    plate_->setContent(label_);
+    if (old != nullptr && old != label_) old->deleteLater();
+}
+
+Sidebar::Sidebar(MainNavigation& navigation, AnimationDriver& animations, QWidget* parent)
+    : WalnutPanel(parent), navigation_(navigation) {
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 0, 14, 16);
+    column->setSpacing(0);
+    column->addSpacing(46);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->setContentsMargins(-6, 0, 0, 0);
+    header->addWidget(new BrandMark(60));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(new EngravedLabel(QString::fromStdString(L10n::tr("app.name")), Typeface::title(22),
+                                       Palette::parchmentText, engraved(true)));
+    names->addWidget(new EngravedLabel(QString::fromStdString(L10n::tr("app.subtitle")), Typeface::serif(11),
+                                       Palette::parchmentText.withOpacity(0.65)));
+    header->addLayout(names, 1);
+    column->addLayout(header);
+    column->addSpacing(22);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(9);
+    for (MainSection section : EnumCases<MainSection>::all) {
+        auto* button = new SidebarButton(animations, section, section == navigation_.section.value());
+        buttons_[section] = button;
+        buttons->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, section] { navigation_.section.set(section); });
+    }
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    sectionChange_ = navigation_.section.subscribe([this](const MainSection& section) {
+        const MainSection before = litSection();
+        litSection_ = section;
+        if (before == section) return;
+        buttons_[before]->setLit(false, EasedMotion::easeOut(litDuration));
+        buttons_[section]->setLit(true, EasedMotion::easeOut(litDuration));
+    });
+}
+
+MainSection Sidebar::litSection() const { return litSection_.value_or(navigation_.section.value()); }
+
+SidebarButton* Sidebar::button(MainSection section) const {
+    const auto found = buttons_.find(section);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+} // namespace grubin

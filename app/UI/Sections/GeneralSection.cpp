@@ -1,0 +1,255 @@
+#include "UI/Sections/GeneralSection.hpp"
+
+#include <QActionGroup>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "App/AppModel.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "UI/Components/Card.hpp"
+#include "UI/Components/GelButton.hpp"
+#include "UI/Components/SectionHeading.hpp"
+#include "UI/Components/Surfaces.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
+#include "Platform/Permissions/PermissionCenter.hpp"
+#include "Platform/System/UpdateService.hpp"
+#include "UI/Sections/GeneralRows.hpp"
+#include "UI/Sections/HotKeyRow.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Sections/ProductSite.hpp"
+#include "UI/Theme/Palette.hpp"
+#include "UI/Theme/Typeface.hpp"
+
+namespace grubin {
+
+namespace {
+
+QString generalText(std::string_view key) { return QString::fromStdString(L10n::tr(key)); }
+
+GelButtonStyle compactGraphite() {
+    GelButtonStyle style;
+    style.tint = GelButtonStyle::Tint::graphite;
+    style.compact = true;
+    return style;
+}
+
+/// A card whose rows stand 10 points apart.
+QVBoxLayout* addCard(QVBoxLayout* page, std::string_view heading) {
+    page->addWidget(new SectionHeading(generalText(heading)));
+    auto* card = new Card;
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    card->setContent(rows);
+    page->addWidget(card);
+    return layout;
+}
+
+using GeneralMember = bool& (*)(AppSettings&);
+
+LabeledSwitch::Binding settingBinding(const std::shared_ptr<AppModel>& model, GeneralMember member) {
+    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+    return {binding.get, binding.set};
+}
+
+} // namespace
+
+std::string resetButtonTitle(const std::string& pageTitle) {
+    static constexpr std::string_view ellipsis = "\u2026";
+    std::string title = pageTitle;
+    for (auto at = title.find(ellipsis); at != std::string::npos; at = title.find(ellipsis))
+        title.erase(at, ellipsis.size());
+    return title;
+}
+
+LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    face_ = new GelButton(animations, QString(), compactGraphite());
+    layout->addWidget(face_);
+    connect(face_, &QAbstractButton::clicked, this, [this] { showMenu(); });
+    refresh();
+}
+
+void LanguagePicker::refresh() {
+    const QString name = QString::fromStdString(L10n::languageName(model_->settings().general.language));
+    face_->setText(name + QStringLiteral(" \u25BE"));
+}
+
+QMenu* LanguagePicker::makeMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    const AppLanguage current = model_->settings().general.language;
+    std::weak_ptr<AppModel> weakModel = model_;
+    for (AppLanguage language : EnumCases<AppLanguage>::all) {
+        QAction* item = menu->addAction(QString::fromStdString(L10n::languageName(language)));
+        item->setCheckable(true);
+        item->setChecked(language == current);
+        QObject::connect(item, &QAction::triggered, menu, [weakModel, language] {
+            if (auto model = weakModel.lock())
+                model->settingsStore().update([language](AppSettings& settings) { settings.general.language = language; });
+        });
+        if (language == AppLanguage::system) menu->addSeparator();
+    }
+    return menu;
+}
+
+void LanguagePicker::showMenu() {
+    QMenu* menu = makeMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* checked = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->isChecked()) checked = action;
+    menu->popup(QCursor::pos(), checked);
+}
+
+GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+                               AnimationDriver& animations, QWidget* parent)
+    : PageView(parent), model_(std::move(model)), services_(std::move(services)) {
+    if (!services_.clock) services_.clock = [] { return Date::systemNow(); };
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(14);
+
+    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, std::optional<std::string_view> detail,
+                               GeneralMember member) {
+        auto* row = new LabeledSwitch(animations, generalText(key),
+                                      detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
+                                      settingBinding(model_, member));
+        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+        switches_.push_back(row);
+        rows->addWidget(row);
+        return row;
+    };
+
+    QVBoxLayout* behaviour = addCard(page, "general.behavior");
+    auto* languageRow = new QHBoxLayout;
+    languageRow->setSpacing(10);
+    languageRow->addWidget(new EngravedLabel(generalText("general.language"), Typeface::label(12.5, QFont::Medium),
+                                             Palette::ink, engraved(false)));
+    languageRow->addStretch(1);
+    languagePicker_ = new LanguagePicker(model_, animations);
+    languageRow->addWidget(languagePicker_);
+    behaviour->addLayout(languageRow);
+    behaviour->addWidget(new GrooveDivider);
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations);
+    behaviour->addWidget(launchAtLogin_);
+    addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
+              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
+    trashSizeSwitch_ = addSwitch(behaviour, "general.trashSizeInMenuBar", std::nullopt,
+                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
+    addSwitch(behaviour, "general.confirmEmpty", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
+    addSwitch(behaviour, "general.garbageTruck", "general.garbageTruck.hint",
+              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
+    behaviour->addWidget(new GrooveDivider);
+    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
+    behaviour->addWidget(hotKeyRow_);
+    behaviour->addWidget(new GrooveDivider);
+    addSwitch(behaviour, "general.sounds", std::nullopt, [](AppSettings& s) -> bool& { return s.general.playSounds; });
+    truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
+                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+
+    QVBoxLayout* permissions = addCard(page, "general.permissions");
+    PermissionCenter* centre = services_.permissions;
+    struct PermissionKind {
+        std::string_view title;
+        std::string_view detail;
+        bool isRequired;
+        std::function<void()> grant;
+    };
+    const PermissionKind kinds[] = {
+        {"permission.fullDisk", "permission.fullDisk.why", true,
+         [centre] {
+             if (centre) centre->open(PermissionCenter::Pane::fullDiskAccess);
+         }},
+        {"permission.accessibility", "permission.accessibility.why", false,
+         [centre] {
+             if (centre) centre->requestAccessibility();
+         }},
+        {"permission.automation", "permission.automation.why", false,
+         [centre] {
+             if (centre) centre->requestFinderAutomation();
+         }},
+    };
+    for (const PermissionKind& kind : kinds) {
+        if (!permissionRows_.empty()) permissions->addWidget(new GrooveDivider);
+        auto* row = new PermissionRow(animations, generalText(kind.title), generalText(kind.detail), kind.isRequired, kind.grant);
+        permissionRows_.push_back(row);
+        permissions->addWidget(row);
+    }
+
+    QVBoxLayout* privacy = addCard(page, "general.privacy");
+    addSwitch(privacy, "general.statistics", "general.statistics.hint",
+              [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
+    privacy->addWidget(new GrooveDivider);
+    auto* policyRow = new QHBoxLayout;
+    policyRow->addStretch(1);
+    auto* policy = new GelButton(animations, generalText("general.privacyPolicy"), compactGraphite());
+    connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
+    policyRow->addWidget(policy);
+    privacy->addLayout(policyRow);
+
+    QVBoxLayout* updates = addCard(page, "general.updates");
+    UpdateService* updateService = services_.updates;
+    auto* automatic = new LabeledSwitch(
+        animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),
+        {[updateService] { return updateService != nullptr && updateService->automaticallyChecksForUpdates().value(); },
+         [updateService](bool value) {
+             if (updateService) updateService->setAutomaticallyChecksForUpdates(value);
+         }});
+    automatic->setObjectName(QStringLiteral("general.autoUpdate"));
+    automatic->setEnabled(updateService != nullptr);
+    switches_.push_back(automatic);
+    updates->addWidget(automatic);
+    updates->addWidget(new GrooveDivider);
+    updateStatus_ = new UpdateStatusRow(model_, updateService, mainLoop, services_.clock, animations);
+    updates->addWidget(updateStatus_);
+
+    auto* resetRow = new QHBoxLayout;
+    resetRow->addStretch(1);
+    resetButton_ = new GelButton(animations, generalText("general.reset"), compactGraphite());
+    connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
+    resetRow->addWidget(resetButton_);
+    page->addLayout(resetRow);
+    refresh();
+}
+
+void GeneralSection::refresh() {
+    const GeneralSettings& general = model_->settings().general;
+    for (LabeledSwitch* row : switches_) row->refresh();
+    trashSizeSwitch_->setEnabled(general.showMenuBarIcon);
+    truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
+    languagePicker_->refresh();
+    launchAtLogin_->refresh();
+    hotKeyRow_->refresh();
+    if (PermissionCenter* centre = services_.permissions) {
+        permissionRows_[0]->setGranted(centre->hasFullDiskAccess().value());
+        permissionRows_[1]->setGranted(centre->hasAccessibility().value());
+        permissionRows_[2]->setGranted(centre->finderAutomation().value() == PermissionCenter::Automation::granted);
+    }
+    updateStatus_->refresh();
+}
+
+LabeledSwitch* GeneralSection::switchTitled(const std::string& key) const {
+    for (LabeledSwitch* row : switches_)
+        if (row->objectName() == QString::fromStdString(key)) return row;
+    return nullptr;
+}
+
+void GeneralSection::confirmReset() {
+    ConfirmationAlert alert;
+    alert.message = L10n::tr("general.resetConfirm");
+    alert.confirmTitle = resetButtonTitle(L10n::tr("general.reset"));
+    alert.cancelTitle = L10n::tr("empty.confirm.cancel");
+    std::weak_ptr<AppModel> weakModel = model_;
+    model_->alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
+        if (!answer.confirmed) return;
+        if (auto model = weakModel.lock()) model->settingsStore().resetToDefaults();
+    });
+}
+
+} // namespace grubin

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/AppLanguage.hpp"
+#include "UI/MainWindow/PageView.hpp"
+#include "UI/Sections/GeneralServices.hpp"
+
+class QMenu;
+
+namespace grubin {
+
+class AnimationDriver;
+class AppModel;
+class GelButton;
+class LabeledSwitch;
+class HotKeyRow;
+class LaunchAtLoginRow;
+class MainLoop;
+class PermissionRow;
+class UpdateStatusRow;
+
+/// The alert button's text: the page button's title without its ellipsis.
+std::string resetButtonTitle(const std::string& pageTitle);
+
+/// The language control: a button showing the chosen language that pops up the menu of every
+/// interface language, the current one checked.
+class LanguagePicker : public QWidget {
+    Q_OBJECT
+
+public:
+    LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// A new menu: the system entry, a separator, then the named languages; choosing one writes it.
+    QMenu* makeMenu(QWidget* parent) const;
+    void refresh();
+    GelButton& face() const { return *face_; }
+
+private:
+    void showMenu();
+
+    std::shared_ptr<AppModel> model_;
+    GelButton* face_;
+};
+
+/// The general page: behaviour, permissions, privacy and updates, and the reset of every setting.
+class GeneralSection : public PageView {
+    Q_OBJECT
+
+public:
+    GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+                   AnimationDriver& animations, QWidget* parent = nullptr);
+    void refresh() override;
+    /// Asks before putting every setting back to its default.
+    void confirmReset();
+    /// The switch rows, in page order.
+    const std::vector<LabeledSwitch*>& switches() const { return switches_; }
+    LabeledSwitch* switchTitled(const std::string& key) const;
+    LanguagePicker& languagePicker() const { return *languagePicker_; }
+    GelButton& resetButton() const { return *resetButton_; }
+    LaunchAtLoginRow& launchAtLogin() const { return *launchAtLogin_; }
+    /// Full Disk Access, Accessibility, Finder automation.
+    const std::vector<PermissionRow*>& permissionRows() const { return permissionRows_; }
+    UpdateStatusRow& updateStatus() const { return *updateStatus_; }
+    HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }
+
+private:
+    std::shared_ptr<AppModel> model_;
+    GeneralServices services_;
+    std::vector<LabeledSwitch*> switches_;
+    LaunchAtLoginRow* launchAtLogin_ = nullptr;
+    std::vector<PermissionRow*> permissionRows_;
+    UpdateStatusRow* updateStatus_ = nullptr;
+    HotKeyRow* hotKeyRow_ = nullptr;
+    LanguagePicker* languagePicker_ = nullptr;
+    LabeledSwitch* trashSizeSwitch_ = nullptr;
+    LabeledSwitch* truckSoundSwitch_ = nullptr;
+    GelButton* resetButton_ = nullptr;
+};
+
+} // namespace grubin

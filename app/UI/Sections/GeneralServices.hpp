@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Foundation/Date.hpp"
+
+namespace grubin {
+
+class HotKeyService;
+class LoginItemService;
+class MainLoop;
+class PermissionCenter;
+class UpdateService;
+
+/// The platform services behind the general page's rows. A missing one (no such service on this
+/// desktop, a stub) shows its row as unavailable.
+struct GeneralServices {
+    LoginItemService* loginItem = nullptr;
+    PermissionCenter* permissions = nullptr;
+    UpdateService* updates = nullptr;
+    HotKeyService* hotKey = nullptr;
+    /// The wall clock of the relative times; the system clock when unset.
+    Clock clock;
+};
+
+} // namespace grubin

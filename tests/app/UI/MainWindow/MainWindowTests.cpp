@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+
+#include "Support/Formatting/Formatters.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "Support/TestApplication.hpp"
+#include "Support/WidgetEvents.hpp"
+#include "UI/Components/BrassPlate.hpp"
+#include "UI/Components/GelButton.hpp"
+#include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/SkeuoSwitch.hpp"
+#include "UI/MainWindow/MainView.hpp"
+#include "UI/MainWindow/MainWindowController.hpp"
+#include "UI/MainWindow/Sidebar.hpp"
+#include "UI/Sections/AboutSection.hpp"
+#include "UI/Sections/GeneralRows.hpp"
+#include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/HotKeyRow.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Theme/Animation.hpp"
+#include "app/App/AppModelTestbed.hpp"
+
+namespace grubin {
+namespace {
+
+std::optional<std::string> mainWindowNoEnvironment(const char*) { return std::nullopt; }
+
+/// The window over a model of fakes; the interface language goes back to English afterwards.
+class MainWindowTest : public testing::WidgetTest {
+protected:
+    MainWindowTest() { restoreEnglish(); }
+    ~MainWindowTest() override {
+        controller.reset();
+        view.reset();
+        bench.loop.runPending();
+        restoreEnglish();
+    }
+
+    static void restoreEnglish() {
+        L10n::setLanguage(AppLanguage::english, mainWindowNoEnvironment);
+        Formatters::setLocale(L10n::locale());
+    }
+
+    MainView& openView(MainSection section, GeneralServices services = {}) {
+        navigation.section.set(section);
+        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, services});
+        view->resize(940, 700);
+        return *view;
+    }
+
+    std::unique_ptr<MainWindowController> makeController() {
+        return std::make_unique<MainWindowController>(
+            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames,
+                                               [this] { permissionRefreshes += 1; }, {}});
+    }
+
+    GeneralSection& general() {
+        auto* page = view->page()->findChild<GeneralSection*>();
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    /// The model announces, the view reads on the next turn.
+    void settle() {
+        bench.loop.runPending();
+        bench.loop.runPending();
+    }
+
+    void writePicture(QWidget& widget, const std::string& name) {
+        ASSERT_TRUE(testing::renderWidget(widget, 1).save(QString::fromStdString((testing::testOutputFolder("MainWindow") / name).string())));
+    }
+
+    testing::AppModelBench bench;
+    std::shared_ptr<AppModel> model = bench.build();
+    AnimationDriver animations{bench.loop};
+    MainNavigation navigation;
+    InMemoryKeyValueStore frames;
+    int permissionRefreshes = 0;
+    std::unique_ptr<MainView> view;
+    std::unique_ptr<MainWindowController> controller;
+};
+
+TEST_F(MainWindowTest, TheSidebarSwitchesPagesAndMovesTheLitPlate) {
+    MainView& root = openView(MainSection::overview);
+    EXPECT_EQ(root.sidebar().litSection(), MainSection::overview);
+    for (MainSection section : EnumCases<MainSection>::all) ASSERT_NE(root.sidebar().button(section), nullptr);
+
+    root.sidebar().button(MainSection::general)->click();
+    EXPECT_EQ(navigation.section.value(), MainSection::general);
+    EXPECT_EQ(root.sidebar().litSection(), MainSection::general);
+    EXPECT_TRUE(root.sidebar().button(MainSection::general)->plate().isLit());
+    EXPECT_FALSE(root.sidebar().button(MainSection::overview)->plate().isLit());
+    EXPECT_NE(root.page()->findChild<GeneralSection*>(), nullptr);
+
+    navigation.section.set(MainSection::about);
+    EXPECT_NE(dynamic_cast<AboutSection*>(root.page()), nullptr);
+    bench.loop.advance(1);
+    EXPECT_DOUBLE_EQ(root.sidebar().button(MainSection::about)->plate().litAmount(), 1);
+    EXPECT_DOUBLE_EQ(root.sidebar().button(MainSection::general)->plate().litAmount(), 0);
+}
+
+TEST_F(MainWindowTest, SwitchesFollowTheSettingsAndAreEnabledByTheirRules) {
+    openView(MainSection::general);
+    GeneralSection& page = general();
+    struct Case {
+        bool menuBarIcon;
+        bool sounds;
+        bool truck;
+        bool trashSizeEnabled;
+        bool truckSoundEnabled;
+    };
+    for (const Case& c : {Case{true, true, true, true, true}, Case{false, true, true, false, true},
+                          Case{true, false, true, true, false}, Case{true, true, false, true, false},
+                          Case{false, false, false, false, false}}) {
+        model->update([&](AppSettings& s) {
+            s.general.showMenuBarIcon = c.menuBarIcon;
+            s.general.playSounds = c.sounds;
+            s.general.garbageTruck = c.truck;
+            s.general.showTrashSizeInMenuBar = true;
+        });
+        settle();
+        EXPECT_EQ(page.switchTitled("general.trashSizeInMenuBar")->isEnabled(), c.trashSizeEnabled);
+        EXPECT_EQ(page.switchTitled("general.garbageTruck.sound")->isEnabled(), c.truckSoundEnabled);
+        // A disabled switch keeps showing its stored value.
+        EXPECT_TRUE(page.switchTitled("general.trashSizeInMenuBar")->control().isOn());
+    }
+    // The page was refreshed in place, never rebuilt.
+    EXPECT_EQ(view->rebuilds(), 0);
+    EXPECT_EQ(&general(), &page);
+}
+
+TEST(LaunchAtLoginRow, ApprovalWinsOverFailure) {
+    struct Case {
+        bool needsApproval;
+        bool didFail;
+        std::optional<std::string> note;
+    };
+    for (const Case& c : {Case{false, false, std::nullopt}, Case{true, false, "general.loginApproval"},
+                          Case{false, true, "general.loginFailed"}, Case{true, true, "general.loginApproval"}})
+        EXPECT_EQ(launchAtLoginNoteKey(c.needsApproval, c.didFail), c.note);
+}
+
+TEST_F(MainWindowTest, MissingServicesShowTheirRowsAsUnavailable) {
+    openView(MainSection::general);
+    GeneralSection& page = general();
+    EXPECT_FALSE(page.launchAtLogin().toggle().isEnabled());
+    EXPECT_TRUE(page.launchAtLogin().note().isEmpty());
+    EXPECT_FALSE(page.switchTitled("general.autoUpdate")->isEnabled());
+    EXPECT_FALSE(page.updateStatus().button().isEnabled());
+    EXPECT_EQ(page.updateStatus().statusLine().toStdString(), L10n::tr("general.neverChecked"));
+    ASSERT_EQ(page.permissionRows().size(), 3u);
+    EXPECT_EQ(page.permissionRows()[0]->lamp().glow(), IndicatorLamp::Glow::red);
+    EXPECT_EQ(page.permissionRows()[1]->lamp().glow(), IndicatorLamp::Glow::amber);
+    page.permissionRows()[0]->grantButton().click(); // nothing to open: no crash
+    page.permissionRows()[1]->setGranted(true);
+    EXPECT_EQ(page.permissionRows()[1]->lamp().glow(), IndicatorLamp::Glow::green);
+    EXPECT_TRUE(page.permissionRows()[1]->grantButton().isHidden());
+}
+
+TEST_F(MainWindowTest, RecordingTakesTheNextKeyPressInTheProgram) {
+    HotKeyService service(bench.loop, nullptr);
+    openView(MainSection::general, {nullptr, nullptr, nullptr, &service, {}});
+    HotKeyRow& row = general().hotKeyRow();
+    EXPECT_EQ(row.recordButton().text().toStdString(), L10n::tr("general.hotKey.record"));
+    // No global keys on this desktop: nothing to record from the button.
+    EXPECT_FALSE(row.recordButton().isEnabled());
+
+    row.startRecording();
+    ASSERT_TRUE(row.isRecording());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(view.get(), &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent reserved(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(view.get(), &reserved);
+    EXPECT_TRUE(row.isRecording());
+    EXPECT_FALSE(model->settings().general.doNotDisturbHotKey);
+
+    QKeyEvent chosen(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(view.get(), &chosen);
+    EXPECT_FALSE(row.isRecording());
+    ASSERT_TRUE(model->settings().general.doNotDisturbHotKey);
+    EXPECT_EQ(model->settings().general.doNotDisturbHotKey->modifiers, HotKey::controlModifier | HotKey::optionModifier);
+    settle();
+    EXPECT_TRUE(row.clearButton().isVisibleTo(&row));
+
+    row.startRecording();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &escape);
+    EXPECT_FALSE(row.isRecording());
+    EXPECT_TRUE(model->settings().general.doNotDisturbHotKey);
+    row.clearButton().click();
+    EXPECT_FALSE(model->settings().general.doNotDisturbHotKey);
+}
+
+TEST_F(MainWindowTest, AFlippedSwitchWritesItsSetting) {
+    openView(MainSection::general);
+    LabeledSwitch* sounds = general().switchTitled("general.sounds");
+    ASSERT_NE(sounds, nullptr);
+    sounds->resize(400, 40);
+    sounds->layout()->activate();
+    SkeuoSwitch& control = sounds->control();
+    testing::click(control, control.trackFrame().center());
+    EXPECT_FALSE(model->settings().general.playSounds);
+    settle();
+    EXPECT_FALSE(control.isOn());
+}
+
+TEST_F(MainWindowTest, TheResetIsConfirmedFirstAndKeepsLanguageStatisticsAndOnboarding) {
+    openView(MainSection::general);
+    model->update([](AppSettings& s) {
+        s.general.playSounds = false;
+        s.general.anonymousStatistics = false;
+        s.general.hasCompletedOnboarding = true;
+    });
+    general().resetButton().click();
+    ASSERT_EQ(bench.alerts->questions.size(), 1u);
+    const ConfirmationAlert& alert = bench.alerts->questions.front().alert;
+    EXPECT_EQ(alert.message, L10n::tr("general.resetConfirm"));
+    EXPECT_EQ(alert.confirmTitle.find("\u2026"), std::string::npos);
+    EXPECT_EQ(alert.cancelTitle, L10n::tr("empty.confirm.cancel"));
+    EXPECT_TRUE(alert.suppressionTitle.empty());
+
+    bench.alerts->answer({false, false});
+    EXPECT_FALSE(model->settings().general.playSounds);
+
+    general().resetButton().click();
+    bench.alerts->answer({true, false});
+    EXPECT_TRUE(model->settings().general.playSounds);
+    EXPECT_FALSE(model->settings().general.anonymousStatistics);
+    EXPECT_TRUE(model->settings().general.hasCompletedOnboarding);
+    EXPECT_EQ(model->settings().general.language, AppLanguage::english);
+}
+
+TEST_F(MainWindowTest, TheLanguageMenuListsEveryLanguageAndAChoiceRebuildsTheWindow) {
+    openView(MainSection::general);
+    std::unique_ptr<QMenu> menu(general().languagePicker().makeMenu(nullptr));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 12);
+    EXPECT_TRUE(items[1]->isSeparator());
+    int checked = 0;
+    for (QAction* item : items) checked += item->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(items[2]->isChecked()); // English
+
+    QAction* german = items[7];
+    EXPECT_EQ(german->text().toStdString(), L10n::languageName(AppLanguage::german));
+    german->trigger();
+    EXPECT_EQ(model->settings().general.language, AppLanguage::german);
+    settle();
+    EXPECT_EQ(view->rebuilds(), 1);
+    EXPECT_EQ(general().languagePicker().face().text().toStdString(),
+              L10n::languageName(AppLanguage::german) + " \u25BE");
+}
+
+TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnboarding) {
+    controller = makeController();
+    controller->show(MainSection::general);
+    ASSERT_NE(controller->mainView(), nullptr);
+    // The offscreen screen may be smaller than the default frame: the fitted width decides.
+    EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
+    EXPECT_EQ(permissionRefreshes, 1);
+    EXPECT_EQ(bench.loginItem->refreshes, 1);
+    EXPECT_NE(controller->mainView()->page()->findChild<GeneralSection*>(), nullptr);
+
+    // A second show only switches the page.
+    MainView* root = controller->mainView();
+    controller->show(MainSection::about);
+    EXPECT_EQ(controller->mainView(), root);
+    EXPECT_NE(dynamic_cast<AboutSection*>(root->page()), nullptr);
+
+    controller->setFrame({40, 60, 900, 640});
+    const WindowFrame moved = controller->frame();
+    EXPECT_FALSE(model->settings().general.hasCompletedOnboarding);
+    controller->window().close();
+    EXPECT_TRUE(model->settings().general.hasCompletedOnboarding);
+    bench.loop.runPending();
+    EXPECT_EQ(controller->mainView(), nullptr);
+
+    // Reopened by a new controller (a new start), the frame comes back.
+    controller = makeController();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    const WindowFrame visible{double(available.x()), screenHeight - (available.y() + available.height()),
+                              double(available.width()), double(available.height())};
+    EXPECT_EQ(controller->frame(), fitToScreen(moved, visible, MainWindowController::minimumSize));
+    controller->show(MainSection::general);
+    EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
+}
+
+TEST_F(MainWindowTest, AClickOutsideTheEditedFieldCommitsIt) {
+    controller = makeController();
+    controller->show(MainSection::general);
+    auto* field = new QLineEdit(controller->mainView()->page());
+    field->show();
+    field->setFocus();
+    QApplication::setActiveWindow(&controller->window());
+    field->setFocus();
+    if (QApplication::focusWidget() != field) GTEST_SKIP() << "no focus on this platform";
+    controller->endEditingIfOutsideField(field);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    controller->endEditingIfOutsideField(&controller->mainView()->sidebar());
+    EXPECT_NE(QApplication::focusWidget(), field);
+}
+
+TEST_F(MainWindowTest, RendersTheGeneralAndAboutPages) {
+    for (MainSection section : {MainSection::general, MainSection::about}) {
+        MainView& root = openView(section);
+        root.resize(940, 700);
+        root.layout()->activate();
+        writePicture(root, std::string("window-") + std::string(rawValue(section)) + ".png");
+        // The whole page, unscrolled.
+        QWidget& page = *root.page();
+        page.resize(670, page.heightForWidth(670) > 0 ? page.heightForWidth(670) : page.sizeHint().height());
+        writePicture(page, std::string("page-") + std::string(rawValue(section)) + ".png");
+    }
+}
+
+} // namespace
+} // namespace grubin
