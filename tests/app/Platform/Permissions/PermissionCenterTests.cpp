@@ -156,6 +156,11 @@ TEST_F(PermissionCenterTest, AnswersForACenterThatIsGoneAreDropped) {
 }
 
 TEST(PermissionCenterProbe, AMissingTrashCountsAsReadableAndARefusedOneAsNot) {
+#if defined(__SANITIZE_THREAD__)
+    // The centre starts its probe thread in the forked child, which ThreadSanitizer refuses once
+    // other tests of the process have started threads; the other builds run it.
+    GTEST_SKIP() << "no new threads after a fork under ThreadSanitizer";
+#endif
     const auto findings = testing::runUnprivileged([] {
         testing::Findings check;
         testing::TemporaryFolder root;
