@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounting.hpp"
 #include "Geometry/Scalar.hpp"
 #include "Infestation/PestControlSource.hpp"
 #include "Rendering/Effects/EffectArt.hpp"
@@ -25,28 +26,6 @@
 #include "Rendering/Effects/PestToolArt.hpp"
 #include "Rendering/Effects/PestToolEffects.hpp"
 #include "Rendering/Layers/Transaction.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions; GCC mistakes the frees below for
-// mismatched pairs.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -114,11 +93,11 @@ void BM_EffectFrame(benchmark::State& state, Scene scene) {
     // Frames inside the wave: from 0.5 s to 0.95 s, round and round.
     constexpr int loopFrames = 27;
     int frame = 0;
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = heapAllocations.load();
     for (auto _ : state) {
         stage.frame(0.5 + (frame++ % loopFrames) * frameTime);
     }
-    const std::uint64_t made = allocations.load() - before;
+    const std::uint64_t made = heapAllocations.load() - before;
     state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["layers"] = static_cast<double>(stage.effects.air()->sublayers().size() +
                                                    stage.effects.ground()->sublayers().size());

@@ -14,31 +14,10 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounting.hpp"
 #include "../tests/Support/TestWorld.hpp"
 #include "../tests/Support/WanderBehavior.hpp"
 #include "Simulation/InsectSimulation.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions; GCC mistakes the frees below for
-// mismatched pairs.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -81,7 +60,7 @@ void measureFrames(benchmark::State& state, InsectSimulation& simulation) {
         benchmark::DoNotOptimize(simulation.visiblePoses().data());
     }
 
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = heapAllocations.load();
     std::int64_t frames = 0;
     for (auto _ : state) {
         moveCursor(world, t += frameTime);
@@ -89,7 +68,7 @@ void measureFrames(benchmark::State& state, InsectSimulation& simulation) {
         benchmark::DoNotOptimize(simulation.visiblePoses().data());
         ++frames;
     }
-    const std::uint64_t made = allocations.load() - before;
+    const std::uint64_t made = heapAllocations.load() - before;
     state.counters["agents"] = static_cast<double>(simulation.agents().size());
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(made) / static_cast<double>(frames) : 0;
 }

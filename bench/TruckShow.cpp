@@ -12,29 +12,10 @@
 #include <memory>
 #include <new>
 
+#include "AllocationCounting.hpp"
 #include "Rendering/Layers/LayerRenderer.hpp"
 #include "Rendering/Truck/GarbageTruckShow.hpp"
 #include "Rendering/Truck/TruckArt.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,11 +64,11 @@ struct TruckBench {
     }
 
     void restart() {
-        const auto before = allocations.load();
+        const auto before = heapAllocations.load();
         show.reset();
         show = std::make_unique<GarbageTruckShow>(route, host, 1, nullptr,
                                                   [](std::function<void(bool)> done) { done(true); }, [] {});
-        restartAllocations += allocations.load() - before;
+        restartAllocations += heapAllocations.load() - before;
     }
 
     std::uint64_t restartAllocations = 0;
@@ -105,11 +86,11 @@ struct TruckBench {
 void BM_TruckShowFrame(benchmark::State& state) {
     TruckBench bench;
     for (int i = 0; i < 600; ++i) bench.frame(state);
-    const auto before = allocations.load();
+    const auto before = heapAllocations.load();
     const auto restarts = bench.restartAllocations;
     for (auto _ : state) bench.frame(state);
     // A new visit's show is built outside the timed frames; its allocations are not a frame's.
-    const auto made = allocations.load() - before - (bench.restartAllocations - restarts);
+    const auto made = heapAllocations.load() - before - (bench.restartAllocations - restarts);
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TruckShowFrame)->Unit(benchmark::kMicrosecond);

@@ -17,31 +17,10 @@
 
 #include <pmmintrin.h>
 
+#include "AllocationCounting.hpp"
 #include "Rendering/Truck/Sound/TruckSounds.hpp"
 #include "Rendering/Truck/Sound/TruckSynth.hpp"
 #include "Truck/GarbageTruckRun.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions; GCC mistakes the frees below for
-// mismatched pairs.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -88,11 +67,11 @@ void TruckVisit(benchmark::State& state) {
         TruckSynth synth(TruckSounds::sampleRate);
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             synth.post(blocks[i]);
-            const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+            const std::uint64_t before = heapAllocations.load(std::memory_order_relaxed);
             const auto start = std::chrono::steady_clock::now();
             synth.render(blockFrames, left.data(), right.data());
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            renderAllocations += allocations.load(std::memory_order_relaxed) - before;
+            renderAllocations += heapAllocations.load(std::memory_order_relaxed) - before;
             fastest[i] = std::min(fastest[i], took.count());
             benchmark::DoNotOptimize(left.data());
             benchmark::DoNotOptimize(right.data());
@@ -132,9 +111,9 @@ void TruckBusiestBlock(benchmark::State& state) {
     for (auto _ : state) {
         ++controls.shake;
         synth.post(controls);
-        const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = heapAllocations.load(std::memory_order_relaxed);
         synth.render(blockFrames, left.data(), right.data());
-        renderAllocations += allocations.load(std::memory_order_relaxed) - before;
+        renderAllocations += heapAllocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(left.data());
         ++blocks;
         state.PauseTiming();
