@@ -13,6 +13,7 @@
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/GeneralRows.hpp"
@@ -85,13 +86,14 @@ QMenu* LanguagePicker::makeMenu(QWidget* parent) const {
     const AppLanguage current = model_->settings().general.language;
     std::weak_ptr<AppModel> weakModel = model_;
     for (AppLanguage language : EnumCases<AppLanguage>::all) {
-        QAction* item = menu->addAction(QString::fromStdString(L10n::languageName(language)));
+        ClosureMenuItem* item =
+            ClosureMenuItem::add(*menu, QString::fromStdString(L10n::languageName(language)), [weakModel, language] {
+                if (auto model = weakModel.lock())
+                    model->settingsStore().update(
+                        [language](AppSettings& settings) { settings.general.language = language; });
+            });
         item->setCheckable(true);
         item->setChecked(language == current);
-        QObject::connect(item, &QAction::triggered, menu, [weakModel, language] {
-            if (auto model = weakModel.lock())
-                model->settingsStore().update([language](AppSettings& settings) { settings.general.language = language; });
-        });
         if (language == AppLanguage::system) menu->addSeparator();
     }
     return menu;
