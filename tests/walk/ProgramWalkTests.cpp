@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "Models/AppSettings.hpp"
+#include "Support/ProgramUser.hpp"
 #include "walk/WalkDesktop.hpp"
 
 namespace grubin {

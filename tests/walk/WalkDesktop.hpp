@@ -3,20 +3,18 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "Platform/Display/DisplayScreen.hpp"
 #include "Support/Eventually.hpp"
-#include "Support/ProgramUser.hpp"
 #include "Support/SpawnedProgram.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Support/X11TestDesktop.hpp"
@@ -51,7 +49,7 @@ public:
     bool startWindowManager() {
         windowManager_ = std::make_unique<SpawnedProgram>(
             "/usr/bin/openbox", std::vector<std::string>{"--sm-disable"},
-            std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", (helpers_ / "").string()}},
+            std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", helpers_.path().string()}},
             helpers_ / "openbox.log");
         return eventually([this] { return rootProperty("_NET_SUPPORTING_WM_CHECK").has_value(); },
                           std::chrono::seconds(20));
@@ -62,7 +60,7 @@ public:
         trayHost_ = std::make_unique<SpawnedProgram>(
             "/usr/bin/trayer", std::vector<std::string>{"--edge", "top", "--align", "right", "--widthtype", "pixel",
                                                         "--width", "120", "--height", "24"},
-            std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", (helpers_ / "").string()}},
+            std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", helpers_.path().string()}},
             helpers_ / "trayer.log");
         return eventually(
             [this] {
