@@ -66,7 +66,7 @@ protected:
                  std::chrono::milliseconds deadline = stepDeadline) {
         if (testing::eventually(condition, deadline)) return true;
         ADD_FAILURE() << "expected: " << expected << "\nseen: " << seen()
-                      << "\nscreenshot: " << desktop_.screenshot(shotName("failed")) << "\nprogram output:\n"
+                      << "\nscreenshot: " << desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), shotName("failed")) << "\nprogram output:\n"
                       << user_->log(log_);
         return false;
     }
@@ -74,7 +74,7 @@ protected:
     /// A screenshot named after the step, in walking order.
     void shoot(const std::string& step) {
         step_ = step;
-        desktop_.screenshot(shotName(step));
+        desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), shotName(step));
     }
 
     void startProgram(const std::string& log) {
@@ -279,6 +279,30 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
         EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", text) << key << " changed over a restart";
     }
     EXPECT_EQ(after.size(), before.size());
+}
+
+// A user who has been through the welcome finds the program in the tray at the next start, with
+// no window in the way.
+TEST_F(ProgramWalk, WithATrayHostAStartShowsTheStatusItemAndNoWindow) {
+    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+    ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
+    AppSettings settings = walkSettings();
+    settings.general.hasCompletedOnboarding = true;
+    user_->writeSettings(settings);
+    startProgram("tray.log");
+    const auto statusItem = [&]() -> std::optional<SeenWindow> {
+        for (const auto& window : desktop_.windows()) {
+            if (window.isViewable && window.instance == "grubin" && window.frame.width <= 64 &&
+                window.frame.height <= 64) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor("the status item in the tray", [&] { return statusItem().has_value(); },
+                        [&] { return windowList(); }));
+    shoot("tray-start");
+    EXPECT_FALSE(mainWindow().has_value()) << windowList();
 }
 
 } // namespace

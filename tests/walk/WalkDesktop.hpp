@@ -96,9 +96,9 @@ public:
         return rectangles;
     }
 
-    /// A picture of the whole screen in the test output folder; its file name.
-    std::string screenshot(const std::string& name) const {
-        const std::filesystem::path folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "walk";
+    /// A picture of the whole screen in the test output folder's `folder`; its file name.
+    std::string screenshot(const std::string& folderName, const std::string& name) const {
+        const std::filesystem::path folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "walk" / folderName;
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::filesystem::path file = folder / (name + ".png");
