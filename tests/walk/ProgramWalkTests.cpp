@@ -66,15 +66,9 @@ protected:
                  std::chrono::milliseconds deadline = stepDeadline) {
         if (testing::eventually(condition, deadline)) return true;
         ADD_FAILURE() << "expected: " << expected << "\nseen: " << seen()
-                      << "\nscreenshot: " << desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), shotName("failed")) << "\nprogram output:\n"
+                      << "\nscreenshot: " << screenshot("failed") << "\nprogram output:\n"
                       << user_->log(log_);
         return false;
-    }
-
-    /// A screenshot named after the step, in walking order.
-    void shoot(const std::string& step) {
-        step_ = step;
-        desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), shotName(step));
     }
 
     void startProgram(const std::string& log) {
@@ -130,16 +124,17 @@ protected:
         return records;
     }
 
-    std::string shotName(const std::string& what) {
+    /// A screenshot in the walk's own folder, numbered in walking order; its file name.
+    std::string screenshot(const std::string& what) {
         ++shots_;
-        return std::string(shots_ < 10 ? "0" : "") + std::to_string(shots_) + "-" + what;
+        const std::string name = std::string(shots_ < 10 ? "0" : "") + std::to_string(shots_) + "-" + what;
+        return desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), name);
     }
 
     testing::WalkDesktop desktop_{walkScreen};
     std::unique_ptr<testing::ProgramUser> user_;
     std::unique_ptr<testing::SpawnedProgram> program_;
     std::string log_;
-    std::string step_;
     int shots_ = 0;
 };
 
@@ -163,7 +158,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     ASSERT_TRUE(waitFor("the main window shown", [&] { return mainWindow().has_value(); },
                         [&] { return windowList(); }));
     EXPECT_TRUE(user_->programHoldsLock());
-    shoot("first-start");
+    screenshot("first-start");
 
     // A second copy hands its link to the running one and ends.
     const auto record = user_->settingsFile("Grubin.InfestationRecord");
@@ -182,7 +177,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     user_->moveToTrash("draft.txt");
     ASSERT_TRUE(waitFor("guests drawn on the overlay", [&] { return area(overlayPixels()) > 0; },
                         [&] { return describe(overlayPixels()) + windowList(); }));
-    shoot("guests-arrive");
+    screenshot("guests-arrive");
 
     // Guests perch on the top edge of another program's window, and a click on a guest over that
     // window goes through to it.
@@ -222,7 +217,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     ASSERT_TRUE(waitFor("a guest on the test window's top edge", perched, [&] {
         return describe(overlayPixels()) + " around the edge " + std::to_string(frame ? frame->y : -1);
     }));
-    shoot("guest-perched");
+    screenshot("guest-perched");
 
     // A click on a guest pixel above the window's own area goes through to the window.
     std::optional<std::pair<int, int>> target;
@@ -254,7 +249,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
             return clicked;
         },
         [&] { return std::string("no button press on the test window; ") + describe(overlayPixels()); }));
-    shoot("click-through");
+    screenshot("click-through");
 
     // (The pest tools and the emptying by truck come here.)
 
@@ -264,14 +259,14 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     EXPECT_FALSE(user_->programHoldsLock());
     const auto before = storedRecords();
     EXPECT_TRUE(before.count("Grubin.Settings")) << "no settings written at the stop";
-    shoot("stopped");
+    screenshot("stopped");
 
     startProgram("restart.log");
     ASSERT_TRUE(waitFor("the main window again", [&] { return mainWindow().has_value(); },
                         [&] { return windowList(); }));
     ASSERT_TRUE(waitFor("the guests back on the overlay", [&] { return area(overlayPixels()) > 0; },
                         [&] { return describe(overlayPixels()); }));
-    shoot("restarted");
+    screenshot("restarted");
     program_->signal(SIGTERM);
     ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
     const auto after = storedRecords();
@@ -301,7 +296,7 @@ TEST_F(ProgramWalk, WithATrayHostAStartShowsTheStatusItemAndNoWindow) {
     };
     ASSERT_TRUE(waitFor("the status item in the tray", [&] { return statusItem().has_value(); },
                         [&] { return windowList(); }));
-    shoot("tray-start");
+    screenshot("tray-start");
     EXPECT_FALSE(mainWindow().has_value()) << windowList();
 }
 
