@@ -30,25 +30,14 @@ using namespace std::chrono_literals;
 constexpr auto measuredTime = 60s;
 constexpr std::int64_t trashItemsForGuests = 3;
 
-/// Twenty guests of four species, all at once, no scout, a rule met by three items.
+/// Twenty guests of four species, coming at the third Trash item.
 AppSettings benchSettings() {
-    AppSettings settings = AppSettings::defaults();
-    settings.rules.totalSize.isEnabled = false;
-    settings.rules.oldestItemAge.isEnabled = false;
-    settings.rules.lowDiskSpace.isEnabled = false;
-    settings.rules.itemCount = {true, trashItemsForGuests};
     std::map<InsectSpecies, SpeciesPreference> guests;
-    for (const auto species : EnumCases<InsectSpecies>::all) guests[species] = {false, 1, InsectSize::medium};
     for (const auto species : {InsectSpecies::fruitFly, InsectSpecies::cockroach, InsectSpecies::ant,
                                InsectSpecies::ladybug}) {
         guests[species] = {true, 5, InsectSize::medium};
     }
-    settings.guests = GuestList(guests);
-    settings.habits.growth = PopulationGrowth::allAtOnce;
-    settings.habits.scouts = false;
-    settings.habits.nocturnalRhythm = false;
-    settings.quiet.duringCalls = false;
-    settings.quiet.hours.isEnabled = false;
+    AppSettings settings = testing::quickHouseSettings(trashItemsForGuests, guests);
     settings.general.hasCompletedOnboarding = true;
     return settings;
 }

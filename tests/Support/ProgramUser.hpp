@@ -26,6 +26,26 @@ inline std::string fileContents(const std::filesystem::path& path) {
     return text.str();
 }
 
+/// Settings for a house that fills quickly: a rule met by `items` Trash items, the given guests
+/// (every other species stays away) all at once without a scout, no quiet hours, no night rhythm.
+inline AppSettings quickHouseSettings(std::int64_t items, const std::map<InsectSpecies, SpeciesPreference>& visitors) {
+    AppSettings settings = AppSettings::defaults();
+    settings.rules.totalSize.isEnabled = false;
+    settings.rules.oldestItemAge.isEnabled = false;
+    settings.rules.lowDiskSpace.isEnabled = false;
+    settings.rules.itemCount = {true, items};
+    std::map<InsectSpecies, SpeciesPreference> guests;
+    for (const auto species : EnumCases<InsectSpecies>::all) guests[species] = {false, 1, InsectSize::medium};
+    for (const auto& [species, preference] : visitors) guests[species] = preference;
+    settings.guests = GuestList(guests);
+    settings.habits.growth = PopulationGrowth::allAtOnce;
+    settings.habits.scouts = false;
+    settings.habits.nocturnalRhythm = false;
+    settings.quiet.duringCalls = false;
+    settings.quiet.hours.isEnabled = false;
+    return settings;
+}
+
 /// A fresh user for a built program: its own home, settings, data and runtime folders, no session
 /// bus, sound or sound server unless given, on the given display. The program's output goes to
 /// log files in the user's folder.

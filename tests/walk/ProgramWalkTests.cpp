@@ -30,23 +30,11 @@ constexpr auto stepDeadline = 60s;
 constexpr std::int64_t trashItemsForGuests = 3;
 constexpr std::int64_t fruitFlies = 12;
 
-/// Settings for a quick house: a rule met by a few items, every guest at once without a scout,
-/// no quiet hours; onboarding not yet done, as for a new user.
+/// A house of fruit flies that fills at the third Trash item; onboarding not yet done, as for a
+/// new user.
 AppSettings walkSettings() {
-    AppSettings settings = AppSettings::defaults();
-    settings.rules.totalSize.isEnabled = false;
-    settings.rules.oldestItemAge.isEnabled = false;
-    settings.rules.lowDiskSpace.isEnabled = false;
-    settings.rules.itemCount = {true, trashItemsForGuests};
-    std::map<InsectSpecies, SpeciesPreference> guests;
-    for (const auto species : EnumCases<InsectSpecies>::all) guests[species] = {false, 1, InsectSize::medium};
-    guests[InsectSpecies::fruitFly] = {true, fruitFlies, InsectSize::large};
-    settings.guests = GuestList(guests);
-    settings.habits.growth = PopulationGrowth::allAtOnce;
-    settings.habits.scouts = false;
-    settings.habits.nocturnalRhythm = false;
-    settings.quiet.duringCalls = false;
-    settings.quiet.hours.isEnabled = false;
+    AppSettings settings =
+        testing::quickHouseSettings(trashItemsForGuests, {{InsectSpecies::fruitFly, {true, fruitFlies, InsectSize::large}}});
     settings.general.hasCompletedOnboarding = false;
     return settings;
 }
