@@ -97,6 +97,8 @@ void OverviewPage::refresh() {
     contentsCard_->setVisible(overviewShowsContents(*model_));
     rules_->refresh();
     ledger_->refresh();
+    // New texts may widen the cards past the room for two columns.
+    arrangeStatusBlock();
 }
 
 void OverviewPage::setPageWidth(double pageWidth) {
@@ -108,8 +110,16 @@ void OverviewPage::setPageWidth(double pageWidth) {
     ledger_->setPageWidth(pageWidth);
 }
 
+bool OverviewPage::stacksColumns() const {
+    const double twoColumnMinimum = meterCard_->sizeHint().width() + overviewPageSpacing +
+                                    summaryCards_->minimumSizeHint().width();
+    return stacksColumns(pageWidth_, twoColumnMinimum);
+}
+
 void OverviewPage::arrangeStatusBlock() {
     const bool stacked = stacksColumns();
+    if (arrangedStacked_ == stacked) return;
+    arrangedStacked_ = stacked;
     while (statusBlock_->count() > 0) delete statusBlock_->takeAt(0);
     if (stacked) {
         // One column: the meter spans the page, the house and guests cards below it.

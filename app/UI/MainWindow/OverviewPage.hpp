@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Foundation/MainLoop.hpp"
 #include "UI/MainWindow/PageView.hpp"
@@ -37,7 +38,11 @@ public:
     static constexpr double twoColumnWidth = 640;
     static constexpr double meterWidth = 330;
 
-    static bool stacksColumns(double pageWidth) { return pageWidth < twoColumnWidth; }
+    /// One column below 640 points, and wherever the meter at its natural width and the cards
+    /// at their narrowest (`twoColumnMinimum`) would not fit side by side, so nothing is cut off.
+    static bool stacksColumns(double pageWidth, double twoColumnMinimum = 0) {
+        return pageWidth < twoColumnWidth || pageWidth < twoColumnMinimum;
+    }
 
     /// `navigation`, `mainLoop` and `animations` outlive the page.
     OverviewPage(std::shared_ptr<AppModel> model, MainNavigation& navigation, MainLoop& mainLoop,
@@ -47,7 +52,7 @@ public:
     void refresh() override;
     void setPageWidth(double pageWidth) override;
     double pageWidth() const { return pageWidth_; }
-    bool stacksColumns() const { return stacksColumns(pageWidth_); }
+    bool stacksColumns() const;
     /// Pops the house card's pause menu up at the pointer; returns once it closes.
     void showPauseMenu();
 
@@ -69,6 +74,7 @@ private:
     std::shared_ptr<AppModel> model_;
     GeneralServices services_;
     double pageWidth_ = 780;
+    std::optional<bool> arrangedStacked_;
     WelcomeCard* welcome_;
     DiskAccessBanner* banner_;
     QBoxLayout* statusBlock_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <memory>
@@ -9,10 +10,12 @@
 
 #include "App/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/PestControlGuide.hpp"
 #include "UI/MainWindow/CapacityBoard.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MainWindow/HouseCard.hpp"
@@ -23,6 +26,7 @@
 #include "UI/MainWindow/WelcomeCard.hpp"
 #include "UI/Sections/LedgerCard.hpp"
 #include "UI/Theme/Animation.hpp"
+#include "UI/Theme/Palette.hpp"
 #include "UI/TrashViews/DiskAccessBanner.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
 #include "app/App/AppModelTestbed.hpp"
@@ -53,6 +57,8 @@ TEST(OverviewRules, ColumnsAndRowsSplitBelowTheirWidths) {
                           Case{639.9, true, false}, Case{640, false, false}, Case{670, false, false},
                           Case{780, false, false}}) {
         EXPECT_EQ(OverviewPage::stacksColumns(c.pageWidth), c.stacksColumns) << c.pageWidth;
+        EXPECT_TRUE(OverviewPage::stacksColumns(c.pageWidth, c.pageWidth + 1)) << "no room for both columns";
+        EXPECT_EQ(OverviewPage::stacksColumns(c.pageWidth, c.pageWidth), c.stacksColumns) << "just enough room";
         EXPECT_EQ(LedgerCard::stacksRows(c.pageWidth), c.stacksLedgerRows) << c.pageWidth;
     }
 }
@@ -187,7 +193,7 @@ protected:
     /// The model announces, the page reads on a later turn, as the main view has it.
     void settle() {
         bench.loop.runPending();
-        page->refresh();
+        if (page) page->refresh();
     }
     void publish(const std::optional<TrashSnapshot>& snapshot) {
         bench.trashMonitor->published.set(snapshot);
@@ -280,10 +286,14 @@ TEST_F(OverviewPageTest, TheWelcomeCardStartsAndEndsThePreview) {
 }
 
 TEST_F(OverviewPageTest, TheStatusBlockStacksBelowItsWidth) {
-    for (const int width : {639, 640}) {
+    publish(fullTrash());
+    for (const int width : {639, 780}) {
         OverviewPage& overview = open(width);
         overview.resize(width, 2000);
-        overview.layout()->activate();
+        // Shown, so that every card lays out its own content too.
+        overview.show();
+        QApplication::processEvents();
+        EXPECT_LE(overview.minimumSizeHint().width(), width) << "nothing is cut off";
         const QPoint meter = overviewOrigin(overview.meterCard(), overview);
         const QPoint house = overviewOrigin(overview.houseCard(), overview);
         if (width < 640) {
@@ -398,7 +408,8 @@ TEST_F(OverviewPageTest, PicturesOnBothSidesOfTheColumnRules) {
     bench.ledger->book(LedgerEntry::shooed());
     OverviewPage& overview = open();
     publish(fullTrash());
-    for (const int width : {600, 630, 700}) {
+    bench.loop.advance(1); // the lamps light up
+    for (const int width : {600, 630, 670, 780}) {
         overview.setPageWidth(width);
         saveOverview(overview, width, "overview-" + std::to_string(width) + ".png");
         EXPECT_EQ(overview.ledgerCard().stacksRows(), width < 620);

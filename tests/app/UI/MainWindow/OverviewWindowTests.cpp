@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "App/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/XvfbServer.hpp"
@@ -58,7 +60,7 @@ void pressOverviewKey(QWidget& target, int key) {
 // The window on a real X server: the pause button opens its menu at the pointer, and the third
 // choice, picked with the keyboard, pauses the house until resumed.
 TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
-    testing::XvfbServer server("1280x800x24");
+    testing::XvfbServer server("1600x1400x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
     const OverviewDisplay display(server.display());
     testing::EnglishInterface english;
@@ -103,7 +105,9 @@ TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
     picker.stop();
 
     ASSERT_TRUE(menuCorner.has_value()) << "the menu opened";
-    EXPECT_LE((*menuCorner - pointer).manhattanLength(), 2) << "its corner at the pointer";
+    EXPECT_LE((*menuCorner - pointer).manhattanLength(), 2)
+        << "its corner at the pointer: menu " << menuCorner->x() << "," << menuCorner->y() << " pointer " << pointer.x()
+        << "," << pointer.y() << " window " << view->geometry().x() << "," << view->geometry().y();
     EXPECT_EQ(titles, (std::vector<std::string>{L10n::Action::pauseOneHour(), L10n::Action::pauseTomorrow(),
                                                 L10n::Action::pauseIndefinitely()}));
     EXPECT_TRUE(model->isPaused());
