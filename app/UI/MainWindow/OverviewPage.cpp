@@ -80,6 +80,8 @@ OverviewPage::OverviewPage(std::shared_ptr<AppModel> model, MainNavigation& navi
     page->addWidget(overviewCard(guide_));
     ledger_ = new LedgerCard(model_, pageWidth_);
     page->addWidget(overviewCard(ledger_));
+    // Height beyond the cards' own stays below the last card instead of stretching one.
+    page->addStretch(1);
 
     arrangeStatusBlock();
     refresh();

@@ -57,8 +57,7 @@ QWidget* ledgerLabelColumn() {
                                      Qt::AlignLeft, ledgerTotalLineHeight);
     total->setText(QString::fromStdString(L10n::Ledger::allTime()));
     lines->addWidget(total);
-    lines->addStretch(1);
-    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return column;
 }
 
@@ -125,9 +124,8 @@ LedgerCard::LedgerCard(std::shared_ptr<AppModel> model, double pageWidth, QWidge
             line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             lines->addWidget(line);
         }
-        lines->addStretch(1);
         // Equal shares of the width the label column leaves, whatever the texts' widths.
-        column.widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column.widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     stack->addWidget(table_);
     arrangeRows();
