@@ -123,6 +123,9 @@ TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
 
     view.reset();
     bench.loop.runPending();
+    // Objects the platform handed to deleteLater go before the application does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
