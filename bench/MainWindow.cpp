@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -46,7 +47,10 @@ WindowKit& windowKit() {
 MainSection sectionAt(std::int64_t index) { return EnumCases<MainSection>::all[static_cast<std::size_t>(index)]; }
 
 /// Lays out whatever waits and deletes what was let go, as the event loop would before drawing.
-void settleWindow() { QCoreApplication::sendPostedEvents(); QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void settleWindow() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void drawWindow(MainWindowController& controller) {
     settleWindow();
@@ -128,8 +132,14 @@ BENCHMARK(OpenOnGeneral)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchPage)->ArgName("page")->Apply(everyPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshPage)->ArgNames({"page", "inPlace"})->Apply(everyPageBothWays)->Unit(benchmark::kMicrosecond);
 
+/// The offscreen platform warns that it cannot raise windows; the figures stay readable without.
+void dropQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(dropQtWarnings);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Platform/Permissions/PermissionCenter.hpp"
+#include "App/PermissionReporting.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
@@ -99,8 +99,7 @@ FullDiskAccessGuide::FullDiskAccessGuide(MainLoop& loop, std::filesystem::path u
 
 FullDiskAccessGuide::~FullDiskAccessGuide() { close(); }
 
-void FullDiskAccessGuide::begin(PermissionCenter& permissions) {
-    permissions.open(PermissionCenter::Pane::fullDiskAccess);
+void FullDiskAccessGuide::begin(const PermissionReporting& permissions) {
     if (permissions.hasFullDiskAccess().value()) return;
     show();
 

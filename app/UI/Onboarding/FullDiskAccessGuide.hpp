@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace grubin {
 
-class PermissionCenter;
+class PermissionReporting;
 
 /// The guide's card: the program's icon, a title, the text that names the unreadable folder and
 /// a close button.
@@ -54,8 +54,9 @@ public:
     FullDiskAccessGuide(const FullDiskAccessGuide&) = delete;
     FullDiskAccessGuide& operator=(const FullDiskAccessGuide&) = delete;
 
-    /// Starts, or restarts, the guidance; with access already granted it shows nothing.
-    void begin(PermissionCenter& permissions);
+    /// Starts, or restarts, the guidance; with access already granted it shows nothing. No
+    /// settings pane grants the access on this desktop, so none is opened.
+    void begin(const PermissionReporting& permissions);
     /// Ends the guidance at once; harmless when nothing shows.
     void close();
 
