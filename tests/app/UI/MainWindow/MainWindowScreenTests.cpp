@@ -111,7 +111,6 @@ TEST_F(MainWindowOnScreen, ClicksSwitchesRecordingAndResetReachTheSettingsAndThe
     controller = makeController();
     controller->show(MainSection::overview);
     ASSERT_TRUE(pumpUntil([&] { return controller->window().windowHandle()->isExposed(); }));
-    screenshot("opened");
 
     // The sidebar switches pages.
     clickOn(*controller->mainView()->sidebar().button(MainSection::general));
@@ -125,7 +124,6 @@ TEST_F(MainWindowOnScreen, ClicksSwitchesRecordingAndResetReachTheSettingsAndThe
     SkeuoSwitch& truck = general().switchTitled("general.garbageTruck")->control();
     clickOn(truck, truck.trackFrame().center());
     ASSERT_TRUE(pumpUntil([&] { return model->settings().general.garbageTruck != AppSettings().general.garbageTruck; }));
-    screenshot("general-switched");
 
     // A recorded key combination becomes the do-not-disturb hot key.
     HotKeyRow& hotKey = general().hotKeyRow();
