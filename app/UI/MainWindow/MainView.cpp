@@ -71,7 +71,7 @@ void MainView::build() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    sidebar_ = new Sidebar(*context_.navigation, *context_.animations);
+    sidebar_ = new Sidebar(*context_.model, *context_.navigation, *context_.animations);
     row->addWidget(sidebar_);
 
     auto* paper = new PaperBackground;
@@ -141,6 +141,7 @@ void MainView::refreshNow() {
         build();
         return;
     }
+    sidebar_->refresh();
     if (page_ != nullptr) page_->refresh();
 }
 
