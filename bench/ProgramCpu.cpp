@@ -2,7 +2,8 @@
 // three states side by side (a vacant house: no frame wake-ups; 20 guests; the minute after a
 // spray), and its resident memory once the sprite sheets of the guests are built. Each state runs
 // the built program on an X server of its own (Xvfb, 1920 x 1080, no compositor) with a fresh
-// user; the figures are the counters "cpu_percent" (of one core) and "rss_MB".
+// user; the figures are the counters "cpu_percent" (of one core) and "rss_MB". Last, the program
+// with twenty guests beside Debian's xpenguins with twenty penguins over the same 30 s.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "Models/AppSettings.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/ProgramUser.hpp"
+#include "Support/SpawnedProgram.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace {
@@ -28,6 +30,7 @@ using namespace grubin;
 using namespace std::chrono_literals;
 
 constexpr auto measuredTime = 60s;
+constexpr auto comparedTime = 30s;
 constexpr std::int64_t trashItemsForGuests = 3;
 
 /// Twenty guests of four species, coming at the third Trash item.
@@ -116,6 +119,48 @@ void measure(benchmark::State& state, HouseState house) {
     }
 }
 
+/// The program with twenty guests and Debian's xpenguins with twenty penguins, each on an X
+/// server of its own, measured over the same 30 s.
+void BM_ProgramBesideXPenguins(benchmark::State& state) {
+    for (auto _ : state) {
+        testing::XvfbServer programServer;
+        testing::XvfbServer penguinServer;
+        if (!programServer.isRunning() || !penguinServer.isRunning()) {
+            state.SkipWithError("Xvfb could not start");
+            return;
+        }
+        testing::ProgramUser user(GRUBIN_PROGRAM_PATH, programServer.display());
+        user.writeSettings(benchSettings());
+        user.makeTrash();
+        auto program = user.start({}, "program.log");
+        if (!testing::eventually([&] { return isShown(programServer.display(), "grubin"); }, 60s)) {
+            state.SkipWithError("the program showed no window");
+            return;
+        }
+        for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user.moveToTrash("item-" + std::to_string(item));
+        if (!testing::eventually([&] { return isShown(programServer.display(), "grubin-overlay"); }, 60s)) {
+            state.SkipWithError("no guests came");
+            return;
+        }
+        testing::SpawnedProgram penguins("/usr/bin/xpenguins", {"--quiet", "--penguins", "20"},
+                                         {{"DISPLAY", penguinServer.display()}}, user.home() / "xpenguins.log");
+        if (!penguins.started()) {
+            state.SkipWithError("xpenguins could not start");
+            return;
+        }
+        // Both past their start-up before the counting begins.
+        std::this_thread::sleep_for(3s);
+        const double programBefore = cpuSeconds(program->pid());
+        const double penguinsBefore = cpuSeconds(penguins.pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(comparedTime);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * (cpuSeconds(program->pid()) - programBefore) / wall;
+        state.counters["xpenguins_cpu_percent"] = 100 * (cpuSeconds(penguins.pid()) - penguinsBefore) / wall;
+    }
+}
+
 void BM_ProgramVacant(benchmark::State& state) { measure(state, HouseState::vacant); }
 void BM_ProgramTwentyGuests(benchmark::State& state) { measure(state, HouseState::guests); }
 void BM_ProgramSprayWave(benchmark::State& state) { measure(state, HouseState::sprayWave); }
@@ -123,6 +168,7 @@ void BM_ProgramSprayWave(benchmark::State& state) { measure(state, HouseState::s
 BENCHMARK(BM_ProgramVacant)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramTwentyGuests)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramSprayWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramBesideXPenguins)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/SignalLampGlow.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -19,16 +20,6 @@
 namespace grubin {
 
 namespace {
-
-IndicatorLamp::Glow houseLampGlow(SignalLamp lamp) {
-    switch (lamp) {
-    case SignalLamp::green: return IndicatorLamp::Glow::green;
-    case SignalLamp::amber: return IndicatorLamp::Glow::amber;
-    case SignalLamp::red: return IndicatorLamp::Glow::red;
-    case SignalLamp::off: break;
-    }
-    return IndicatorLamp::Glow::off;
-}
 
 GelButton* houseButton(AnimationDriver& animations, const QString& title, GelButtonStyle::Tint tint) {
     GelButtonStyle style;
@@ -115,7 +106,7 @@ HouseCard::HouseCard(std::shared_ptr<AppModel> model, MainLoop& mainLoop, Animat
 
 void HouseCard::refresh() {
     const StatusLine line = model_->statusLine();
-    lamp_->setGlow(houseLampGlow(line.lamp));
+    lamp_->setGlow(lampGlow(line.lamp));
     status_->setText(houseText(line.text));
 
     const std::optional<Date>& nextWave = model_->infestation().nextWaveAt();

@@ -12,6 +12,7 @@
 #include "UI/MainWindow/OverviewCards.hpp"
 #include "UI/MainWindow/PageLayout.hpp"
 #include "UI/MainWindow/WelcomeCard.hpp"
+#include "UI/Onboarding/FullDiskAccessGuide.hpp"
 #include "UI/Sections/LedgerCard.hpp"
 #include "UI/TrashViews/DiskAccessBanner.hpp"
 #include "UI/TrashViews/TrashContentsCard.hpp"
@@ -143,7 +144,8 @@ void OverviewPage::arrangeStatusBlock() {
 void OverviewPage::showPauseMenu() { house_->showPauseMenu(); }
 
 void OverviewPage::beginDiskAccessGuide() {
-    if (services_.permissions != nullptr) services_.permissions->open(PermissionCenter::Pane::fullDiskAccess);
+    if (services_.permissions != nullptr && services_.diskAccessGuide != nullptr)
+        services_.diskAccessGuide->begin(*services_.permissions);
 }
 
 } // namespace grubin
