@@ -25,8 +25,8 @@ namespace grubin {
 namespace {
 
 constexpr int pestPageSpacing = 14;
-constexpr double glyphWellSide = 52;
-constexpr double glyphSide = 29;
+constexpr double pestGlyphWellSide = 52;
+constexpr double pestGlyphSide = 29;
 constexpr int ruleNumberWidth = 18;
 
 QString pestText(const std::string& text) { return QString::fromStdString(text); }
@@ -41,21 +41,21 @@ EngravedLabel* pestLabel(const QString& text, const QFont& font, const QColor& c
 class PestGlyphWell : public QWidget {
 public:
     explicit PestGlyphWell(PestToolKind kind) : kind_(kind) {
-        setFixedWidth(static_cast<int>(glyphWellSide));
-        setMinimumHeight(static_cast<int>(glyphWellSide));
+        setFixedWidth(static_cast<int>(pestGlyphWellSide));
+        setMinimumHeight(static_cast<int>(pestGlyphWellSide));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return {static_cast<int>(glyphWellSide), static_cast<int>(glyphWellSide)}; }
+    QSize sizeHint() const override { return {static_cast<int>(pestGlyphWellSide), static_cast<int>(pestGlyphWellSide)}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(0, 0, glyphWellSide, glyphWellSide);
+        const QRectF box(0, 0, pestGlyphWellSide, pestGlyphWellSide);
         Compartment::paint(painter, box, {}, [&](QPainter& content) {
             const QPointF centre = box.center();
             drawToolGlyph(content, ToolGlyph::atRest(kind_),
-                          QRectF(centre.x() - glyphSide / 2, centre.y() - glyphSide / 2, glyphSide, glyphSide));
+                          QRectF(centre.x() - pestGlyphSide / 2, centre.y() - pestGlyphSide / 2, pestGlyphSide, pestGlyphSide));
         });
     }
 
@@ -172,6 +172,7 @@ PestControlSection::PestControlSection(std::shared_ptr<AppModel> model, MainLoop
     }
     rulesCard->setContent(rules);
     page->addWidget(rulesCard);
+    page->addStretch(1);
 
     setPageWidth(0);
     clockConnection_ = clock_->changed().connect([this] { scheduleRefresh(); });

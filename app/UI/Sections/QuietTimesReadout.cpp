@@ -13,7 +13,7 @@ namespace grubin {
 
 namespace {
 
-constexpr std::int64_t sunday = 1;
+constexpr std::int64_t calendarSunday = 1;
 
 std::optional<std::string> calendarLocaleName(const EnvironmentLookup& environment) {
     for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
@@ -27,14 +27,14 @@ std::optional<std::string> calendarLocaleName(const EnvironmentLookup& environme
 
 std::int64_t firstWeekdayOfUserCalendar(const EnvironmentLookup& environment) {
     const std::optional<std::string> name = calendarLocaleName(environment);
-    if (!name) return sunday;
+    if (!name) return calendarSunday;
     const icu::Locale locale = icu::Locale::createCanonical(name->c_str());
-    if (locale.isBogus()) return sunday;
+    if (locale.isBogus()) return calendarSunday;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
-    if (U_FAILURE(status) || !calendar) return sunday;
+    if (U_FAILURE(status) || !calendar) return calendarSunday;
     const UCalendarDaysOfWeek first = calendar->getFirstDayOfWeek(status);
-    if (U_FAILURE(status)) return sunday;
+    if (U_FAILURE(status)) return calendarSunday;
     // ICU counts UCAL_SUNDAY = 1 … UCAL_SATURDAY = 7, as the settings do.
     return static_cast<std::int64_t>(first);
 }

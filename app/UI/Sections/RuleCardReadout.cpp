@@ -11,12 +11,12 @@ namespace grubin {
 
 namespace {
 
-constexpr double amberProgress = 0.7;
-constexpr double smallestFill = 5;
-constexpr ClosedRange<std::int64_t> megabyteFieldRange{1, 10'000'000};
-constexpr double sizeFieldWidth = 64;
-constexpr double countFieldWidth = 54;
-constexpr double narrowFieldWidth = 44;
+constexpr double ruleAmberProgress = 0.7;
+constexpr double ruleSmallestFill = 5;
+constexpr ClosedRange<std::int64_t> ruleMegabyteFieldRange{1, 10'000'000};
+constexpr double ruleSizeFieldWidth = 64;
+constexpr double ruleCountFieldWidth = 54;
+constexpr double ruleNarrowFieldWidth = 44;
 
 } // namespace
 
@@ -32,13 +32,13 @@ double ruleProgressShown(bool needsFullDiskAccess, const std::optional<RuleResul
 
 RuleFill ruleFill(double progress) {
     if (progress >= 1) return RuleFill::red;
-    if (progress >= amberProgress) return RuleFill::amber;
+    if (progress >= ruleAmberProgress) return RuleFill::amber;
     return RuleFill::brass;
 }
 
 std::optional<double> ruleFillWidth(double width, double progress) {
     if (!(progress > 0)) return std::nullopt;
-    return std::max(width * std::min(progress, 1.0), smallestFill);
+    return std::max(width * std::min(progress, 1.0), ruleSmallestFill);
 }
 
 bool isFinderRetentionTooLong(std::int64_t days) {
@@ -48,15 +48,15 @@ bool isFinderRetentionTooLong(std::int64_t days) {
 ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, bool finderRemovesOldItems) {
     switch (kind) {
     case RuleKind::totalSize:
-        return {rules.totalSize.threshold / TrashRules::megabyte, megabyteFieldRange, sizeFieldWidth,
+        return {rules.totalSize.threshold / TrashRules::megabyte, ruleMegabyteFieldRange, ruleSizeFieldWidth,
                 L10n::Units::megabytes()};
     case RuleKind::itemCount:
-        return {rules.itemCount.threshold, TrashRules::countRange, countFieldWidth, L10n::Rules::items()};
+        return {rules.itemCount.threshold, TrashRules::countRange, ruleCountFieldWidth, L10n::Rules::items()};
     case RuleKind::oldestItemAge:
-        return {rules.oldestItemAge.threshold, TrashRules::reachableAgeRange(finderRemovesOldItems), narrowFieldWidth,
+        return {rules.oldestItemAge.threshold, TrashRules::reachableAgeRange(finderRemovesOldItems), ruleNarrowFieldWidth,
                 L10n::Rules::days()};
     case RuleKind::lowDiskSpace:
-        return {rules.lowDiskSpace.threshold, TrashRules::diskRange, narrowFieldWidth, L10n::Rules::percentFree()};
+        return {rules.lowDiskSpace.threshold, TrashRules::diskRange, ruleNarrowFieldWidth, L10n::Rules::percentFree()};
     }
     return {};
 }

@@ -125,9 +125,11 @@ RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
 
+    // Made showing the present state, so a fresh card does not animate into it.
+    const bool enabled = model_->settings().rules.isEnabled(kind);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    lamp_ = new IndicatorLamp(animations, IndicatorLamp::Glow::off, 11);
+    lamp_ = new IndicatorLamp(animations, ruleLampGlow(model_->evaluation().result(kind), enabled), 11);
     header->addWidget(lamp_);
     title_ = new EngravedLabel(ruleText(L10n::Rules::title(kind)), Typeface::label(13, QFont::DemiBold), Palette::ink,
                                engraved(false));
@@ -136,7 +138,7 @@ RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver
     header->addSpacing(4);
     current_ = new EngravedLabel(QString(), Typeface::digits(10.5, QFont::Medium), Palette::inkSecondary);
     header->addWidget(current_);
-    switch_ = new SkeuoSwitch(animations, false);
+    switch_ = new SkeuoSwitch(animations, enabled);
     switch_->setFixedWidth(std::max(ruleSwitchWidth, switch_->sizeHint().width()));
     connect(switch_, &SkeuoSwitch::flipRequested, this, [this](bool isOn) { flip(isOn); });
     header->addWidget(switch_);

@@ -152,7 +152,7 @@ TEST_F(PestControlSectionTest, AFireIsUnderWayThenCountsDownOnceASecondThenIsRea
     EXPECT_EQ(page->card(PestToolKind::fire).plate().tone(), StatusTone::charging);
     bench.loop.advance(1.05);
     EXPECT_EQ(plateText(*page, PestToolKind::fire), QStringLiteral("9:59"));
-    bench.loop.advance(597.9);
+    bench.loop.advance(598);
     EXPECT_EQ(plateText(*page, PestToolKind::fire), QStringLiteral("0:01"));
     bench.loop.advance(2);
     EXPECT_EQ(plateText(*page, PestToolKind::fire).toStdString(), L10n::PestControl::ready());
@@ -163,7 +163,10 @@ TEST_F(PestControlSectionTest, AFireIsUnderWayThenCountsDownOnceASecondThenIsRea
 
 TEST_F(PestControlSectionTest, APageGoneTakesItsClockWithIt) {
     auto page = makePage();
+    bench.overlay->onVisibleCountChange(4);
     model->exterminate(Extermination::spray);
+    bench.overlay->onExterminatingChange(true);
+    bench.overlay->onExterminatingChange(false);
     settlePestPage(*page);
     ASSERT_TRUE(page->clock().isRunning());
     const std::size_t withClock = bench.loop.pendingCount();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <cstdlib>
@@ -17,12 +19,14 @@
 #include "Support/XvfbServer.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/InsetNumberField.hpp"
+#include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/QuietTimes.hpp"
+#include "UI/Sections/RuleCardReadout.hpp"
 #include "UI/Sections/RuleList.hpp"
 #include "UI/Sections/RulesSection.hpp"
 #include "UI/Sections/ThresholdEditor.hpp"
@@ -123,7 +127,8 @@ protected:
         return markedUnderPointer;
     }
 
-    testing::XvfbServer server{"1280x1024x24"};
+    // Tall enough for the whole time menu in one column above and below the pointer.
+    testing::XvfbServer server{"1280x2048x24"};
     testing::EnglishInterface english;
     std::unique_ptr<testing::ScopedEnvironmentVariable> display;
     std::unique_ptr<testing::QtTestApplication<QApplication>> application;
@@ -136,7 +141,12 @@ protected:
 };
 
 TEST_F(RulesPageWindowTest, TypesThresholdsPicksQuietHoursAndTogglesWeekdays) {
-    bench.changeSettings([](AppSettings& settings) { settings.rules.itemCount.isEnabled = true; });
+    bench.changeSettings([](AppSettings& settings) {
+        settings.rules.itemCount.isEnabled = true;
+        settings.quiet.hours.end = 420;
+    });
+    // Near the top of the screen, so the time menus open round the pointer without meeting an edge.
+    controller->setFrame({40, 2048 - 40 - 720, 900, 720});
     controller->show(MainSection::rules);
     ASSERT_TRUE(pumpUntil([&] { return controller->window().isVisible() && controller->window().isActiveWindow(); }));
     settle();

@@ -36,7 +36,7 @@
 namespace grubin {
 namespace {
 
-std::optional<RuleResult> ruleResult(double progress, bool satisfied) {
+std::optional<RuleResult> evaluatedRule(double progress, bool satisfied) {
     return RuleResult{RuleKind::itemCount, true, satisfied, progress};
 }
 
@@ -47,16 +47,16 @@ TEST(RuleCardReadout, TheLampFollowsTheEvaluationFirstAndTheSwitchSecond) {
         bool enabled;
         Glow glow;
     } cases[] = {
-        {std::nullopt, true, Glow::green}, {std::nullopt, false, Glow::off},   {ruleResult(1.2, true), true, Glow::red},
-        {ruleResult(0.5, false), true, Glow::green}, {ruleResult(0.5, false), false, Glow::off},
+        {std::nullopt, true, Glow::green}, {std::nullopt, false, Glow::off},   {evaluatedRule(1.2, true), true, Glow::red},
+        {evaluatedRule(0.5, false), true, Glow::green}, {evaluatedRule(0.5, false), false, Glow::off},
     };
     for (const auto& testCase : cases) EXPECT_EQ(ruleLampGlow(testCase.result, testCase.enabled), testCase.glow);
 }
 
 TEST(RuleCardReadout, TheBarIsEmptyWithoutDiskAccessOrResultAndFillsByItsProgress) {
-    EXPECT_EQ(ruleProgressShown(true, ruleResult(0.8, false)), 0);
+    EXPECT_EQ(ruleProgressShown(true, evaluatedRule(0.8, false)), 0);
     EXPECT_EQ(ruleProgressShown(false, std::nullopt), 0);
-    EXPECT_EQ(ruleProgressShown(false, ruleResult(2.5, true)), 2.5);
+    EXPECT_EQ(ruleProgressShown(false, evaluatedRule(2.5, true)), 2.5);
 
     const struct {
         double progress;
@@ -179,22 +179,22 @@ TEST(QuietTimesReadout, TheTimeMenuHoldsTheHalfHoursWithTheStoredOneMarked) {
 }
 
 /// Types `text` into a field key by key, as a person would.
-void typeIntoField(QLineEdit& field, const QString& text) {
+void rulesTypeInto(QLineEdit& field, const QString& text) {
     for (const QChar character : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
         QApplication::sendEvent(&field, &press);
     }
 }
 
-void pressReturnIn(QLineEdit& field) {
+void rulesPressReturn(QLineEdit& field) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&field, &press);
 }
 
-void replaceFieldText(InsetNumberField& field, const QString& text) {
+void rulesReplaceText(InsetNumberField& field, const QString& text) {
     field.selectAll();
-    typeIntoField(field, text);
-    pressReturnIn(field);
+    rulesTypeInto(field, text);
+    rulesPressReturn(field);
 }
 
 std::optional<std::string> rulesNoEnvironment(const char*) { return std::nullopt; }
@@ -322,7 +322,7 @@ TEST_F(RulesSectionTest, TheSizeEditorOffersPresetsAndACustomSizeInMegabytes) {
         {QStringLiteral("MB"), 15'000'000, QStringLiteral("15")},
     };
     for (const auto& entry : entries) {
-        replaceFieldText(editor.field(), entry.typed);
+        rulesReplaceText(editor.field(), entry.typed);
         settleRules(*page);
         EXPECT_EQ(storedRules().totalSize.threshold, entry.stored) << entry.typed.toStdString();
         EXPECT_EQ(editor.field().text(), entry.shown) << entry.typed.toStdString();
@@ -364,7 +364,7 @@ TEST_F(RulesSectionTest, TypedNumbersAreClampedIntoEachFieldsRange) {
         bench.finderPreference = entry.finderCleans;
         model->refreshFinderPreferences();
         settleRules(*page);
-        replaceFieldText(field(entry.kind), entry.typed);
+        rulesReplaceText(field(entry.kind), entry.typed);
         settleRules(*page);
         const TrashRules& rules = storedRules();
         const std::int64_t stored = entry.kind == RuleKind::itemCount      ? rules.itemCount.threshold
@@ -376,7 +376,7 @@ TEST_F(RulesSectionTest, TypedNumbersAreClampedIntoEachFieldsRange) {
     // Letters alone bring the stored value back and write nothing.
     int published = 0;
     const Connection counting = model->willChange().connect([&] { published += 1; });
-    replaceFieldText(field(RuleKind::itemCount), QStringLiteral("abc"));
+    rulesReplaceText(field(RuleKind::itemCount), QStringLiteral("abc"));
     EXPECT_EQ(field(RuleKind::itemCount).text(), QStringLiteral("12"));
     EXPECT_EQ(published, 0);
 }
@@ -388,7 +388,7 @@ TEST_F(RulesSectionTest, TextBeingTypedKeepsItsCaretThroughRefreshesAndCommitsWh
     page->show();
     InsetNumberField& field = page->ruleList().row(RuleKind::itemCount).editor().field();
     field.selectAll();
-    typeIntoField(field, QStringLiteral("345"));
+    rulesTypeInto(field, QStringLiteral("345"));
     field.setCursorPosition(1);
     bench.changeSettings([](AppSettings& settings) { settings.habits.scouts = false; });
     settleRules(*page);
