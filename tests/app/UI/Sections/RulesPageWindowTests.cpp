@@ -196,11 +196,11 @@ TEST_F(RulesPageWindowTest, TypesThresholdsPicksQuietHoursAndTogglesWeekdays) {
     }
     ASSERT_TRUE(pumpUntil([&] { return model->settings().quiet.hours.weekdays == std::set<std::int64_t>{3, 4, 5, 6, 7}; }));
 
+    // The debounced save writes what the page set; the switches finish sliding meanwhile.
+    bench.loop.advance(1);
+    settle();
     const QImage shot = controller->window().grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromStdString((testing::testOutputFolder("RulesSection") / "rules-window.png").string())));
-
-    // The debounced save writes what the page set.
-    bench.loop.advance(1);
     ManualMainLoop readLoop;
     const SettingsStore reread(bench.storage, readLoop, 0.4);
     const AppSettings& saved = reread.settings();
