@@ -232,6 +232,19 @@ TEST_F(RulesPageWindowTest, TextBeingTypedIsCommittedByAPageSwitch) {
     controller->show(MainSection::pestControl);
     settle();
     EXPECT_EQ(model->settings().rules.lowDiskSpace.threshold, 35);
+
+    // Closing the window commits too.
+    controller->show(MainSection::rules);
+    settle();
+    InsetNumberField& again = rulesPage().ruleList().row(RuleKind::lowDiskSpace).editor().field();
+    reveal(again);
+    clickAt(centreOf(again));
+    ASSERT_TRUE(pumpUntil([&] { return again.hasFocus(); }));
+    xdotool("key ctrl+a type 42");
+    ASSERT_TRUE(pumpUntil([&] { return again.text() == QStringLiteral("42"); }));
+    controller->window().close();
+    settle();
+    EXPECT_EQ(model->settings().rules.lowDiskSpace.threshold, 42);
 }
 
 } // namespace
