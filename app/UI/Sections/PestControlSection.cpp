@@ -175,11 +175,10 @@ PestControlSection::PestControlSection(std::shared_ptr<AppModel> model, MainLoop
     page->addStretch(1);
 
     setPageWidth(0);
-    clockConnection_ = clock_->changed().connect([this] { scheduleRefresh(); });
+    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
-
-PestControlSection::~PestControlSection() { *alive_ = false; }
 
 void PestControlSection::setPageWidth(double pageWidth) {
     pageWidth_ = pageWidth;
@@ -213,18 +212,6 @@ std::vector<std::vector<const PestToolCard*>> PestControlSection::cardRows() con
         rows.push_back(row);
     }
     return rows;
-}
-
-void PestControlSection::scheduleRefresh() {
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    loop_.post([this, alive] {
-        const auto token = alive.lock();
-        if (!token || !*token) return;
-        refreshPending_ = false;
-        refresh();
-    });
 }
 
 void PestControlSection::refresh() {

@@ -10,6 +10,7 @@
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/CooldownClock.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/MainWindow/PageView.hpp"
 
 class QGridLayout;
@@ -46,7 +47,7 @@ private:
 };
 
 /// The pest-control page: one card per tool in one or two columns, then the rules all tools
-/// share. It only shows. Its own cooldown clock ticks once a second while a cooldown or a
+/// share. It only shows, and reads the model again a turn after each change. Its own cooldown clock ticks once a second while a cooldown or a
 /// digestion lies ahead, and not at all otherwise.
 class PestControlSection : public PageView {
     Q_OBJECT
@@ -54,7 +55,6 @@ class PestControlSection : public PageView {
 public:
     /// `loop` must outlive the page; `clock` is the system time (the real one when empty).
     PestControlSection(std::shared_ptr<AppModel> model, MainLoop& loop, Clock clock, QWidget* parent = nullptr);
-    ~PestControlSection() override;
 
     void refresh() override;
 
@@ -71,7 +71,6 @@ protected:
 
 private:
     void arrangeCards();
-    void scheduleRefresh();
 
     std::shared_ptr<AppModel> model_;
     MainLoop& loop_;
@@ -82,8 +81,7 @@ private:
     std::array<PestToolCard*, 4> cards_{};
     std::array<QWidget*, 4> cardFrames_{};
     std::optional<PestControlDeadlines> trackedDeadlines_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool refreshPending_ = false;
+    std::optional<ModelRefresh> refreshFollower_;
     Connection clockConnection_;
 };
 
