@@ -135,7 +135,8 @@ std::vector<std::pair<QString, QString>> PestToolCard::propertyRows() const {
 }
 
 PestControlSection::PestControlSection(std::shared_ptr<AppModel> model, MainLoop& loop, Clock clock, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), loop_(loop), clock_(CooldownClock::make(loop, clock ? std::move(clock) : Clock([] { return Date::systemNow(); }))) {
+    : PageView(parent), model_(std::move(model)), loop_(loop),
+      clock_(CooldownClock::make(loop, clock ? std::move(clock) : Clock([] { return Date::systemNow(); }))) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(pestPageSpacing);
