@@ -18,6 +18,8 @@
 #include "UI/MainWindow/WindowFrame.hpp"
 #include "UI/Sections/AboutSection.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/PestControlSection.hpp"
+#include "UI/Sections/RulesSection.hpp"
 
 namespace grubin {
 
@@ -126,10 +128,10 @@ PageView* MainView::makePage(MainSection section) {
     case MainSection::about: return new AboutSection(*context_.animations);
     case MainSection::guests:
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"), new PageView);
-    case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new PageView);
+    case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
     case MainSection::habits: return new FramedPage(pageText("section.habits"), std::nullopt, new PageView);
     case MainSection::pestControl:
-        return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PageView);
+        return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PestControlSection(context_.model, *context_.mainLoop, context_.services.clock));
     case MainSection::overview: break;
     }
     return new OverviewPage(context_.model, *context_.navigation, *context_.mainLoop, *context_.animations, context_.services);
