@@ -16,7 +16,7 @@
 #include "Settings/SettingsStore.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/QtTestApplication.hpp"
-#include "Support/ScopedVariable.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/XvfbServer.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
@@ -97,7 +97,7 @@ protected:
     GeneralSection& general() const { return *controller->mainView()->page()->findChild<GeneralSection*>(); }
 
     testing::XvfbServer server{"1280x900x24"};
-    std::optional<testing::ScopedVariable> display;
+    std::optional<testing::ScopedEnvironmentVariable> display;
     std::unique_ptr<testing::QtTestApplication<QApplication>> application;
     testing::AppModelBench bench;
     std::unique_ptr<HotKeyService> hotKeys;

@@ -16,6 +16,7 @@
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/QtTestApplication.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/XvfbServer.hpp"
 #include "UI/Components/GelButton.hpp"
@@ -29,27 +30,6 @@
 namespace grubin {
 namespace {
 
-/// Points DISPLAY at a test server for one scope and puts the old value back.
-class OverviewDisplay {
-public:
-    explicit OverviewDisplay(const std::string& display) {
-        if (const char* old = std::getenv("DISPLAY")) old_ = old;
-        ::setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~OverviewDisplay() {
-        if (old_) {
-            ::setenv("DISPLAY", old_->c_str(), 1);
-        } else {
-            ::unsetenv("DISPLAY");
-        }
-    }
-    OverviewDisplay(const OverviewDisplay&) = delete;
-    OverviewDisplay& operator=(const OverviewDisplay&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
 void pressOverviewKey(QWidget& target, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&target, &press);
@@ -62,7 +42,7 @@ void pressOverviewKey(QWidget& target, int key) {
 TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
     testing::XvfbServer server("1600x1400x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
-    const OverviewDisplay display(server.display());
+    const testing::ScopedEnvironmentVariable display("DISPLAY", server.display());
     testing::EnglishInterface english;
     testing::QtTestApplication<QApplication> application("xcb");
 
