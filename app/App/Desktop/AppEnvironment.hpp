@@ -14,6 +14,7 @@ class QObject;
 namespace grubin {
 
 class AppModel;
+class DesktopBinController;
 class GatheringSiteProvider;
 class KeyValueStoring;
 class PermissionCenter;
@@ -98,6 +99,7 @@ private:
     std::shared_ptr<AppModel> model_;
     std::unique_ptr<PlainMainWindow> mainWindow_;
     std::unique_ptr<TrayStatusItem> statusItem_;
+    std::unique_ptr<DesktopBinController> desktopBin_;
 };
 
 } // namespace grubin

@@ -9,6 +9,7 @@
 
 #include "Foundation/NumericCast.hpp"
 #include "Platform/X11/X11Connection.hpp"
+#include "Rendering/Overlay/AlphaShape.hpp"
 #include "Rendering/Overlay/X11OverlayDisplay.hpp"
 
 namespace grubin {
@@ -17,8 +18,6 @@ namespace {
 
 /// Shape rectangles sent per request.
 constexpr std::size_t shapeBatch = 4096;
-/// Alpha from which a pixel is inside the shape of a window without a compositor.
-constexpr std::uint8_t opaqueFrom = 128;
 
 std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
 std::uint16_t windowExtent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
@@ -217,34 +216,10 @@ void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
                                static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)};
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 1,
                          &area);
-    // The runs of opaque pixels of each row; a run equal to one of the row above grows it.
     std::vector<xcb_rectangle_t> rectangles;
-    std::vector<std::size_t> previous;
-    std::vector<std::size_t> current;
-    for (int row = rect.top; row < rect.bottom(); ++row) {
-        current.clear();
-        const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
-        int x = rect.left;
-        while (x < rect.right()) {
-            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] < opaqueFrom) ++x;
-            if (x >= rect.right()) break;
-            const int start = x;
-            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] >= opaqueFrom) ++x;
-            const auto left = static_cast<std::int16_t>(start);
-            const auto width = static_cast<std::uint16_t>(x - start);
-            const auto grown = std::find_if(previous.begin(), previous.end(), [&](std::size_t index) {
-                const auto& above = rectangles[index];
-                return above.x == left && above.width == width && above.y + above.height == row;
-            });
-            if (grown != previous.end()) {
-                ++rectangles[*grown].height;
-                current.push_back(*grown);
-            } else {
-                current.push_back(rectangles.size());
-                rectangles.push_back({left, static_cast<std::int16_t>(row), width, 1});
-            }
-        }
-        std::swap(previous, current);
+    for (const PixelRect& run : opaqueShape(picture, rect)) {
+        rectangles.push_back({static_cast<std::int16_t>(run.left), static_cast<std::int16_t>(run.top),
+                              static_cast<std::uint16_t>(run.width), static_cast<std::uint16_t>(run.height)});
     }
     for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
         const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));

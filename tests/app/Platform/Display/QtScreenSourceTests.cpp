@@ -10,31 +10,14 @@
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Support/QtTestApplication.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "Support/X11TestDesktop.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace grubin {
 namespace {
 
-/// Sets an environment variable for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedVariable;
 
 // Qt scales the desktop; X11 windows and the pointer come in device pixels. Both must land on
 // the same points.
