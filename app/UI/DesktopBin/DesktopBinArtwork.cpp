@@ -94,7 +94,7 @@ Path bodyPath(const BinLayout& bin) {
     // The bottom's front half: a unit half circle from its left end through its lowest point,
     // stretched about its centre to the bottom ellipse.
     Path unitArc;
-    unitArc.addArc({bin.cx, bin.bottomY}, 1, pi, 0, false);
+    unitArc.addArc({bin.cx, bin.bottomY}, 1, pi, 2 * pi, false);
     const AffineTransform stretch = AffineTransform::translation(bin.cx, bin.bottomY)
                                         .scaled(bin.bottomHalf, bin.rimHalf)
                                         .translated(-bin.cx, -bin.bottomY);

@@ -91,7 +91,7 @@ TEST(DesktopBinArtwork, PixelProbes) {
 
     // Overflowing: paper wads in the mouth and the apple core's flesh standing out of it, cut
     // off by the frame's top edge.
-    EXPECT_GT(binBrightness(binPixel(overflowing, 17, 74)), 150);
+    EXPECT_GT(binBrightness(binPixel(overflowing, 17, 83.5)), 150);
     const Pixel flesh = binPixel(overflowing, 40, 88);
     EXPECT_EQ(flesh.alpha, 255);
     EXPECT_GT(flesh.red, flesh.blue + 40);

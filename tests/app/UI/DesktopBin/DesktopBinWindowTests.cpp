@@ -86,18 +86,18 @@ TEST(DesktopBinWindow, AsksToStayBelowOnEveryDesktopAndIsDraggedByThePointer) {
     runQuietly("DISPLAY=" + server.display() + " import -window root " + screenshot);
 
     // Grab the bin by its body (Qt's y runs down: 800 − 40 − 92 = 668 is the window's top) and
-    // drag it 200 right and 100 up.
+    // drag it 200 left and 100 up.
     const int grabX = 1164 + 38;
     const int grabY = 668 + 50;
     const std::string drag = "DISPLAY=" + server.display() + " xdotool mousemove " + std::to_string(grabX) + " " +
-                             std::to_string(grabY) + " mousedown 1 mousemove " + std::to_string(grabX + 100) + " " +
-                             std::to_string(grabY - 50) + " mousemove " + std::to_string(grabX + 200) + " " +
+                             std::to_string(grabY) + " mousedown 1 mousemove " + std::to_string(grabX - 100) + " " +
+                             std::to_string(grabY - 50) + " mousemove " + std::to_string(grabX - 200) + " " +
                              std::to_string(grabY - 100) + " mouseup 1";
     if (!runQuietly(drag)) GTEST_SKIP() << "xdotool did not run";
     const auto stored = [&] { return bench.settingsStore->settings().general.desktopBinOrigin; };
     ASSERT_TRUE(testing::pumpQtUntil([&] { return stored().has_value(); }));
-    EXPECT_EQ(stored(), (Point{1164 + 200, 40 + 100}));
-    EXPECT_EQ(controller->frame(), Rect(1364, 140, 76, 92));
+    EXPECT_EQ(stored(), (Point{1164 - 200, 40 + 100}));
+    EXPECT_EQ(controller->frame(), Rect(964, 140, 76, 92));
     EXPECT_GE(bench.siteProvider->forcedRefreshes, 2);
 
     controller.reset();
