@@ -9,7 +9,6 @@
 
 #include "Foundation/NumericCast.hpp"
 #include "Platform/X11/X11Connection.hpp"
-#include "Rendering/Overlay/AlphaShape.hpp"
 #include "Rendering/Overlay/X11OverlayDisplay.hpp"
 
 namespace grubin {
@@ -18,6 +17,8 @@ namespace {
 
 /// Shape rectangles sent per request.
 constexpr std::size_t shapeBatch = 4096;
+/// Alpha from which a pixel is inside the shape of a window without a compositor.
+constexpr std::uint8_t opaqueFrom = 128;
 
 std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
 std::uint16_t windowExtent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
@@ -138,20 +139,20 @@ PixelRect X11OverlayWindow::clipped(const PixelRect& rect) const {
 void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect> damage) {
     picture_ = &picture;
     if (isClosed_ || !isMapped_) return;
+    areas_.clear();
     if (isCleared_) {
         isCleared_ = false;
-        const PixelRect whole{0, 0, picture.width(), picture.height()};
-        if (!isComposited_) reshape(picture, whole);
-        put(picture, whole);
+        areas_.push_back(PixelRect{0, 0, picture.width(), picture.height()});
     } else {
         for (const auto& rect : damage) {
             const PixelRect area = clipped(rect);
-            if (area.isEmpty()) continue;
-            // The shape first: pixels put outside the current shape would be lost.
-            if (!isComposited_) reshape(picture, area);
-            put(picture, area);
+            if (!area.isEmpty()) areas_.push_back(area);
         }
     }
+    // The shape first: pixels put outside the current shape would be lost. The whole frame's
+    // shape change is two requests, as each one makes the server revalidate the window tree.
+    if (!isComposited_ && !areas_.empty()) reshape(picture, areas_);
+    for (const PixelRect& area : areas_) put(picture, area);
     display_->connection().flush();
 }
 
@@ -210,21 +211,58 @@ void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
     }
 }
 
-void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
-    xcb_connection_t* c = display_->connection().get();
-    const xcb_rectangle_t area{static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
-                               static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)};
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 1,
-                         &area);
-    std::vector<xcb_rectangle_t> rectangles;
-    for (const PixelRect& run : opaqueShape(picture, rect)) {
-        rectangles.push_back({static_cast<std::int16_t>(run.left), static_cast<std::int16_t>(run.top),
-                              static_cast<std::uint16_t>(run.width), static_cast<std::uint16_t>(run.height)});
+void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect> areas) {
+    std::vector<xcb_rectangle_t>& rectangles = shapeRectangles_;
+    rectangles.clear();
+    for (const PixelRect& rect : areas) {
+        rectangles.push_back({static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+                              static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)});
     }
+    sendShape(XCB_SHAPE_SO_SUBTRACT, rectangles);
+    rectangles.clear();
+    for (const PixelRect& rect : areas) addOpaqueRuns(picture, rect, rectangles);
+    sendShape(XCB_SHAPE_SO_UNION, rectangles);
+}
+
+void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles) {
+    xcb_connection_t* c = display_->connection().get();
     for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
         const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
-                             count, rectangles.data() + first);
+        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, count,
+                             rectangles.data() + first);
+    }
+}
+
+void X11OverlayWindow::addOpaqueRuns(const Bitmap& picture, const PixelRect& rect,
+                                     std::vector<xcb_rectangle_t>& rectangles) {
+    // The runs of opaque pixels of each row; a run equal to one of the row above grows it.
+    std::vector<std::size_t>& previous = previousRuns_;
+    std::vector<std::size_t>& current = currentRuns_;
+    previous.clear();
+    for (int row = rect.top; row < rect.bottom(); ++row) {
+        current.clear();
+        const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
+        int x = rect.left;
+        while (x < rect.right()) {
+            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] < opaqueFrom) ++x;
+            if (x >= rect.right()) break;
+            const int start = x;
+            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] >= opaqueFrom) ++x;
+            const auto left = static_cast<std::int16_t>(start);
+            const auto width = static_cast<std::uint16_t>(x - start);
+            const auto grown = std::find_if(previous.begin(), previous.end(), [&](std::size_t index) {
+                const auto& above = rectangles[index];
+                return above.x == left && above.width == width && above.y + above.height == row;
+            });
+            if (grown != previous.end()) {
+                ++rectangles[*grown].height;
+                current.push_back(*grown);
+            } else {
+                current.push_back(rectangles.size());
+                rectangles.push_back({left, static_cast<std::int16_t>(row), width, 1});
+            }
+        }
+        std::swap(previous, current);
     }
 }
 
