@@ -98,7 +98,8 @@ Path bodyPath(const BinLayout& bin) {
     const AffineTransform stretch = AffineTransform::translation(bin.cx, bin.bottomY)
                                         .scaled(bin.bottomHalf, bin.rimHalf)
                                         .translated(-bin.cx, -bin.bottomY);
-    for (const Path::Element& element : unitArc.transformed(stretch).elements()) {
+    const Path frontHalf = unitArc.transformed(stretch);
+    for (const Path::Element& element : frontHalf.elements()) {
         if (element.verb == Path::Verb::cubic) body.curveTo(element.points[0], element.points[1], element.points[2]);
         if (element.verb == Path::Verb::line) body.lineTo(element.points[0]);
     }
