@@ -6,7 +6,7 @@
 
 namespace grubin::testing {
 
-/// Sets an environment variable for one scope and puts back what was there.
+/// Sets an environment variable for one scope.
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
