@@ -49,6 +49,7 @@
 #include "Platform/X11/X11Connection.hpp"
 #include "Rendering/Overlay/DesktopOverlay.hpp"
 #include "Rendering/Overlay/GarbageTruckShows.hpp"
+#include "Rendering/Overlay/X11OverlayDisplay.hpp"
 #include "Settings/FileKeyValueStore.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
@@ -60,6 +61,7 @@
 #include "Trash/TrashScanner.hpp"
 #include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
+#include "UI/DesktopBin/DesktopBinController.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/Onboarding/FullDiskAccessGuide.hpp"
@@ -228,8 +230,16 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.
     statusItem_ = std::make_unique<TrayStatusItem>(model_, mainLoop_);
-    // 19-20. The desktop bin and its frame for the gathering site are made here once the bin
-    // exists; until then the provider has no bin frame and the bin place has no site.
+    // 19-20. The desktop bin, and its frame for the gathering site.
+    desktopBin_ = std::make_unique<DesktopBinController>(DesktopBinController::Setup{
+        .model = model_,
+        .mainLoop = mainLoop_,
+        .screens = *screens_,
+        .screensChanged = &screenChanges_->changed(),
+        .display = X11OverlayDisplay::open(),
+    });
+    siteProvider_->setDesktopBinFrame(desktopBin_->frameReader());
+    if (desktopBin_->frame()) siteProvider_->refresh(true);
     // 21. Pages open in the main window.
     model_->openMainWindow = [window = mainWindow_.get()](MainSection section) { window->show(section); };
 }
@@ -239,6 +249,9 @@ AppEnvironment::~AppEnvironment() {
     if (model_) model_->openMainWindow = [](MainSection) {};
     statusItem_.reset();
     mainWindow_.reset();
+    // The bin's frame reader reads the screens, which go before the provider.
+    siteProvider_->setDesktopBinFrame({});
+    desktopBin_.reset();
     diskAccessGuide_.reset();
     animations_.reset();
 }

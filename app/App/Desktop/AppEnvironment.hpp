@@ -15,6 +15,7 @@ namespace grubin {
 
 class AnimationDriver;
 class AppModel;
+class DesktopBinController;
 class FullDiskAccessGuide;
 class GatheringSiteProvider;
 class KeyValueStoring;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<FullDiskAccessGuide> diskAccessGuide_;
     std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<TrayStatusItem> statusItem_;
+    std::unique_ptr<DesktopBinController> desktopBin_;
 };
 
 } // namespace grubin

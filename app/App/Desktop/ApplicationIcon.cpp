@@ -7,6 +7,7 @@
 #include "Rendering/Canvas/Context.hpp"
 #include "Rendering/Canvas/Path.hpp"
 #include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "UI/DesktopBin/DesktopBinArtwork.hpp"
 
 namespace grubin::AssetRenderer {
 
@@ -17,6 +18,10 @@ constexpr double designSide = 1024;
 const Rect tile(100, 100, 824, 824);
 constexpr double tileCornerRadius = 186;
 constexpr double leatherTile = 256;
+/// The bin is drawn at the window's size and scaled up onto the tile.
+constexpr Point binOrigin{261.2, 168};
+constexpr double binScale = 6.6;
+constexpr Size binSize{76, 92};
 /// Insects are never rendered at fewer than 256 pixels across the icon.
 constexpr double smallestInsectScale = 0.25;
 
@@ -81,6 +86,15 @@ void drawStitches(Context& context, double s, bool simplified) {
     context.restore();
 }
 
+/// The desktop bin, overflowing (one level less in the small icon), standing on the tile.
+void drawBin(Context& context, bool simplified) {
+    context.save();
+    context.translate(binOrigin.x, binOrigin.y);
+    context.scale(binScale, binScale);
+    DesktopBinArtwork::draw(context, binSize, simplified ? 2 : DesktopBinArtwork::overflowingLevel);
+    context.restore();
+}
+
 InsectPose flyPose(double bodyLength, Point position, double heading) {
     InsectPose pose = SpecimenRenderer::restingPose(InsectSpecies::fruitFly, bodyLength, position, heading);
     pose.mouthExtension = 0.3;
@@ -124,7 +138,7 @@ std::optional<Bitmap> renderIcon(int pixels, bool simplified) {
         drawTileFace(context);
         drawRim(context);
         drawStitches(context, s, simplified);
-        // The desktop bin belongs between the stitches and the flies; its artwork is not drawn yet.
+        drawBin(context, simplified);
         drawFlies(context, s, simplified);
     }
     return bitmap;
