@@ -1,14 +1,13 @@
 #include "Rendering/Overlay/AlphaShape.hpp"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace grubin {
 
-std::vector<PixelRect> opaqueShape(const Bitmap& picture, const PixelRect& area) {
-    std::vector<PixelRect> rectangles;
-    std::vector<std::size_t> previous;
-    std::vector<std::size_t> current;
+void OpaqueShapeScanner::scan(const Bitmap& picture, const PixelRect& area, std::vector<PixelRect>& shape) {
+    std::vector<std::size_t>& previous = previousRuns_;
+    std::vector<std::size_t>& current = currentRuns_;
+    previous.clear();
     for (int row = area.top; row < area.bottom(); ++row) {
         current.clear();
         const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
@@ -21,20 +20,25 @@ std::vector<PixelRect> opaqueShape(const Bitmap& picture, const PixelRect& area)
             while (x < area.right() && alphaAt(x) >= shapeOpaqueFrom) ++x;
             const int width = x - start;
             const auto grown = std::find_if(previous.begin(), previous.end(), [&](std::size_t index) {
-                const PixelRect& above = rectangles[index];
+                const PixelRect& above = shape[index];
                 return above.left == start && above.width == width && above.bottom() == row;
             });
             if (grown != previous.end()) {
-                ++rectangles[*grown].height;
+                ++shape[*grown].height;
                 current.push_back(*grown);
             } else {
-                current.push_back(rectangles.size());
-                rectangles.push_back({start, row, width, 1});
+                current.push_back(shape.size());
+                shape.push_back({start, row, width, 1});
             }
         }
         std::swap(previous, current);
     }
-    return rectangles;
+}
+
+std::vector<PixelRect> opaqueShape(const Bitmap& picture, const PixelRect& area) {
+    std::vector<PixelRect> shape;
+    OpaqueShapeScanner().scan(picture, area, shape);
+    return shape;
 }
 
 } // namespace grubin

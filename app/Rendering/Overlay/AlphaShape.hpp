@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,9 +14,20 @@ namespace grubin {
 /// that are at least half opaque and shows them opaque (soft shadows and thin mist drop out).
 inline constexpr std::uint8_t shapeOpaqueFrom = 128;
 
-/// The pixels of `area` (storage rows, top first; inside the picture) whose alpha is at least
-/// `shapeOpaqueFrom`, as rectangles: the runs of each row, a run equal to one of the row above
-/// growing that one downwards.
+/// Finds the opaque pixels of areas of a picture as rectangles: the runs of each row, a run equal
+/// to one of the row above growing that one downwards. Keeps its buffers between calls, so a
+/// window reshaped every frame allocates nothing once warm.
+class OpaqueShapeScanner {
+public:
+    /// Appends the rectangles of `area` (storage rows, top first; inside the picture) to `shape`.
+    void scan(const Bitmap& picture, const PixelRect& area, std::vector<PixelRect>& shape);
+
+private:
+    std::vector<std::size_t> previousRuns_;
+    std::vector<std::size_t> currentRuns_;
+};
+
+/// The opaque pixels of `area` as rectangles.
 std::vector<PixelRect> opaqueShape(const Bitmap& picture, const PixelRect& area);
 
 } // namespace grubin

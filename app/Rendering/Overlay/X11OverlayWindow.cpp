@@ -19,19 +19,17 @@ namespace {
 
 /// Shape rectangles sent per request.
 constexpr std::size_t shapeBatch = 4096;
-/// Alpha from which a pixel is inside the shape of a window without a compositor.
-constexpr std::uint8_t opaqueFrom = 128;
 
 /// A colour channel without its premultiplication by alpha, rounded: `[alpha][value]`. Only
-/// the shown alphas, from `opaqueFrom` up, are kept; below it a pixel lies outside the shape.
-using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256 - opaqueFrom>;
+/// the shown alphas, from `shapeOpaqueFrom` up, are kept; below it a pixel lies outside the shape.
+using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256 - shapeOpaqueFrom>;
 
 const UnpremultiplyTable& unpremultiplyTable() {
     static const auto table = [] {
         auto made = std::make_unique<UnpremultiplyTable>();
-        for (std::uint32_t alpha = opaqueFrom; alpha < 256; ++alpha) {
+        for (std::uint32_t alpha = shapeOpaqueFrom; alpha < 256; ++alpha) {
             for (std::uint32_t value = 0; value < 256; ++value) {
-                (*made)[alpha - opaqueFrom][value] =
+                (*made)[alpha - shapeOpaqueFrom][value] =
                     static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (value * 255u + alpha / 2) / alpha));
             }
         }
@@ -218,8 +216,8 @@ void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
             const UnpremultiplyTable& table = unpremultiplyTable();
             for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
                 const std::uint32_t alpha = target[pixel + 3];
-                if (alpha < opaqueFrom || alpha == 255) continue;
-                const auto& channels = table[alpha - opaqueFrom];
+                if (alpha < shapeOpaqueFrom || alpha == 255) continue;
+                const auto& channels = table[alpha - shapeOpaqueFrom];
                 for (std::size_t channel = 0; channel < 3; ++channel) target[pixel + channel] = channels[target[pixel + channel]];
                 target[pixel + 3] = 255;
             }
@@ -239,8 +237,13 @@ void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect>
                               static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)});
     }
     sendShape(XCB_SHAPE_SO_SUBTRACT, rectangles);
+    opaqueRuns_.clear();
+    for (const PixelRect& rect : areas) shapeScanner_.scan(picture, rect, opaqueRuns_);
     rectangles.clear();
-    for (const PixelRect& rect : areas) addOpaqueRuns(picture, rect, rectangles);
+    for (const PixelRect& run : opaqueRuns_) {
+        rectangles.push_back({static_cast<std::int16_t>(run.left), static_cast<std::int16_t>(run.top),
+                              static_cast<std::uint16_t>(run.width), static_cast<std::uint16_t>(run.height)});
+    }
     sendShape(XCB_SHAPE_SO_UNION, rectangles);
 }
 
@@ -250,39 +253,6 @@ void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<xcb_r
         const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
         xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, count,
                              rectangles.data() + first);
-    }
-}
-
-void X11OverlayWindow::addOpaqueRuns(const Bitmap& picture, const PixelRect& rect,
-                                     std::vector<xcb_rectangle_t>& rectangles) {
-    // The runs of opaque pixels of each row; a run equal to one of the row above grows it.
-    std::vector<std::size_t>& previous = previousRuns_;
-    std::vector<std::size_t>& current = currentRuns_;
-    previous.clear();
-    for (int row = rect.top; row < rect.bottom(); ++row) {
-        current.clear();
-        const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
-        int x = rect.left;
-        while (x < rect.right()) {
-            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] < opaqueFrom) ++x;
-            if (x >= rect.right()) break;
-            const int start = x;
-            while (x < rect.right() && line[static_cast<std::size_t>(x) * 4 + 3] >= opaqueFrom) ++x;
-            const auto left = static_cast<std::int16_t>(start);
-            const auto width = static_cast<std::uint16_t>(x - start);
-            const auto grown = std::find_if(previous.begin(), previous.end(), [&](std::size_t index) {
-                const auto& above = rectangles[index];
-                return above.x == left && above.width == width && above.y + above.height == row;
-            });
-            if (grown != previous.end()) {
-                ++rectangles[*grown].height;
-                current.push_back(*grown);
-            } else {
-                current.push_back(rectangles.size());
-                rectangles.push_back({left, static_cast<std::int16_t>(row), width, 1});
-            }
-        }
-        std::swap(previous, current);
     }
 }
 

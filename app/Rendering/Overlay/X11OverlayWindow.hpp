@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Foundation/Signal.hpp"
+#include "Rendering/Overlay/AlphaShape.hpp"
 #include "Rendering/Overlay/OverlayWindow.hpp"
 
 namespace grubin {
@@ -62,7 +63,6 @@ private:
     /// Cuts the areas out of the bounding shape and adds back their opaque pixels.
     void reshape(const Bitmap& picture, std::span<const PixelRect> areas);
     void sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles);
-    void addOpaqueRuns(const Bitmap& picture, const PixelRect& rect, std::vector<xcb_rectangle_t>& rectangles);
     PixelRect clipped(const PixelRect& rect) const;
 
     std::shared_ptr<X11OverlayDisplay> display_;
@@ -81,8 +81,8 @@ private:
     // Kept between frames so a frame allocates nothing.
     std::vector<PixelRect> areas_;
     std::vector<xcb_rectangle_t> shapeRectangles_;
-    std::vector<std::size_t> previousRuns_;
-    std::vector<std::size_t> currentRuns_;
+    OpaqueShapeScanner shapeScanner_;
+    std::vector<PixelRect> opaqueRuns_;
     Connection compositorChanged_;
 };
 

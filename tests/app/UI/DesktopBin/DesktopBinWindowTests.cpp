@@ -15,7 +15,7 @@
 #include "Platform/X11/X11Reply.hpp"
 #include "Rendering/Overlay/X11OverlayDisplay.hpp"
 #include "Support/QtTestApplication.hpp"
-#include "Support/ScopedVariable.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/X11TestDesktop.hpp"
 #include "Support/XvfbServer.hpp"
@@ -48,7 +48,7 @@ bool runQuietly(const std::string& command) { return std::system((command + " >/
 TEST(DesktopBinWindow, AsksToStayBelowOnEveryDesktopAndIsDraggedByThePointer) {
     testing::XvfbServer server("1280x800x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
-    const testing::ScopedVariable display("DISPLAY", server.display().c_str());
+    const testing::ScopedEnvironmentVariable display("DISPLAY", server.display().c_str());
     testing::QtTestApplication<QApplication> application("xcb");
     testing::X11TestDesktop desktop(server.display());
     ASSERT_TRUE(desktop.isConnected());
