@@ -14,14 +14,14 @@
 
 namespace grubin {
 
+class SpecimenFrameClock;
+
 /// An animated specimen: a rig fitted into the widget and posed 15 times a second by the
 /// species' idle routine, shown at the chosen size's share of the fitted length (changes of size
 /// ease in) and dimmed to 0.45 while the widget is disabled, which does not stop it. It animates
 /// only while shown and its window is not minimised (X11 cannot tell a window that is covered);
 /// paused, it keeps its last pose. A view that follows a shared clock runs no timer of its own
 /// and animates whenever that clock runs. Main thread only.
-class SpecimenFrameClock;
-
 class LiveSpecimenView : public QWidget {
     Q_OBJECT
 

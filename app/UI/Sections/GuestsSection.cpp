@@ -66,7 +66,8 @@ QString guestSizeHelp() {
 
 } // namespace
 
-/// The glare and the rim over the specimen; it lets the pointer through.
+/// The glare and the rim over the specimen; it lets the pointer through. Drawn once per pixel
+/// density, since the specimen below repaints it fifteen times a second.
 class SpecimenBox::Glass : public QWidget {
 public:
     explicit Glass(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -74,19 +75,34 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        const double scale = painter.device()->devicePixelRatioF();
+        if (picture_.isNull() || picture_.devicePixelRatioF() != scale || picture_.size() != size() * scale)
+            picture_ = drawn(scale);
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
+
+private:
+    QImage drawn(double scale) const {
+        QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame = rect();
         const QPainterPath shape = specimenBoxShape(frame).path();
         QLinearGradient glare(frame.topLeft(), frame.bottomRight());
-        glare.setColorAt(0, Palette::white(0.35));
-        glare.setColorAt(0.4, Palette::white(0.05));
+        glare.setColorAt(0, white(0.35));
+        glare.setColorAt(0.4, white(0.05));
         glare.setColorAt(0.41, Qt::transparent);
         painter.fillPath(shape, glare);
         QLinearGradient rim(frame.topLeft(), frame.bottomLeft());
         rim.setColorAt(0, Palette::brassHighlight);
         rim.setColorAt(1, Palette::brassShadow);
         painter.strokePath(shape, QPen(QBrush(rim), 3));
+        return image;
     }
+
+    QImage picture_;
 };
 
 SpecimenBox::SpecimenBox(InsectSpecies species, InsectSize size, bool isEnabled, QWidget* parent) : QWidget(parent) {
@@ -109,20 +125,30 @@ void SpecimenBox::setSpecimen(InsectSpecies species, InsectSize size, bool isEna
 
 void SpecimenBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const double scale = painter.device()->devicePixelRatioF();
+    // The ground lies under a specimen that repaints fifteen times a second: draw it once.
+    if (ground_.isNull() || ground_.devicePixelRatioF() != scale) ground_ = drawnGround(scale);
+    painter.drawImage(QPointF(0, 0), ground_);
+}
+
+QImage SpecimenBox::drawnGround(double scale) const {
+    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = boxFrame();
     const RoundedBox shape = specimenBoxShape(frame);
-    drawDropShadow(painter, shape, {Palette::black(0.25), 2, QPointF(0, 1.5)});
+    drawDropShadow(painter, shape, {black(0.25), 2, QPointF(0, 1.5)});
     QRadialGradient ground(frame.center(), 90, frame.center(), 5);
     ground.setColorAt(0, SrgbColor{0.97f, 0.95f, 0.88f});
     ground.setColorAt(1, SrgbColor{0.84f, 0.79f, 0.66f});
     const QPainterPath path = shape.path();
     painter.fillPath(path, ground);
-    painter.save();
     painter.setOpacity(specimenGrainOpacity);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.fillPath(path, TextureFill{TextureKind::paper}.brush(frame.topLeft()));
-    painter.restore();
+    return image;
 }
 
 GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, AnimationDriver& animations,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -50,7 +51,10 @@ protected:
 
 private:
     class Glass;
+    QImage drawnGround(double scale) const;
+
     LiveSpecimenView* specimen_;
+    QImage ground_;
 };
 
 /// One species on the guests page: its live specimen and try-out button, its names and habit, the

@@ -17,6 +17,7 @@
 #include "UI/Components/MetalKey.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
+#include "UI/Components/SpecimenFrameClock.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/PageView.hpp"

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "Models/TrashSnapshot.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/NonFiniteValues.hpp"
 #include "Support/TestApplication.hpp"
@@ -19,8 +20,11 @@
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
 #include "UI/MainWindow/CapacityBoard.hpp"
+#include "UI/MainWindow/MainNavigation.hpp"
+#include "UI/MainWindow/MainView.hpp"
 #include "UI/Sections/GuestCardState.hpp"
 #include "UI/Sections/GuestsSection.hpp"
+#include "UI/Sections/HabitsSection.hpp"
 #include "UI/Theme/Animation.hpp"
 #include "app/App/AppModelTestbed.hpp"
 
@@ -286,6 +290,36 @@ TEST_F(GuestGalleryTest, OneSharedClockRunsOnlyWhileTheWindowIsShown) {
     ASSERT_TRUE(testing::pumpQtUntil([&] { return page->frameClock().isRunning(); }));
     window.hide();
     EXPECT_FALSE(page->frameClock().isRunning());
+}
+
+TEST_F(GuestGalleryTest, TheMainViewRefreshesBothPagesInPlace) {
+    MainNavigation navigation;
+    navigation.section.set(MainSection::guests);
+    MainView view(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
+    auto* guestsPage = view.page()->findChild<GuestGallery*>();
+    ASSERT_NE(guestsPage, nullptr);
+    GuestCard* roach = &guestsPage->card(InsectSpecies::cockroach);
+    model->update([](AppSettings& s) { s.guests.setEnabled(true, InsectSpecies::cockroach); });
+    bench.trashMonitor->published.set(TrashSnapshot{});
+    bench.loop.runPending();
+    bench.loop.runPending();
+    EXPECT_EQ(view.page()->findChild<GuestGallery*>(), guestsPage);
+    EXPECT_EQ(&guestsPage->card(InsectSpecies::cockroach), roach);
+    EXPECT_TRUE(roach->admission().isOn());
+    EXPECT_EQ(guestsPage->capacityBoard().litLamps(), model->settings().guests.total());
+
+    navigation.section.set(MainSection::habits);
+    auto* habitsPage = view.page()->findChild<HabitsSection*>();
+    ASSERT_NE(habitsPage, nullptr);
+    model->update([](AppSettings& s) { s.habits.cursorScare = false; });
+    TrashSnapshot fuller;
+    fuller.itemCount = 3;
+    bench.trashMonitor->published.set(fuller);
+    bench.loop.runPending();
+    bench.loop.runPending();
+    EXPECT_EQ(view.page()->findChild<HabitsSection*>(), habitsPage);
+    EXPECT_FALSE(habitsPage->sensitivityRow().isEnabled());
+    EXPECT_EQ(view.rebuilds(), 0);
 }
 
 TEST_F(GuestGalleryTest, PicturesOnBothSidesOfTheColumnRule) {
