@@ -336,6 +336,7 @@ TEST_F(GuestGalleryTest, PicturesOnBothSidesOfTheColumnRule) {
         GuestGallery& page = open(c.width);
         EXPECT_EQ(page.columnCount(), c.columns);
         for (GuestCard* card : page.cards()) card->specimenBox().specimen().tick();
+        bench.loop.advance(2); // lamps, switches and drums come to rest
         const QImage picture = testing::renderWidget(page, 1);
         ASSERT_TRUE(picture.save(QString::fromStdString((testing::testOutputFolder("Sections") / c.file).string())));
     }

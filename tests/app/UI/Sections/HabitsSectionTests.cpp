@@ -164,6 +164,7 @@ TEST_F(HabitsSectionTest, Pictures) {
     model->update([](AppSettings& s) { s.habits.cursorScare = false; });
     for (int width : {590, 724}) {
         HabitsSection& habitsPage = open(width);
+        bench.loop.advance(2); // lamps, switches and drums come to rest
         const QImage picture = testing::renderWidget(habitsPage, 1);
         const std::string name = "habits-" + std::to_string(width) + ".png";
         ASSERT_TRUE(picture.save(QString::fromStdString((testing::testOutputFolder("Sections") / name).string())));
