@@ -41,4 +41,10 @@ int GuestGridColumns::count(double width) const {
     return std::max(1, saturatingCast<int>(fitting));
 }
 
+int GuestGridColumns::count(double width, double itemMinimum) const {
+    int columns = count(width);
+    while (columns > 1 && columns * itemMinimum + (columns - 1) * spacing > width) columns -= 1;
+    return columns;
+}
+
 } // namespace grubin

@@ -44,6 +44,9 @@ struct GuestGridColumns {
     double spacing = 14;
 
     int count(double width) const;
+    /// The same, but never more columns than items whose drawn controls need `itemMinimum`
+    /// each can fill, so no card is squeezed below what its controls need.
+    int count(double width, double itemMinimum) const;
 };
 
 } // namespace grubin

@@ -20,6 +20,7 @@
 #include "UI/Components/CounterStepper.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/LiveSpecimenView.hpp"
+#include "UI/Components/MetalKey.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
@@ -188,12 +189,17 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     const std::string key = "species." + std::string(rawValue(species));
-    names->addWidget(new EngravedLabel(guestsText(key), Typeface::title(18), Palette::ink, engraved(false)));
+    // Long names wrap rather than widen the card.
+    auto* name = new EngravedLabel(guestsText(key), Typeface::title(18), Palette::ink, engraved(false));
+    name->setWordWrap(true);
+    names->addWidget(name);
     const std::string_view latin = scientificName(species);
-    names->addWidget(new EngravedLabel(QString::fromUtf8(latin.data(), static_cast<int>(latin.size())),
-                                       Typeface::latin(11.5), Palette::inkSecondary));
-    header->addLayout(names);
-    header->addStretch(1);
+    auto* latinName = new EngravedLabel(QString::fromUtf8(latin.data(), static_cast<int>(latin.size())),
+                                        Typeface::latin(11.5), Palette::inkSecondary);
+    latinName->setWordWrap(true);
+    names->addWidget(latinName);
+    header->addLayout(names, 1);
+    header->addSpacing(4);
     admission_ = new SkeuoSwitch(animations, false);
     connect(admission_, &SkeuoSwitch::flipRequested, this, [this](bool isOn) {
         model_->enabledBinding(species_).set(isOn);
@@ -212,7 +218,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     controls_ = new QWidget;
     auto* row = new QHBoxLayout(controls_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(0);
     sizeSelector_ = new MetalSegmented(animations, guestSizeTitles(), static_cast<int>(caseIndex(InsectSize::medium)), true);
     sizeSelector_->setToolTip(guestSizeHelp());
     connect(sizeSelector_, &MetalSegmented::selected, this, [this](int index) {
@@ -222,6 +228,8 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
         refresh();
     });
     row->addWidget(sizeSelector_);
+    // 8 points between the drawn controls at the least; their frames hold shadow room.
+    row->addSpacing(8 - static_cast<int>(MetalSegmented::marginSide + MetalKey::marginSide));
     row->addStretch(1);
     stepper_ = new CounterStepper(animations, 1, false, false);
     connect(stepper_, &CounterStepper::changeRequested, this, [this](qint64 proposed) {
@@ -276,8 +284,9 @@ GuestGallery::GuestGallery(std::shared_ptr<AppModel> model, AnimationDriver& ani
     auto* cardsArea = new QWidget;
     grid_ = new QGridLayout(cardsArea);
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(static_cast<int>(columns_.spacing));
-    grid_->setVerticalSpacing(static_cast<int>(guestGalleryGap));
+    // Neighbouring cards' shadow room overlaps the gap, so their drawn edges stand the gap apart.
+    grid_->setHorizontalSpacing(static_cast<int>(columns_.spacing) - 2 * Card::marginSide);
+    grid_->setVerticalSpacing(static_cast<int>(guestGalleryGap) - Card::marginTop - Card::marginBottom);
     for (InsectSpecies species : allCases<InsectSpecies>())
         cards_.push_back(new GuestCard(model_, species, animations, *clock_));
     page->addWidget(cardsArea);
@@ -310,7 +319,10 @@ void GuestGallery::arrangeCards(int columns) {
 
 void GuestGallery::resizeEvent(QResizeEvent* event) {
     PageView::resizeEvent(event);
-    arrangeCards(columns_.count(event->size().width()));
+    // The cards' frames hold their shadows: the grid counts their drawn width and gaps.
+    const double shadowRoom = 2.0 * Card::marginSide;
+    const double drawnMinimum = cards_.front()->minimumSizeHint().width() - shadowRoom;
+    arrangeCards(columns_.count(event->size().width() - shadowRoom, drawnMinimum));
 }
 
 } // namespace grubin

@@ -112,6 +112,20 @@ TEST(GuestGridColumns, AsManyAsFitAtThreeHundredFourteenPoints) {
     }
 }
 
+TEST(GuestGridColumns, NeverMoreColumnsThanTheCardsControlsFit) {
+    struct Case {
+        double width;
+        double itemMinimum;
+        int columns;
+    };
+    const GuestGridColumns grid;
+    for (const Case& c : {Case{670, 314, 2}, Case{670, 328, 2}, Case{670, 329, 1}, Case{642, 330, 1},
+                          Case{590, 200, 1}, Case{nan, 300, 1}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(grid.count(c.width, c.itemMinimum), c.columns);
+    }
+}
+
 TEST(SpecimenFrameClock, AnimatesOnlyInAShownExposedWindow) {
     struct Case {
         bool visible;
@@ -332,7 +346,8 @@ TEST_F(GuestGalleryTest, PicturesOnBothSidesOfTheColumnRule) {
         int columns;
         const char* file;
     };
-    for (const Case& c : {Case{641, 1, "guests-641.png"}, Case{642, 2, "guests-642.png"}, Case{724, 2, "guests-724.png"}}) {
+    // The default window's page (670) and the narrowest one (590) on either side of the rule.
+    for (const Case& c : {Case{590, 1, "guests-590.png"}, Case{670, 2, "guests-670.png"}, Case{724, 2, "guests-724.png"}}) {
         GuestGallery& page = open(c.width);
         EXPECT_EQ(page.columnCount(), c.columns);
         for (GuestCard* card : page.cards()) card->specimenBox().specimen().tick();
