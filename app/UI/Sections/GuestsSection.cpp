@@ -20,7 +20,6 @@
 #include "UI/Components/CounterStepper.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/LiveSpecimenView.hpp"
-#include "UI/Components/MetalKey.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
@@ -228,8 +227,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
         refresh();
     });
     row->addWidget(sizeSelector_);
-    // 8 points between the drawn controls at the least; their frames hold shadow room.
-    row->addSpacing(8 - static_cast<int>(MetalSegmented::marginSide + MetalKey::marginSide));
+    // The controls' frames hold shadow room, which keeps them apart when the card is narrowest.
     row->addStretch(1);
     stepper_ = new CounterStepper(animations, 1, false, false);
     connect(stepper_, &CounterStepper::changeRequested, this, [this](qint64 proposed) {

@@ -35,8 +35,9 @@ class SpecimenBox : public QWidget {
 public:
     static constexpr double side = 110;
     static constexpr double cornerRadius = 5;
-    /// Room round the box for its shadow.
-    static constexpr int marginSide = 3;
+    /// Room round the box for its shadow, which falls downward; at the sides the card's padding
+    /// holds its faint blur.
+    static constexpr int marginSide = 0;
     static constexpr int marginTop = 2;
     static constexpr int marginBottom = 5;
 

@@ -82,7 +82,11 @@ public:
         return std::system(command.c_str()) == 0;
     }
 
-    void screenshot(const std::string& name) const {
+    void screenshot(const std::string& name) {
+        // Switches, drums and lamps come to rest first.
+        bench.loop.advance(2);
+        waitUntil([] { return true; });
+        QApplication::processEvents();
         const std::string path = (testing::testOutputFolder("MainWindow") / name).string();
         const std::string command = "DISPLAY=" + server_.display() + " import -window root '" + path + "' 2>/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -109,6 +113,8 @@ TEST(GuestsPageOnScreen, ClicksAdmitStepAndSizeTheGuests) {
     const auto guests = [&]() -> const GuestList& { return screen.model->settings().guests; };
     GuestGallery& gallery = screen.gallery();
     EXPECT_TRUE(gallery.frameClock().isRunning());
+    // The default window width gives the page two columns of cards.
+    EXPECT_EQ(gallery.columnCount(), 2);
 
     // Admit barred species in page order until the house is full.
     for (GuestCard* card : gallery.cards()) {
