@@ -62,7 +62,6 @@ void GuestPageSpecimens(benchmark::State& state) {
         state.counters["frames_per_specimen"] = double(clock.framesDrawn() - framesBefore) / 8;
         state.counters["fps_per_specimen"] = double(clock.framesDrawn() - framesBefore) / 8 / wall;
         state.counters["cpu_share_of_one_core"] = cpu / wall;
-        state.counters["clock_running"] = clock.isRunning() ? 1 : 0;
     }
 }
 BENCHMARK(GuestPageSpecimens)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
