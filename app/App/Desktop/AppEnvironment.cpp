@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QMenuBar>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "App/AppLaunch.hpp"
 #include "App/AppModel.hpp"
-#include "App/Desktop/PlainMainWindow.hpp"
+#include "App/Desktop/MainMenuBar.hpp"
 #include "App/Desktop/QtAlertPresenter.hpp"
 #include "App/Desktop/TrayStatusItem.hpp"
 #include "Foundation/Calendar.hpp"
@@ -59,6 +60,10 @@
 #include "Trash/TrashScanner.hpp"
 #include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
+#include "UI/MainWindow/MainView.hpp"
+#include "UI/MainWindow/MainWindowController.hpp"
+#include "UI/Onboarding/FullDiskAccessGuide.hpp"
+#include "UI/Theme/Animation.hpp"
 
 namespace grubin {
 
@@ -191,7 +196,8 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.trashActions = TrashActions::make(mainLoop_, localTimeConverter(calendar),
                                                    std::make_shared<DesktopSystemSound>(mainLoop_),
                                                    std::make_shared<DesktopFileManager>());
-    dependencies.hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    auto hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    dependencies.hotKey = hotKey;
     // The bridge is the program's one for its whole run.
     dependencies.focusFilter = std::shared_ptr<FocusFilterReading>(&focusFilter, [](FocusFilterReading*) {});
     dependencies.sounds = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
@@ -204,12 +210,21 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.calendar = calendar;
     model_ = AppModel::make(std::move(dependencies), mainLoop_);
 
-    // 17. The main window, made hidden.
+    // 17. The main window, made hidden; the model holds the services its rows reach.
     std::weak_ptr<PermissionCenter> weakPermissions = permissions_;
-    std::weak_ptr<AppModel> weakModel = model_;
-    mainWindow_ = std::make_unique<PlainMainWindow>([weakPermissions, weakModel] {
-        if (auto permissions = weakPermissions.lock()) permissions->refresh();
-        if (auto model = weakModel.lock()) model->loginItem().refresh();
+    animations_ = std::make_unique<AnimationDriver>(mainLoop_);
+    diskAccessGuide_ = std::make_unique<FullDiskAccessGuide>(mainLoop_, homeTrash);
+    mainWindow_ = std::make_unique<MainWindowController>(MainWindowController::Dependencies{
+        .model = model_,
+        .mainLoop = &mainLoop_,
+        .animations = animations_.get(),
+        .frameStore = defaults_.get(),
+        .refreshPermissions =
+            [weakPermissions] {
+                if (auto permissions = weakPermissions.lock()) permissions->refresh();
+            },
+        .services = GeneralServices{loginItem.get(), permissions_.get(), updates_.get(), hotKey.get(), {},
+                                    diskAccessGuide_.get()},
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.
     statusItem_ = std::make_unique<TrayStatusItem>(model_, mainLoop_);
@@ -224,6 +239,8 @@ AppEnvironment::~AppEnvironment() {
     if (model_) model_->openMainWindow = [](MainSection) {};
     statusItem_.reset();
     mainWindow_.reset();
+    diskAccessGuide_.reset();
+    animations_.reset();
 }
 
 void AppEnvironment::start(bool launchedAtLogin) {
@@ -269,12 +286,12 @@ void AppEnvironment::stop() {
 void AppEnvironment::setMainMenu(const std::vector<MainMenu::Menu>& menus,
                                  const std::function<void(MenuAction)>& perform,
                                  const std::function<bool(MenuAction)>& isEnabled) {
-    mainWindow_->setMainMenu(menus, perform, isEnabled);
+    mainWindow_->setMenuBar(MainMenuBar::make(menus, perform, isEnabled, &mainWindow_->window()));
 }
 
 bool AppEnvironment::canCheckForUpdates() const { return updates_->canCheckForUpdates().value(); }
 
-bool AppEnvironment::isMainWindowVisible() const { return mainWindow_->isVisible(); }
+bool AppEnvironment::isMainWindowVisible() const { return mainWindow_->window().isVisible(); }
 
 bool AppEnvironment::isStatusItemShown() const { return statusItem_->isShown(); }
 

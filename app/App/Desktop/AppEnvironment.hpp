@@ -13,11 +13,13 @@ class QObject;
 
 namespace grubin {
 
+class AnimationDriver;
 class AppModel;
+class FullDiskAccessGuide;
 class GatheringSiteProvider;
 class KeyValueStoring;
+class MainWindowController;
 class PermissionCenter;
-class PlainMainWindow;
 class QtScreenSource;
 class ScreenChangeNotifier;
 class TrashMonitor;
@@ -96,7 +98,9 @@ private:
     std::shared_ptr<UpdateService> updates_;
 
     std::shared_ptr<AppModel> model_;
-    std::unique_ptr<PlainMainWindow> mainWindow_;
+    std::unique_ptr<AnimationDriver> animations_;
+    std::unique_ptr<FullDiskAccessGuide> diskAccessGuide_;
+    std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<TrayStatusItem> statusItem_;
 };
 

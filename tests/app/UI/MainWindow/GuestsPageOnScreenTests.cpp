@@ -11,6 +11,7 @@
 #include "Models/AppSettings.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/QtTestApplication.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/XvfbServer.hpp"
 #include "UI/Components/CounterStepper.hpp"
@@ -27,25 +28,6 @@
 
 namespace grubin {
 namespace {
-
-/// Sets an environment variable for one test and puts the old value back.
-class GuestsPageEnvironment {
-public:
-    GuestsPageEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~GuestsPageEnvironment() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    GuestsPageEnvironment(const GuestsPageEnvironment&) = delete;
-    GuestsPageEnvironment& operator=(const GuestsPageEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool hasGuestsPageTools() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
@@ -106,7 +88,7 @@ TEST(GuestsPageOnScreen, ClicksAdmitStepAndSizeTheGuests) {
     if (!hasGuestsPageTools()) GTEST_SKIP() << "xdotool is missing";
     testing::XvfbServer server("1024x1000x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
-    const GuestsPageEnvironment display("DISPLAY", server.display());
+    const testing::ScopedEnvironmentVariable display("DISPLAY", server.display());
     testing::QtTestApplication<QApplication> application("xcb");
     GuestsPageOnScreen screen(server);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.isExposed(); }));
