@@ -202,6 +202,13 @@ public:
             },
         };
     }
+    // The guest list, as the guests page edits it. A change the list refuses writes nothing.
+    /// Reads whether `species` is admitted; writing asks `setEnabled`.
+    SettingBinding<bool> enabledBinding(InsectSpecies species);
+    void setEnabled(bool isEnabled, InsectSpecies species);
+    /// Clamped by the list: at least 1, at most the places the other admitted species leave.
+    void setCount(std::int64_t count, InsectSpecies species);
+    void setSize(InsectSize size, InsectSpecies species);
     /// Writes the settings at once, then ends the program.
     void quit();
     /// Shows an item of the Trash in the file manager.

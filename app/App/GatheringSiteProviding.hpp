@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Foundation/Signal.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Models/GatheringPlace.hpp"
 
 namespace grubin {
+
+/// How the gathering site was found: the Dock's Trash measured or estimated, the desktop bin, or
+/// no site at all.
+enum class GatheringSiteSource { dockAccessibility, dockEstimate, desktopBin, unavailable };
 
 /// What the application model uses of the gathering-site provider. Main thread only.
 class GatheringSiteProviding {
@@ -16,6 +21,8 @@ public:
     virtual void setTracking(bool tracking) = 0;
     /// Finds the site again now; with `force` the old site is not kept.
     virtual void refresh(bool force) = 0;
+    /// How the current site was found.
+    virtual const Observable<GatheringSiteSource>& source() const = 0;
     /// Told before any of the provider's published values changes.
     virtual Stream<Notice> willChange() const = 0;
 };

@@ -25,7 +25,7 @@ class ScreenSource;
 class GatheringSiteProvider final : public GatheringSiteProviding,
                                     public std::enable_shared_from_this<GatheringSiteProvider> {
 public:
-    enum class Source { dockAccessibility, dockEstimate, desktopBin, unavailable };
+    using Source = GatheringSiteSource;
 
     static constexpr TimeInterval trackingInterval = 3;
     static constexpr TimeInterval idleInterval = 20;
@@ -48,7 +48,7 @@ public:
     GatheringSiteProvider& operator=(const GatheringSiteProvider&) = delete;
 
     const Observable<std::optional<GatheringSite>>& site() const { return site_; }
-    const Observable<Source>& source() const { return source_; }
+    const Observable<Source>& source() const override { return source_; }
     Stream<Notice> willChange() const override {
         return merge<Notice>({stream(site_.willChange), stream(source_.willChange)});
     }

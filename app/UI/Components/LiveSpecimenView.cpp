@@ -11,6 +11,7 @@
 #include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
 #include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "UI/Components/SpecimenFrameClock.hpp"
 
 namespace grubin {
 
@@ -96,7 +97,19 @@ void LiveSpecimenView::tick() {
     update();
 }
 
+bool LiveSpecimenView::isAnimating() const {
+    if (followsClock_) return clock_ && clock_->isRunning();
+    return timer_.isActive();
+}
+
+void LiveSpecimenView::followClock(SpecimenFrameClock* clock) {
+    followsClock_ = true;
+    clock_ = clock;
+    timer_.stop();
+}
+
 void LiveSpecimenView::updateAnimationState() {
+    if (followsClock_) return;
     const bool visible = shown_ && !window()->isMinimized();
     if (visible && !timer_.isActive()) timer_.start();
     if (!visible) timer_.stop();

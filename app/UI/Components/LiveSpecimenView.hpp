@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,11 +14,14 @@
 
 namespace grubin {
 
+class SpecimenFrameClock;
+
 /// An animated specimen: a rig fitted into the widget and posed 15 times a second by the
 /// species' idle routine, shown at the chosen size's share of the fitted length (changes of size
 /// ease in) and dimmed to 0.45 while the widget is disabled, which does not stop it. It animates
 /// only while shown and its window is not minimised (X11 cannot tell a window that is covered);
-/// paused, it keeps its last pose. Main thread only.
+/// paused, it keeps its last pose. A view that follows a shared clock runs no timer of its own
+/// and animates whenever that clock runs. Main thread only.
 class LiveSpecimenView : public QWidget {
     Q_OBJECT
 
@@ -34,7 +38,9 @@ public:
     void setSizeClass(InsectSize size) { sizeClass_ = size; }
 
     bool hasRig() const { return rig_ != nullptr; }
-    bool isAnimating() const { return timer_.isActive(); }
+    bool isAnimating() const;
+    /// Takes frames from `clock` from now on; its own timer stops for good.
+    void followClock(SpecimenFrameClock* clock);
     const LiveSpecimenMotion& motion() const { return motion_; }
     /// The picture as last posed (device pixels, y-up scene); null before the first rig.
     const Bitmap* frame() const { return renderer_ ? &renderer_->bitmap() : nullptr; }
@@ -67,6 +73,8 @@ private:
     QTimer timer_;
     LiveSpecimenMotion motion_;
     bool shown_ = false;
+    bool followsClock_ = false;
+    QPointer<SpecimenFrameClock> clock_;
 };
 
 } // namespace grubin

@@ -18,6 +18,8 @@
 #include "UI/MainWindow/WindowFrame.hpp"
 #include "UI/Sections/AboutSection.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/GuestsSection.hpp"
+#include "UI/Sections/HabitsSection.hpp"
 #include "UI/Sections/PestControlSection.hpp"
 #include "UI/Sections/RulesSection.hpp"
 
@@ -127,9 +129,12 @@ PageView* MainView::makePage(MainSection section) {
                               new GeneralSection(context_.model, context_.services, *context_.mainLoop, *context_.animations));
     case MainSection::about: return new AboutSection(*context_.animations);
     case MainSection::guests:
-        return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"), new PageView);
+        return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"),
+                              new GuestGallery(context_.model, *context_.animations));
     case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
-    case MainSection::habits: return new FramedPage(pageText("section.habits"), std::nullopt, new PageView);
+    case MainSection::habits:
+        return new FramedPage(pageText("section.habits"), std::nullopt,
+                              new HabitsSection(context_.model, context_.services.permissions, *context_.animations));
     case MainSection::pestControl:
         return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PestControlSection(context_.model, *context_.mainLoop, context_.services.clock));
     case MainSection::overview: break;

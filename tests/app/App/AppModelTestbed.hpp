@@ -89,11 +89,15 @@ public:
     std::vector<bool> tracking;
     int forcedRefreshes = 0;
     Signal<> changes;
+    Observable<GatheringSiteSource> publishedSource{GatheringSiteSource::unavailable};
 
     void setPlace(GatheringPlace place) override { places.push_back(place); }
     void setTracking(bool value) override { tracking.push_back(value); }
     void refresh(bool force) override { forcedRefreshes += force ? 1 : 0; }
-    Stream<Notice> willChange() const override { return stream(changes); }
+    const Observable<GatheringSiteSource>& source() const override { return publishedSource; }
+    Stream<Notice> willChange() const override {
+        return merge<Notice>({stream(changes), stream(publishedSource.willChange)});
+    }
 };
 
 class FakeUpdates final : public UpdateChecking {

@@ -1,0 +1,32 @@
+#include "UI/Sections/HabitsRules.hpp"
+
+#include <cmath>
+
+#include "Foundation/NumericCast.hpp"
+
+namespace grubin {
+
+namespace {
+
+constexpr double scatterDurationStep = 5;
+
+} // namespace
+
+double snappedScatterDuration(double sliderSeconds) {
+    // std::round takes halves away from zero.
+    return std::round(sliderSeconds / scatterDurationStep) * scatterDurationStep;
+}
+
+std::int64_t shownScatterSeconds(double seconds) { return saturatingCast<std::int64_t>(std::trunc(seconds)); }
+
+GatheringSiteNote gatheringSiteNote(GatheringSiteSource source) {
+    switch (source) {
+    case GatheringSiteSource::dockAccessibility: return {"site.precise", IndicatorLamp::Glow::green, false};
+    case GatheringSiteSource::dockEstimate: return {"site.estimated", IndicatorLamp::Glow::amber, true};
+    case GatheringSiteSource::desktopBin: return {"site.desktopBin", IndicatorLamp::Glow::green, false};
+    case GatheringSiteSource::unavailable: break;
+    }
+    return {"stats.none", IndicatorLamp::Glow::off, false};
+}
+
+} // namespace grubin

@@ -1,0 +1,247 @@
+#include "UI/Sections/HabitsSection.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "App/AppModel.hpp"
+#include "Foundation/NumericCast.hpp"
+#include "Foundation/RawValue.hpp"
+#include "Platform/Permissions/PermissionCenter.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
+#include "UI/Components/Card.hpp"
+#include "UI/Components/GelButton.hpp"
+#include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/MetalSegmented.hpp"
+#include "UI/Components/SectionHeading.hpp"
+#include "UI/Components/Surfaces.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Sections/HabitsRules.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Theme/Palette.hpp"
+#include "UI/Theme/Typeface.hpp"
+
+namespace grubin {
+
+namespace {
+
+QString habitsText(std::string_view key) { return QString::fromStdString(L10n::tr(key)); }
+
+constexpr double habitsFadedRowOpacity = 0.5;
+constexpr int scatterTextMinimumWidth = 130;
+
+using HabitSwitchMember = bool& (*)(AppSettings&);
+
+/// A card under its heading, whose rows stand 10 points apart.
+QVBoxLayout* addHabitsCard(QVBoxLayout* page, std::string_view heading) {
+    page->addWidget(new SectionHeading(habitsText(heading)));
+    auto* card = new Card;
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    card->setContent(rows);
+    page->addWidget(card);
+    return layout;
+}
+
+QSlider* habitsSlider(int minimum, int maximum) {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(minimum, maximum);
+    QPalette palette = slider->palette();
+    palette.setColor(QPalette::Highlight, Palette::brassShadow);
+    slider->setPalette(palette);
+    return slider;
+}
+
+/// A row that fades and stops taking input while the switch it depends on is off.
+QWidget* fadingRow(QHBoxLayout*& layout) {
+    auto* row = new QWidget;
+    layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* fade = new QGraphicsOpacityEffect(row);
+    fade->setEnabled(false);
+    row->setGraphicsEffect(fade);
+    return row;
+}
+
+void setRowActive(QWidget& row, bool isActive) {
+    row.setEnabled(isActive);
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(row.graphicsEffect());
+    fade->setOpacity(isActive ? 1 : habitsFadedRowOpacity);
+    fade->setEnabled(!isActive);
+}
+
+template <typename Option>
+QStringList habitOptionTitles(std::string_view prefix) {
+    QStringList titles;
+    for (Option option : allCases<Option>()) titles << habitsText(std::string(prefix) + std::string(rawValue(option)));
+    return titles;
+}
+
+} // namespace
+
+HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions,
+                             AnimationDriver& animations, QWidget* parent)
+    : PageView(parent), model_(std::move(model)), permissions_(permissions) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(14);
+
+    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, HabitSwitchMember member,
+                               std::optional<std::string_view> detail = std::nullopt) {
+        const AppModel::SettingBinding<bool> binding = model_->binding<bool>(member);
+        auto* row = new LabeledSwitch(animations, habitsText(key),
+                                      detail ? std::optional<QString>(habitsText(*detail)) : std::nullopt,
+                                      {binding.get, binding.set});
+        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+        switches_.push_back(row);
+        rows->addWidget(row);
+    };
+
+    QVBoxLayout* gathering = addHabitsCard(page, "habits.gathering");
+    auto* placeRow = new QHBoxLayout;
+    gatheringPlace_ = new MetalSegmented(animations, habitOptionTitles<GatheringPlace>("place."), 0);
+    connect(gatheringPlace_, &MetalSegmented::selected, this, [this](int index) {
+        const auto& places = allCases<GatheringPlace>();
+        if (index < 0 || static_cast<std::size_t>(index) >= places.size()) return;
+        const GatheringPlace place = places[static_cast<std::size_t>(index)];
+        model_->update([place](AppSettings& settings) { settings.habits.gatheringPlace = place; });
+        refresh();
+    });
+    placeRow->addWidget(gatheringPlace_);
+    placeRow->addStretch(1);
+    gathering->addLayout(placeRow);
+
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setSpacing(8);
+    siteLamp_ = new IndicatorLamp(animations, IndicatorLamp::Glow::off, 10);
+    noteRow->addWidget(siteLamp_, 0, Qt::AlignVCenter);
+    siteText_ = new EngravedLabel(QString(), Typeface::label(11), Palette::inkSecondary);
+    siteText_->setWordWrap(true);
+    noteRow->addWidget(siteText_, 1);
+    noteRow->addSpacing(4);
+    GelButtonStyle grantStyle;
+    grantStyle.tint = GelButtonStyle::Tint::brass;
+    grantStyle.compact = true;
+    grantButton_ = new GelButton(animations, habitsText("permission.grant"), grantStyle);
+    connect(grantButton_, &QAbstractButton::clicked, this, [this] {
+        if (permissions_ != nullptr) permissions_->requestAccessibility();
+    });
+    noteRow->addWidget(grantButton_);
+    gathering->addLayout(noteRow);
+    gathering->addWidget(new GrooveDivider);
+
+    auto* roamingRow = new QHBoxLayout;
+    roamingRow->addWidget(new EngravedLabel(habitsText("habits.roaming"), Typeface::label(12.5, QFont::Medium),
+                                            Palette::ink, engraved(false)));
+    roamingRow->addStretch(1);
+    roamingArea_ = new MetalSegmented(animations, habitOptionTitles<RoamingArea>("roaming."), 0);
+    connect(roamingArea_, &MetalSegmented::selected, this, [this](int index) {
+        const auto& areas = allCases<RoamingArea>();
+        if (index < 0 || static_cast<std::size_t>(index) >= areas.size()) return;
+        const RoamingArea area = areas[static_cast<std::size_t>(index)];
+        model_->update([area](AppSettings& settings) { settings.habits.roamingArea = area; });
+        refresh();
+    });
+    roamingRow->addWidget(roamingArea_);
+    gathering->addLayout(roamingRow);
+
+    QVBoxLayout* reactions = addHabitsCard(page, "habits.reactions");
+    addSwitch(reactions, "habits.cursorScare", [](AppSettings& s) -> bool& { return s.habits.cursorScare; });
+    QHBoxLayout* sensitivityLayout = nullptr;
+    sensitivityRow_ = fadingRow(sensitivityLayout);
+    sensitivityLayout->addWidget(
+        new EngravedLabel(habitsText("habits.sensitivity"), Typeface::label(11.5), Palette::inkSecondary));
+    sensitivityLayout->addWidget(new EngravedLabel(habitsText("habits.bold"), Typeface::label(10.5), Palette::inkFaint));
+    sensitivity_ = habitsSlider(0, sensitivitySliderSteps);
+    const AppModel::SettingBinding<double> sensitivity =
+        model_->binding<double>([](AppSettings& s) -> double& { return s.habits.scareSensitivity; });
+    connect(sensitivity_, &QSlider::valueChanged, this,
+            [set = sensitivity.set](int value) { set(double(value) / sensitivitySliderSteps); });
+    sensitivityLayout->addWidget(sensitivity_, 1);
+    sensitivityLayout->addWidget(
+        new EngravedLabel(habitsText("habits.skittish"), Typeface::label(10.5), Palette::inkFaint));
+    reactions->addWidget(sensitivityRow_);
+    reactions->addWidget(new GrooveDivider);
+
+    addSwitch(reactions, "habits.hoverScatters", [](AppSettings& s) -> bool& { return s.habits.hoverScatters; });
+    QHBoxLayout* scatterLayout = nullptr;
+    scatterRow_ = fadingRow(scatterLayout);
+    scatterText_ = new EngravedLabel(QString(), Typeface::label(11.5), Palette::inkSecondary);
+    scatterText_->setMinimumWidth(scatterTextMinimumWidth);
+    scatterLayout->addWidget(scatterText_);
+    const auto range = HabitSettings::scatterDurationRange;
+    scatter_ = habitsSlider(saturatingCast<int>(range.lowerBound * scatterSliderScale),
+                            saturatingCast<int>(range.upperBound * scatterSliderScale));
+    // Keys move by whole steps, or the knob would snap back to where it was.
+    scatter_->setSingleStep(5 * scatterSliderScale);
+    scatter_->setPageStep(30 * scatterSliderScale);
+    connect(scatter_, &QSlider::valueChanged, this, &HabitsSection::writeScatterDuration);
+    // While dragged the knob moves freely; let go, it shows the stored step.
+    connect(scatter_, &QSlider::sliderReleased, this, &HabitsSection::refresh);
+    scatterLayout->addWidget(scatter_, 1);
+    reactions->addWidget(scatterRow_);
+    reactions->addWidget(new GrooveDivider);
+    addSwitch(reactions, "habits.clickStartles", [](AppSettings& s) -> bool& { return s.habits.clickStartles; });
+    addSwitch(reactions, "habits.mosquitoes", [](AppSettings& s) -> bool& { return s.habits.mosquitoesSeekCursor; });
+    addSwitch(reactions, "habits.nocturnal", [](AppSettings& s) -> bool& { return s.habits.nocturnalRhythm; });
+
+    QVBoxLayout* display = addHabitsCard(page, "habits.display");
+    addSwitch(display, "habits.fullScreen", [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
+    addSwitch(display, "habits.hideCapture", [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; });
+    addSwitch(display, "habits.smoothAnimation", [](AppSettings& s) -> bool& { return s.habits.smoothAnimation; },
+              "habits.smoothAnimation.detail");
+    addSwitch(display, "habits.energySaver", [](AppSettings& s) -> bool& { return s.habits.energySaver; });
+
+    refresh();
+}
+
+void HabitsSection::writeScatterDuration(int sliderValue) {
+    const double seconds = snappedScatterDuration(double(sliderValue) / scatterSliderScale);
+    model_->update([seconds](AppSettings& settings) { settings.habits.scatterDuration = seconds; });
+    scatterText_->setText(QString::fromStdString(L10n::Habits::scatterDuration(shownScatterSeconds(seconds))));
+}
+
+void HabitsSection::refresh() {
+    const HabitSettings& habits = model_->settings().habits;
+    gatheringPlace_->setSelection(static_cast<int>(caseIndex(habits.gatheringPlace)));
+    roamingArea_->setSelection(static_cast<int>(caseIndex(habits.roamingArea)));
+
+    const GatheringSiteNote note = gatheringSiteNote(model_->siteProvider().source().value());
+    siteLamp_->setGlow(note.glow);
+    siteText_->setText(habitsText(note.textKey));
+    grantButton_->setVisible(note.showsGrantButton);
+
+    for (LabeledSwitch* row : switches_) row->refresh();
+    setRowActive(*sensitivityRow_, habits.cursorScare);
+    setRowActive(*scatterRow_, habits.hoverScatters);
+    if (!sensitivity_->isSliderDown()) {
+        const QSignalBlocker quiet(sensitivity_);
+        sensitivity_->setValue(saturatingCast<int>(std::round(habits.scareSensitivity * sensitivitySliderSteps)));
+    }
+    if (!scatter_->isSliderDown()) {
+        const QSignalBlocker quiet(scatter_);
+        scatter_->setValue(saturatingCast<int>(std::round(habits.scatterDuration * scatterSliderScale)));
+    }
+    scatterText_->setText(QString::fromStdString(L10n::Habits::scatterDuration(shownScatterSeconds(habits.scatterDuration))));
+}
+
+LabeledSwitch* HabitsSection::switchTitled(const std::string& key) const {
+    for (LabeledSwitch* row : switches_)
+        if (row->objectName() == QString::fromStdString(key)) return row;
+    return nullptr;
+}
+
+double HabitsSection::rowOpacity(const QWidget& row) {
+    const auto* fade = static_cast<const QGraphicsOpacityEffect*>(row.graphicsEffect());
+    return fade != nullptr && fade->isEnabled() ? fade->opacity() : 1.0;
+}
+
+} // namespace grubin

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "UI/MainWindow/PageView.hpp"
+#include "UI/Theme/Animation.hpp"
+
+class QGraphicsOpacityEffect;
+class QSlider;
+
+namespace grubin {
+
+class AppModel;
+class EngravedLabel;
+class GelButton;
+class IndicatorLamp;
+class LabeledSwitch;
+class MetalSegmented;
+class PermissionCenter;
+
+/// The habits page: where the guests gather and roam, how they react to the pointer, and how the
+/// overlay shows them. Every control shows one habit of the current settings and writes it back.
+class HabitsSection : public PageView {
+    Q_OBJECT
+
+public:
+    /// The scatter slider moves in tenths of a second; the stored value snaps to whole steps.
+    static constexpr int scatterSliderScale = 10;
+    static constexpr int sensitivitySliderSteps = 1000;
+
+    /// `permissions` answers the note's grant button; without it the button does nothing.
+    HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions, AnimationDriver& animations,
+                  QWidget* parent = nullptr);
+
+    void refresh() override;
+
+    MetalSegmented& gatheringPlace() const { return *gatheringPlace_; }
+    MetalSegmented& roamingArea() const { return *roamingArea_; }
+    IndicatorLamp& siteLamp() const { return *siteLamp_; }
+    EngravedLabel& siteText() const { return *siteText_; }
+    GelButton& grantButton() const { return *grantButton_; }
+    /// The nine switches, in page order.
+    const std::vector<LabeledSwitch*>& switches() const { return switches_; }
+    LabeledSwitch* switchTitled(const std::string& key) const;
+    QSlider& sensitivitySlider() const { return *sensitivity_; }
+    QSlider& scatterSlider() const { return *scatter_; }
+    EngravedLabel& scatterText() const { return *scatterText_; }
+    QWidget& sensitivityRow() const { return *sensitivityRow_; }
+    QWidget& scatterRow() const { return *scatterRow_; }
+    /// The opacity a dependent row is drawn at.
+    static double rowOpacity(const QWidget& row);
+
+private:
+    void writeScatterDuration(int sliderValue);
+
+    std::shared_ptr<AppModel> model_;
+    PermissionCenter* permissions_;
+    MetalSegmented* gatheringPlace_ = nullptr;
+    MetalSegmented* roamingArea_ = nullptr;
+    IndicatorLamp* siteLamp_ = nullptr;
+    EngravedLabel* siteText_ = nullptr;
+    GelButton* grantButton_ = nullptr;
+    std::vector<LabeledSwitch*> switches_;
+    QWidget* sensitivityRow_ = nullptr;
+    QSlider* sensitivity_ = nullptr;
+    QWidget* scatterRow_ = nullptr;
+    QSlider* scatter_ = nullptr;
+    EngravedLabel* scatterText_ = nullptr;
+};
+
+} // namespace grubin

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSlider>
+
+#include "Support/Localization/L10n.hpp"
+#include "Support/NonFiniteValues.hpp"
+#include "Support/TestApplication.hpp"
+#include "UI/Components/GelButton.hpp"
+#include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/MetalSegmented.hpp"
+#include "UI/Components/SkeuoSwitch.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Sections/HabitsRules.hpp"
+#include "UI/Sections/HabitsSection.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Theme/Animation.hpp"
+#include "app/App/AppModelTestbed.hpp"
+
+namespace grubin {
+namespace {
+
+TEST(HabitsRules, TheScatterDurationSnapsToFiveSecondsHalvesAwayFromZero) {
+    struct Case {
+        double slider;
+        double stored;
+    };
+    for (const Case& c : {Case{12.4, 10}, Case{12.5, 15}, Case{297.6, 300}, Case{10, 10}, Case{300, 300},
+                          Case{47.49, 45}, Case{47.5, 50}, Case{-2.5, -5}, Case{-2.4, 0}}) {
+        SCOPED_TRACE(c.slider);
+        EXPECT_EQ(snappedScatterDuration(c.slider), c.stored);
+    }
+}
+
+TEST(HabitsRules, TheDurationTextDropsTheFraction) {
+    struct Case {
+        double seconds;
+        std::int64_t shown;
+    };
+    for (const Case& c : {Case{47.9, 47}, Case{45, 45}, Case{10.01, 10}, Case{testing::nan, 0},
+                          Case{testing::infinity, std::numeric_limits<std::int64_t>::max()}})
+        EXPECT_EQ(shownScatterSeconds(c.seconds), c.shown) << c.seconds;
+}
+
+TEST(HabitsRules, TheSiteNoteFollowsItsSource) {
+    using Glow = IndicatorLamp::Glow;
+    struct Case {
+        GatheringSiteSource source;
+        GatheringSiteNote note;
+    };
+    for (const Case& c : {Case{GatheringSiteSource::dockAccessibility, {"site.precise", Glow::green, false}},
+                          Case{GatheringSiteSource::dockEstimate, {"site.estimated", Glow::amber, true}},
+                          Case{GatheringSiteSource::desktopBin, {"site.desktopBin", Glow::green, false}},
+                          Case{GatheringSiteSource::unavailable, {"stats.none", Glow::off, false}}})
+        EXPECT_EQ(gatheringSiteNote(c.source), c.note) << static_cast<int>(c.source);
+}
+
+class HabitsSectionTest : public testing::WidgetTest {
+protected:
+    ~HabitsSectionTest() override {
+        page.reset();
+        bench.loop.runPending();
+    }
+
+    HabitsSection& open(int width = 670) {
+        page = std::make_unique<HabitsSection>(model, nullptr, animations);
+        page->resize(width, page->sizeHint().height());
+        return *page;
+    }
+
+    const HabitSettings& habits() const { return model->settings().habits; }
+
+    testing::AppModelBench bench;
+    std::shared_ptr<AppModel> model = bench.build();
+    AnimationDriver animations{bench.loop};
+    std::unique_ptr<HabitsSection> page;
+};
+
+TEST_F(HabitsSectionTest, TheScatterSliderStoresWholeSteps) {
+    HabitsSection& habitsPage = open();
+    struct Case {
+        int slider; // tenths of a second
+        double stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{124, 10, "10"}, Case{125, 15, "15"}, Case{2976, 300, "300"}}) {
+        habitsPage.scatterSlider().setValue(c.slider);
+        EXPECT_EQ(habits().scatterDuration, c.stored);
+        EXPECT_EQ(habitsPage.scatterText().text().toStdString(), L10n::tr("habits.scatterDuration", {std::int64_t(c.stored)}));
+    }
+    // Let go, the knob shows the stored step.
+    habitsPage.refresh();
+    EXPECT_EQ(habitsPage.scatterSlider().value(), 3000);
+}
+
+TEST_F(HabitsSectionTest, AStoredFractionIsShownCutAndKept) {
+    model->update([](AppSettings& s) { s.habits.scatterDuration = 47.9; });
+    HabitsSection& habitsPage = open();
+    EXPECT_EQ(habitsPage.scatterText().text().toStdString(), L10n::tr("habits.scatterDuration", {std::int64_t(47)}));
+    EXPECT_EQ(habits().scatterDuration, 47.9);
+}
+
+TEST_F(HabitsSectionTest, DependentRowsFadeAndKeepTheirValues) {
+    HabitsSection& habitsPage = open();
+    struct Case {
+        bool cursorScare;
+        bool hoverScatters;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        model->update([&](AppSettings& s) {
+            s.habits.cursorScare = c.cursorScare;
+            s.habits.hoverScatters = c.hoverScatters;
+            s.habits.scareSensitivity = 0.25;
+        });
+        habitsPage.refresh();
+        EXPECT_EQ(habitsPage.sensitivityRow().isEnabled(), c.cursorScare);
+        EXPECT_EQ(HabitsSection::rowOpacity(habitsPage.sensitivityRow()), c.cursorScare ? 1 : 0.5);
+        EXPECT_EQ(habitsPage.scatterRow().isEnabled(), c.hoverScatters);
+        EXPECT_EQ(HabitsSection::rowOpacity(habitsPage.scatterRow()), c.hoverScatters ? 1 : 0.5);
+        EXPECT_EQ(habitsPage.sensitivitySlider().value(), 250);
+        for (const char* key : {"habits.clickStartles", "habits.mosquitoes", "habits.nocturnal"})
+            EXPECT_TRUE(habitsPage.switchTitled(key)->isEnabled()) << key;
+    }
+    EXPECT_EQ(habits().scareSensitivity, 0.25);
+}
+
+TEST_F(HabitsSectionTest, ControlsWriteTheirHabits) {
+    HabitsSection& habitsPage = open();
+    ASSERT_EQ(habitsPage.switches().size(), 9u);
+    const bool nocturnal = habits().nocturnalRhythm;
+    Q_EMIT habitsPage.switchTitled("habits.nocturnal")->control().flipRequested(!nocturnal);
+    EXPECT_EQ(habits().nocturnalRhythm, !nocturnal);
+    Q_EMIT habitsPage.gatheringPlace().selected(static_cast<int>(caseIndex(GatheringPlace::desktopBin)));
+    EXPECT_EQ(habits().gatheringPlace, GatheringPlace::desktopBin);
+    Q_EMIT habitsPage.roamingArea().selected(static_cast<int>(caseIndex(RoamingArea::gatheringDisplay)));
+    EXPECT_EQ(habits().roamingArea, RoamingArea::gatheringDisplay);
+    habitsPage.sensitivitySlider().setValue(800);
+    EXPECT_DOUBLE_EQ(habits().scareSensitivity, 0.8);
+
+    int notices = 0;
+    const Connection counting = model->willChange().connect([&] { notices += 1; });
+    Q_EMIT habitsPage.roamingArea().selected(static_cast<int>(caseIndex(RoamingArea::gatheringDisplay)));
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(HabitsSectionTest, TheSiteNoteChangesInPlace) {
+    HabitsSection& habitsPage = open();
+    EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::off);
+    EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("stats.none"));
+    EXPECT_TRUE(habitsPage.grantButton().isHidden());
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::dockEstimate);
+    habitsPage.refresh();
+    EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::amber);
+    EXPECT_FALSE(habitsPage.grantButton().isHidden());
+    habitsPage.grantButton().click(); // no permission center: nothing to ask
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::desktopBin);
+    habitsPage.refresh();
+    EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("site.desktopBin"));
+    EXPECT_TRUE(habitsPage.grantButton().isHidden());
+}
+
+TEST_F(HabitsSectionTest, Pictures) {
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::dockEstimate);
+    model->update([](AppSettings& s) { s.habits.cursorScare = false; });
+    for (int width : {590, 724}) {
+        HabitsSection& habitsPage = open(width);
+        bench.loop.advance(2); // lamps, switches and drums come to rest
+        const QImage picture = testing::renderWidget(habitsPage, 1);
+        const std::string name = "habits-" + std::to_string(width) + ".png";
+        ASSERT_TRUE(picture.save(QString::fromStdString((testing::testOutputFolder("Sections") / name).string())));
+    }
+}
+
+} // namespace
+} // namespace grubin
