@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QMenuBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include "App/AppModel.hpp"
 #include "App/Desktop/PlainMainWindow.hpp"
 #include "App/Desktop/QtAlertPresenter.hpp"
-#include "App/Desktop/TrayStatusItem.hpp"
 #include "Foundation/Calendar.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Infestation/HouseLedger.hpp"
@@ -57,6 +57,8 @@
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
+#include "UI/MenuBar/StatusItemController.hpp"
+#include "UI/Theme/Animation.hpp"
 
 namespace grubin {
 
@@ -206,7 +208,37 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
         if (auto model = weakModel.lock()) model->loginItem().refresh();
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.
-    statusItem_ = std::make_unique<TrayStatusItem>(model_, mainLoop_);
+    animations_ = std::make_unique<AnimationDriver>(mainLoop_);
+    std::weak_ptr<UpdateService> weakUpdates = updates_;
+    statusItem_ = std::make_unique<StatusItemController>(StatusItemController::Dependencies{
+        .panel =
+            {
+                .model = model_,
+                .services =
+                    {
+                        .mainLoop = &mainLoop_,
+                        .animations = animations_.get(),
+                        .clock = systemClock(),
+                        .pendingVersion =
+                            [weakUpdates] {
+                                auto updates = weakUpdates.lock();
+                                return updates ? updates->pendingVersion().value() : std::nullopt;
+                            },
+                        .beginDiskAccessGuide = {},
+                    },
+                .screens = screens_.get(),
+                .refreshPermissions =
+                    [weakPermissions] {
+                        if (auto permissions = weakPermissions.lock()) permissions->refresh();
+                    },
+                .hasCompositor = [x11 = std::weak_ptr<X11Connection>(x11_)] {
+                    auto connection = x11.lock();
+                    return connection && connection->hasCompositingManager();
+                },
+                .pointer = {},
+            },
+        .hasTrayHost = {},
+    });
     // 19-20. The desktop bin and its frame for the gathering site are made here once the bin
     // exists; until then the provider has no bin frame and the bin place has no site.
     // 21. Pages open in the main window.
@@ -218,6 +250,7 @@ AppEnvironment::~AppEnvironment() {
     if (model_) model_->openMainWindow = [](MainSection) {};
     statusItem_.reset();
     mainWindow_.reset();
+    animations_.reset();
 }
 
 void AppEnvironment::start(bool launchedAtLogin) {
@@ -227,7 +260,7 @@ void AppEnvironment::start(bool launchedAtLogin) {
     updates_->start();
     startStatistics();
     FocusFilterBridge::shared().refresh();
-    if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, TrayStatusItem::isTrayAvailable())) {
+    if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, StatusItemController::isTrayAvailable())) {
         mainWindow_->show(MainSection::overview);
     }
 }
@@ -264,6 +297,8 @@ void AppEnvironment::setMainMenu(const std::vector<MainMenu::Menu>& menus,
                                  const std::function<void(MenuAction)>& perform,
                                  const std::function<bool(MenuAction)>& isEnabled) {
     mainWindow_->setMainMenu(menus, perform, isEnabled);
+    // Without a tray host the status menu's commands are reached from the main window's menu bar.
+    if (QMenuBar* bar = mainWindow_->menuBar()) statusItem_->offerMenuIn(*bar);
 }
 
 bool AppEnvironment::canCheckForUpdates() const { return updates_->canCheckForUpdates().value(); }

@@ -13,16 +13,17 @@ class QObject;
 
 namespace grubin {
 
+class AnimationDriver;
 class AppModel;
 class GatheringSiteProvider;
 class KeyValueStoring;
 class PermissionCenter;
 class PlainMainWindow;
 class QtScreenSource;
+class StatusItemController;
 class ScreenChangeNotifier;
 class TrashMonitor;
 class TrashLocationResolver;
-class TrayStatusItem;
 class UpdateService;
 class VolumeMountWatcher;
 class X11Connection;
@@ -96,8 +97,9 @@ private:
     std::shared_ptr<UpdateService> updates_;
 
     std::shared_ptr<AppModel> model_;
+    std::unique_ptr<AnimationDriver> animations_;
     std::unique_ptr<PlainMainWindow> mainWindow_;
-    std::unique_ptr<TrayStatusItem> statusItem_;
+    std::unique_ptr<StatusItemController> statusItem_;
 };
 
 } // namespace grubin

@@ -69,6 +69,8 @@ void PlainMainWindow::setMainMenu(const std::vector<MainMenu::Menu>& menus,
 
 bool PlainMainWindow::isVisible() const { return window_->isVisible(); }
 
+QMenuBar* PlainMainWindow::menuBar() const { return window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); }
+
 void PlainMainWindow::select(MainSection section) {
     section_ = section;
     heading_->setText(QString::fromStdString(title(section)));

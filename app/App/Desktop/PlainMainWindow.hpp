@@ -10,6 +10,7 @@
 class QLabel;
 class QListWidget;
 class QMainWindow;
+class QMenuBar;
 
 namespace grubin {
 
@@ -31,6 +32,8 @@ public:
                      const std::function<bool(MenuAction)>& isEnabled);
 
     bool isVisible() const;
+    /// The bar `setMainMenu` made; none before.
+    QMenuBar* menuBar() const;
     MainSection section() const { return section_; }
 
 private:

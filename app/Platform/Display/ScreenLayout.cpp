@@ -47,6 +47,11 @@ Rect ScreenLayout::rectFromLogical(const DesktopRect& logical) const {
     return Rect(logical.x - primary.x, primary.bottom() - logical.bottom(), logical.width, logical.height);
 }
 
+DesktopRect ScreenLayout::logicalFromRect(const Rect& rect) const {
+    const DesktopRect primary = screens_.empty() ? DesktopRect{} : screens_.front().geometry;
+    return DesktopRect{rect.minX() + primary.x, primary.bottom() - rect.maxY(), rect.width(), rect.height()};
+}
+
 Rect ScreenLayout::rectFromRoot(const DesktopRect& device) const { return rectFromLogical(logicalFromRoot(device)); }
 
 Point ScreenLayout::pointFromRoot(double x, double y) const {

@@ -34,6 +34,8 @@ public:
 
     /// A rectangle in Qt's logical pixels, in points.
     Rect rectFromLogical(const DesktopRect& logical) const;
+    /// A rectangle in points, in Qt's logical pixels: the inverse of `rectFromLogical`.
+    DesktopRect logicalFromRect(const Rect& rect) const;
     /// A rectangle on the root window, in device pixels, in points: scaled by the screen holding
     /// its centre (else the nearest), around that screen's corner, as Qt maps windows.
     Rect rectFromRoot(const DesktopRect& device) const;
