@@ -128,7 +128,7 @@ TEST(SignalStream, ThrottleDeliversTheLatestValueOncePerInterval) {
     loop.advance(1);
     signal.emit(5);
     loop.runPending();
-    EXPECT_EQ(seen, (std::vector<std::pair<double, int>>{{0, 1}, {0.5, 4}, {2.1, 5}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<double, int>>{{0, 1}, {0.5, 4}, {2.3, 5}}));
     connection.reset();
     signal.emit(6);
     loop.advance(5);

@@ -159,6 +159,8 @@ QWidget* MenuBarContentView::makeHeader() {
     row->addWidget(new BrandMark(contentBrandMarkSize, header_), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(contentTitleSpacing);
+    // The two lines sit together in the middle of the band.
+    titles->addStretch(1);
     titleText_ = new TextLineView(
         TextLine{contentText(L10n::App::name()), Typeface::title(21), Palette::parchmentText, engraved(true), 1}, Qt::AlignLeft,
         header_);
@@ -174,6 +176,7 @@ QWidget* MenuBarContentView::makeHeader() {
     statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     status->addWidget(statusText_, 1, Qt::AlignVCenter);
     titles->addLayout(status);
+    titles->addStretch(1);
     row->addLayout(titles, 1);
     return header_;
 }

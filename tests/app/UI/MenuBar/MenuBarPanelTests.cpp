@@ -87,6 +87,9 @@ TEST_F(MenuBarPanelTest, ButtonsThatHandTheUserOverCloseThePanelFirst) {
     bench.loop.runPending();
     EXPECT_TRUE(model->isPreviewing());
     EXPECT_EQ(content.previewButton().text().toStdString(), L10n::Action::endPreview());
+    content.previewButton().click();
+    bench.loop.runPending();
+    EXPECT_FALSE(model->isPreviewing());
     content.pauseButton().click();
     QMenu* pauseMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(pauseMenu, nullptr);
@@ -129,11 +132,12 @@ TEST_F(MenuBarPanelTest, ALanguageChangeBuildsTheContentAnew) {
 TEST_F(MenuBarPanelTest, ShowsEscapesAndFollowsItsContent) {
     auto panel = makePanel();
     const Rect icon(1000, 872, 24, 24);
+    const int finderReads = bench.finderReads;
     panel->toggle(icon);
     ASSERT_TRUE(panel->isShown());
     ASSERT_NE(panel->root(), nullptr);
     EXPECT_EQ(permissionRefreshes, 1);
-    EXPECT_EQ(bench.finderReads, 1);
+    EXPECT_EQ(bench.finderReads, finderReads + 1);
     EXPECT_EQ(panel->placement().frame.maxY(), 870);
     EXPECT_DOUBLE_EQ(panel->placement().arrowX, 1012 - panel->placement().frame.minX());
     const QRect window = panel->window().geometry();

@@ -112,7 +112,12 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
     };
     ASSERT_TRUE(StatusItemController::isTrayAvailable());
     ASSERT_TRUE(controller.isShown());
-    ASSERT_TRUE(pump([&] { return !controller.trayIcon().geometry().isEmpty(); })) << "the tray never took the icon";
+    // Embedded, the icon moves from the corner of the screen into the tray's window.
+    const auto embedded = [&] {
+        const QRect geometry = controller.trayIcon().geometry();
+        return !geometry.isEmpty() && geometry.x() > 0;
+    };
+    ASSERT_TRUE(pump(embedded)) << "the tray never took the icon";
     const QRect icon = controller.trayIcon().geometry();
     const QPoint centre = icon.center();
     const std::string at = std::to_string(centre.x()) + " " + std::to_string(centre.y());
