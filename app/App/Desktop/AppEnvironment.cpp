@@ -52,10 +52,12 @@
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/SystemTextLanguage.hpp"
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
+#include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
 #include "UI/MenuBar/StatusItemController.hpp"
 #include "UI/Theme/Animation.hpp"
@@ -113,6 +115,10 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     auto settingsStore = std::make_shared<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
     // 3. The interface language, before anything that shows text exists.
     L10n::setLanguage(settingsStore->settings().general.language);
+    // The stink meter's numerals follow the language the desktop libraries were given at the
+    // last start, so they are read before step 4 keeps this start's choice.
+    StinkMeter::setNumerals(
+        StinkMeterNumerals::forLanguage(L10n::systemTextLanguage(*defaults_, processEnvironment())));
     // 4. The chosen language kept for the texts the desktop libraries draw.
     languageSubscription_ = Stream<AppSettings>([&store = *settingsStore](Stream<AppSettings>::Slot slot) {
                                 return store.subscribe(std::move(slot));

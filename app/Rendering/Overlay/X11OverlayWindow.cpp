@@ -139,20 +139,20 @@ PixelRect X11OverlayWindow::clipped(const PixelRect& rect) const {
 void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect> damage) {
     picture_ = &picture;
     if (isClosed_ || !isMapped_) return;
+    areas_.clear();
     if (isCleared_) {
         isCleared_ = false;
-        const PixelRect whole{0, 0, picture.width(), picture.height()};
-        if (!isComposited_) reshape(picture, whole);
-        put(picture, whole);
+        areas_.push_back(PixelRect{0, 0, picture.width(), picture.height()});
     } else {
         for (const auto& rect : damage) {
             const PixelRect area = clipped(rect);
-            if (area.isEmpty()) continue;
-            // The shape first: pixels put outside the current shape would be lost.
-            if (!isComposited_) reshape(picture, area);
-            put(picture, area);
+            if (!area.isEmpty()) areas_.push_back(area);
         }
     }
+    // The shape first: pixels put outside the current shape would be lost. The whole frame's
+    // shape change is two requests, as each one makes the server revalidate the window tree.
+    if (!isComposited_ && !areas_.empty()) reshape(picture, areas_);
+    for (const PixelRect& area : areas_) put(picture, area);
     display_->connection().flush();
 }
 
@@ -211,16 +211,34 @@ void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
     }
 }
 
-void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
+void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect> areas) {
+    std::vector<xcb_rectangle_t>& rectangles = shapeRectangles_;
+    rectangles.clear();
+    for (const PixelRect& rect : areas) {
+        rectangles.push_back({static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+                              static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)});
+    }
+    sendShape(XCB_SHAPE_SO_SUBTRACT, rectangles);
+    rectangles.clear();
+    for (const PixelRect& rect : areas) addOpaqueRuns(picture, rect, rectangles);
+    sendShape(XCB_SHAPE_SO_UNION, rectangles);
+}
+
+void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles) {
     xcb_connection_t* c = display_->connection().get();
-    const xcb_rectangle_t area{static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
-                               static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)};
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 1,
-                         &area);
+    for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
+        const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
+        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, count,
+                             rectangles.data() + first);
+    }
+}
+
+void X11OverlayWindow::addOpaqueRuns(const Bitmap& picture, const PixelRect& rect,
+                                     std::vector<xcb_rectangle_t>& rectangles) {
     // The runs of opaque pixels of each row; a run equal to one of the row above grows it.
-    std::vector<xcb_rectangle_t> rectangles;
-    std::vector<std::size_t> previous;
-    std::vector<std::size_t> current;
+    std::vector<std::size_t>& previous = previousRuns_;
+    std::vector<std::size_t>& current = currentRuns_;
+    previous.clear();
     for (int row = rect.top; row < rect.bottom(); ++row) {
         current.clear();
         const std::uint8_t* line = picture.data() + static_cast<std::size_t>(row) * picture.stride();
@@ -245,11 +263,6 @@ void X11OverlayWindow::reshape(const Bitmap& picture, const PixelRect& rect) {
             }
         }
         std::swap(previous, current);
-    }
-    for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
-        const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
-                             count, rectangles.data() + first);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Foundation/Signal.hpp"
@@ -58,7 +59,10 @@ private:
     void remake();
     void expose(const PixelRect& rect);
     void put(const Bitmap& picture, const PixelRect& rect);
-    void reshape(const Bitmap& picture, const PixelRect& rect);
+    /// Cuts the areas out of the bounding shape and adds back their opaque pixels.
+    void reshape(const Bitmap& picture, std::span<const PixelRect> areas);
+    void sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles);
+    void addOpaqueRuns(const Bitmap& picture, const PixelRect& rect, std::vector<xcb_rectangle_t>& rectangles);
     PixelRect clipped(const PixelRect& rect) const;
 
     std::shared_ptr<X11OverlayDisplay> display_;
@@ -74,6 +78,11 @@ private:
     bool hiddenFromCapture_ = false;
     const Bitmap* picture_ = nullptr;
     std::vector<std::uint8_t> scratch_;
+    // Kept between frames so a frame allocates nothing.
+    std::vector<PixelRect> areas_;
+    std::vector<xcb_rectangle_t> shapeRectangles_;
+    std::vector<std::size_t> previousRuns_;
+    std::vector<std::size_t> currentRuns_;
     Connection compositorChanged_;
 };
 

@@ -152,12 +152,12 @@ PestControlGuide::PestControlGuide(std::shared_ptr<AppModel> model, MainLoop& lo
     stack->addStretch(1);
     arrangeRows();
 
-    modelConnection_ = model_->willChange().connect([this] { scheduleRefresh(); });
-    clockConnection_ = clock_->changed().connect([this] { scheduleRefresh(); });
+    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
 
-PestControlGuide::~PestControlGuide() { *alive_ = false; }
+PestControlGuide::~PestControlGuide() = default;
 
 void PestControlGuide::setPageWidth(double pageWidth) {
     pageWidth_ = pageWidth;
@@ -178,18 +178,6 @@ void PestControlGuide::arrangeRows() {
                          Qt::AlignTop | Qt::AlignLeft);
     }
     for (int column = 0; column < 2; ++column) grid_->setColumnStretch(column, column < columns ? 1 : 0);
-}
-
-void PestControlGuide::scheduleRefresh() {
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    loop_.post([this, alive] {
-        const auto token = alive.lock();
-        if (!token || !*token) return;
-        refreshPending_ = false;
-        refresh();
-    });
 }
 
 void PestControlGuide::refresh() {

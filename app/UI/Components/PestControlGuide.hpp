@@ -11,6 +11,7 @@
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/CooldownClock.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/Theme/Animation.hpp"
 
 class QGridLayout;
@@ -78,7 +79,6 @@ public:
 
 private:
     void arrangeRows();
-    void scheduleRefresh();
 
     std::shared_ptr<AppModel> model_;
     MainLoop& loop_;
@@ -90,9 +90,7 @@ private:
     QGridLayout* grid_;
     std::array<PestControlGuideRow*, 4> rows_{};
     std::optional<PestControlDeadlines> trackedDeadlines_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool refreshPending_ = false;
-    Connection modelConnection_;
+    std::optional<ModelRefresh> refreshFollower_;
     Connection clockConnection_;
 };
 

@@ -47,31 +47,19 @@ PestControlTray::PestControlTray(std::shared_ptr<AppModel> model, std::function<
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(cabinet_);
-    modelConnection_ = model_->willChange().connect([this] { scheduleRefresh(); });
-    clockConnection_ = clock_->changed().connect([this] { scheduleRefresh(); });
+    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
 
 PestControlTray::~PestControlTray() {
     // Animation ticks and pending refreshes must not reach a tray being taken apart.
     press_->onChange = nullptr;
-    *alive_ = false;
+    refreshFollower_.reset();
 }
 
 PestControlPressState PestControlTray::pressState() const {
     return {press_->firing, press_->uncorking, press_->clapping, press_->discharge.value(), press_->gust.value()};
-}
-
-void PestControlTray::scheduleRefresh() {
-    if (refreshPending_) return;
-    refreshPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    loop_.post([this, alive] {
-        const auto token = alive.lock();
-        if (!token || !*token) return;
-        refreshPending_ = false;
-        refresh();
-    });
 }
 
 void PestControlTray::refresh() {

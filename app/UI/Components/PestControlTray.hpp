@@ -10,6 +10,7 @@
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/CooldownClock.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/Components/PestControlTrayRecords.hpp"
 #include "UI/Components/ToolCabinet.hpp"
 #include "UI/Theme/Animation.hpp"
@@ -52,8 +53,6 @@ public:
 private:
     struct PressAnimation;
 
-    void scheduleRefresh();
-
     std::shared_ptr<AppModel> model_;
     std::function<void()> beforeExterminating_;
     MainLoop& loop_;
@@ -62,9 +61,7 @@ private:
     ToolCabinet* cabinet_;
     PestControlTrayView view_;
     std::optional<PestControlDeadlines> trackedEnds_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool refreshPending_ = false;
-    Connection modelConnection_;
+    std::optional<ModelRefresh> refreshFollower_;
     Connection clockConnection_;
 };
 

@@ -51,16 +51,7 @@ MainView::MainView(MainViewContext context, double initialPageWidth, QWidget* pa
     build();
 
     // The model announces before it changes: read it on a later turn, once per burst.
-    std::weak_ptr<bool> alive = alive_;
-    modelChange_ = context_.model->willChange().connect([this, alive] {
-        if (refreshPosted_) return;
-        refreshPosted_ = true;
-        context_.mainLoop->post([this, alive] {
-            if (alive.expired()) return;
-            refreshPosted_ = false;
-            refreshNow();
-        });
-    });
+    modelRefresh_.emplace(*context_.model, *context_.mainLoop, [this] { refreshNow(); });
     sectionChange_ = context_.navigation->section.subscribe([this, initial = true](const MainSection& section) mutable {
         if (std::exchange(initial, false)) return;
         showPage(section);

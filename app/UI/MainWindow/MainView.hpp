@@ -2,10 +2,12 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "App/MainSection.hpp"
 #include "Foundation/Signal.hpp"
 #include "Models/AppLanguage.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/Sections/GeneralServices.hpp"
 
 class QScrollArea;
@@ -69,9 +71,7 @@ private:
     QScrollArea* pageArea_ = nullptr;
     PageView* page_ = nullptr;
     int rebuilds_ = 0;
-    bool refreshPosted_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    Connection modelChange_;
+    std::optional<ModelRefresh> modelRefresh_;
     Connection sectionChange_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "Foundation/MainLoop.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "UI/TrashViews/ModelRefresh.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 
 class QLabel;
 

@@ -5,7 +5,7 @@
 
 #include "Foundation/MainLoop.hpp"
 #include "UI/Components/GelButton.hpp"
-#include "UI/TrashViews/ModelRefresh.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 
 namespace grubin {
 

@@ -11,7 +11,7 @@
 #include "Foundation/MainLoop.hpp"
 #include "Models/TrashSnapshot.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "UI/TrashViews/ModelRefresh.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 
 class QBoxLayout;
 class QVBoxLayout;

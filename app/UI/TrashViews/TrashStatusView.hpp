@@ -6,7 +6,7 @@
 
 #include "Foundation/MainLoop.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "UI/TrashViews/ModelRefresh.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/TrashViews/ReadoutStrip.hpp"
 
 namespace grubin {

@@ -21,6 +21,10 @@ public:
     ModelRefresh(const ModelRefresh&) = delete;
     ModelRefresh& operator=(const ModelRefresh&) = delete;
 
+    /// Asks for the refresh on a later turn for another reason (a clock tick), joining any
+    /// refresh already asked for.
+    void schedule();
+
 private:
     struct Pending {
         bool isScheduled = false;
