@@ -13,7 +13,7 @@
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "UI/TrashViews/ModelRefresh.hpp"
+#include "UI/Components/ModelRefresh.hpp"
 #include "UI/TrashViews/ReadoutStrip.hpp"
 
 class QHBoxLayout;
