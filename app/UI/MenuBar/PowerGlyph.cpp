@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shapes.hpp"
 
