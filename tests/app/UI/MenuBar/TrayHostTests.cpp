@@ -142,8 +142,12 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
     ASSERT_TRUE(pump([&] { return controller.panel().isShown(); }));
     ASSERT_EQ(runTrayXdotool(server.display(), "mousemove " + at + " click 1"), 0);
     ASSERT_TRUE(pump([&] { return !controller.panel().isShown(); }));
-    const auto settled = std::chrono::steady_clock::now() + 300ms;
-    pump([&] { return std::chrono::steady_clock::now() > settled; });
+    // The server has every event of the click; a press handed on would be a posted event by now.
+    desktop.sync();
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        bench.loop.runPending();
+    }
     EXPECT_FALSE(controller.panel().isShown()) << "reopened by the click that closed it";
 
     ASSERT_EQ(runTrayXdotool(server.display(), "mousemove " + at + " click 3"), 0);
