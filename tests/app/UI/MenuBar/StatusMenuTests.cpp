@@ -45,7 +45,7 @@ TEST_F(StatusMenuTest, TheCommandsInOrderWithTheirTitles) {
                           L10n::Action::spray(), L10n::Action::torch(), L10n::Gourd::title(), L10n::Action::pause(),
                           "-", L10n::Action::emptyTrashMenu() + "\u2026", olderTitle + "\u2026",
                           L10n::Action::openTrashMenu(), "-", L10n::Action::quit()}));
-    const StatusMenuEntry& pause = entries()[7];
+    const StatusMenuEntry pause = entries()[7];
     EXPECT_FALSE(pause.command);
     ASSERT_EQ(pause.submenu.size(), 3u);
     EXPECT_EQ(pause.submenu[0].command, StatusMenuCommand::pauseOneHour);
