@@ -14,7 +14,7 @@ packages=(
   libglib2.0-dev libcanberra-dev libpulse-dev libsdl2-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   # Tests on a real X server: Xvfb, input, screenshots, a compositor, a tray host, buses, sound.
-  xvfb xauth xdotool imagemagick x11-utils xcompmgr trayer dbus dbus-x11 pulseaudio xpenguins
+  xvfb xauth xdotool imagemagick x11-utils xcompmgr openbox trayer dbus dbus-x11 pulseaudio xpenguins
 )
 
 missing=()

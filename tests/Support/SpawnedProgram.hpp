@@ -59,6 +59,7 @@ public:
     SpawnedProgram& operator=(const SpawnedProgram&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int number) const {
         if (pid_ > 0 && !status_) ::kill(pid_, number);
     }

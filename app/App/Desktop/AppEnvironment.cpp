@@ -12,7 +12,7 @@
 
 #include "App/AppLaunch.hpp"
 #include "App/AppModel.hpp"
-#include "App/Desktop/PlainMainWindow.hpp"
+#include "App/Desktop/MainMenuBar.hpp"
 #include "App/Desktop/QtAlertPresenter.hpp"
 #include "Foundation/Calendar.hpp"
 #include "Foundation/SignalStream.hpp"
@@ -59,7 +59,10 @@
 #include "Trash/TrashScanner.hpp"
 #include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
+#include "UI/MainWindow/MainView.hpp"
+#include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/MenuBar/StatusItemController.hpp"
+#include "UI/Onboarding/FullDiskAccessGuide.hpp"
 #include "UI/Theme/Animation.hpp"
 
 namespace grubin {
@@ -193,7 +196,8 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.trashActions = TrashActions::make(mainLoop_, localTimeConverter(calendar),
                                                    std::make_shared<DesktopSystemSound>(mainLoop_),
                                                    std::make_shared<DesktopFileManager>());
-    dependencies.hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    auto hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    dependencies.hotKey = hotKey;
     // The bridge is the program's one for its whole run.
     dependencies.focusFilter = std::shared_ptr<FocusFilterReading>(&focusFilter, [](FocusFilterReading*) {});
     dependencies.sounds = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
@@ -206,15 +210,23 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.calendar = calendar;
     model_ = AppModel::make(std::move(dependencies), mainLoop_);
 
-    // 17. The main window, made hidden.
+    // 17. The main window, made hidden; the model holds the services its rows reach.
     std::weak_ptr<PermissionCenter> weakPermissions = permissions_;
-    std::weak_ptr<AppModel> weakModel = model_;
-    mainWindow_ = std::make_unique<PlainMainWindow>([weakPermissions, weakModel] {
-        if (auto permissions = weakPermissions.lock()) permissions->refresh();
-        if (auto model = weakModel.lock()) model->loginItem().refresh();
+    animations_ = std::make_unique<AnimationDriver>(mainLoop_);
+    diskAccessGuide_ = std::make_unique<FullDiskAccessGuide>(mainLoop_, homeTrash);
+    mainWindow_ = std::make_unique<MainWindowController>(MainWindowController::Dependencies{
+        .model = model_,
+        .mainLoop = &mainLoop_,
+        .animations = animations_.get(),
+        .frameStore = defaults_.get(),
+        .refreshPermissions =
+            [weakPermissions] {
+                if (auto permissions = weakPermissions.lock()) permissions->refresh();
+            },
+        .services = GeneralServices{loginItem.get(), permissions_.get(), updates_.get(), hotKey.get(), {},
+                                    diskAccessGuide_.get()},
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.
-    animations_ = std::make_unique<AnimationDriver>(mainLoop_);
     std::weak_ptr<UpdateService> weakUpdates = updates_;
     statusItem_ = std::make_unique<StatusItemController>(StatusItemController::Dependencies{
         .panel =
@@ -230,7 +242,10 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
                                 auto updates = weakUpdates.lock();
                                 return updates ? updates->pendingVersion().value() : std::nullopt;
                             },
-                        .beginDiskAccessGuide = {},
+                        .beginDiskAccessGuide =
+                            [guide = diskAccessGuide_.get(), weakPermissions] {
+                                if (auto permissions = weakPermissions.lock()) guide->begin(*permissions);
+                            },
                     },
                 .screens = screens_.get(),
                 .refreshPermissions =
@@ -256,6 +271,7 @@ AppEnvironment::~AppEnvironment() {
     if (model_) model_->openMainWindow = [](MainSection) {};
     statusItem_.reset();
     mainWindow_.reset();
+    diskAccessGuide_.reset();
     animations_.reset();
 }
 
@@ -302,14 +318,15 @@ void AppEnvironment::stop() {
 void AppEnvironment::setMainMenu(const std::vector<MainMenu::Menu>& menus,
                                  const std::function<void(MenuAction)>& perform,
                                  const std::function<bool(MenuAction)>& isEnabled) {
-    mainWindow_->setMainMenu(menus, perform, isEnabled);
+    QMenuBar* bar = MainMenuBar::make(menus, perform, isEnabled, &mainWindow_->window());
     // Without a tray host the status menu's commands are reached from the main window's menu bar.
-    if (QMenuBar* bar = mainWindow_->menuBar()) statusItem_->offerMenuIn(*bar);
+    statusItem_->offerMenuIn(*bar);
+    mainWindow_->setMenuBar(bar);
 }
 
 bool AppEnvironment::canCheckForUpdates() const { return updates_->canCheckForUpdates().value(); }
 
-bool AppEnvironment::isMainWindowVisible() const { return mainWindow_->isVisible(); }
+bool AppEnvironment::isMainWindowVisible() const { return mainWindow_->window().isVisible(); }
 
 bool AppEnvironment::isStatusItemShown() const { return statusItem_->isShown(); }
 

@@ -15,10 +15,11 @@ namespace grubin {
 
 class AnimationDriver;
 class AppModel;
+class FullDiskAccessGuide;
 class GatheringSiteProvider;
 class KeyValueStoring;
+class MainWindowController;
 class PermissionCenter;
-class PlainMainWindow;
 class QtScreenSource;
 class StatusItemController;
 class ScreenChangeNotifier;
@@ -98,7 +99,8 @@ private:
 
     std::shared_ptr<AppModel> model_;
     std::unique_ptr<AnimationDriver> animations_;
-    std::unique_ptr<PlainMainWindow> mainWindow_;
+    std::unique_ptr<FullDiskAccessGuide> diskAccessGuide_;
+    std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<StatusItemController> statusItem_;
 };
 

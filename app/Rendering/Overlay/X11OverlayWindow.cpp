@@ -3,8 +3,10 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "Foundation/NumericCast.hpp"
@@ -19,6 +21,24 @@ namespace {
 constexpr std::size_t shapeBatch = 4096;
 /// Alpha from which a pixel is inside the shape of a window without a compositor.
 constexpr std::uint8_t opaqueFrom = 128;
+
+/// A colour channel without its premultiplication by alpha, rounded: `[alpha][value]`. Only
+/// the shown alphas, from `opaqueFrom` up, are kept; below it a pixel lies outside the shape.
+using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256 - opaqueFrom>;
+
+const UnpremultiplyTable& unpremultiplyTable() {
+    static const auto table = [] {
+        auto made = std::make_unique<UnpremultiplyTable>();
+        for (std::uint32_t alpha = opaqueFrom; alpha < 256; ++alpha) {
+            for (std::uint32_t value = 0; value < 256; ++value) {
+                (*made)[alpha - opaqueFrom][value] =
+                    static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (value * 255u + alpha / 2) / alpha));
+            }
+        }
+        return made;
+    }();
+    return *table;
+}
 
 std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }
 std::uint16_t windowExtent(double value) { return std::max<std::uint16_t>(1, saturatingCast<std::uint16_t>(std::round(value))); }
@@ -193,14 +213,14 @@ void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
             std::uint8_t* target = scratch_.data() + static_cast<std::size_t>(row) * rowBytes;
             std::memcpy(target, source, rowBytes);
             if (isComposited_) continue;
-            // Shown opaque: the colour without its premultiplication.
+            // Shown opaque: the colour without its premultiplication. Pixels outside the shape
+            // are never seen, so they keep theirs.
+            const UnpremultiplyTable& table = unpremultiplyTable();
             for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
                 const std::uint32_t alpha = target[pixel + 3];
-                if (alpha == 0 || alpha == 255) continue;
-                for (std::size_t channel = 0; channel < 3; ++channel) {
-                    target[pixel + channel] =
-                        static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (target[pixel + channel] * 255u + alpha / 2) / alpha));
-                }
+                if (alpha < opaqueFrom || alpha == 255) continue;
+                const auto& channels = table[alpha - opaqueFrom];
+                for (std::size_t channel = 0; channel < 3; ++channel) target[pixel + channel] = channels[target[pixel + channel]];
                 target[pixel + 3] = 255;
             }
         }

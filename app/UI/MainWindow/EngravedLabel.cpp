@@ -12,6 +12,12 @@ EngravedLabel::EngravedLabel(const QString& text, const QFont& font, const QColo
     setFont(font);
 }
 
+void EngravedLabel::setTextColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
+}
+
 void EngravedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());

@@ -15,6 +15,7 @@ public:
     EngravedLabel(const QString& text, const QFont& font, const QColor& color,
                   std::optional<HardShadow> relief = std::nullopt, QWidget* parent = nullptr);
     QColor textColor() const { return color_; }
+    void setTextColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

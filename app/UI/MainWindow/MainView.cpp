@@ -11,12 +11,15 @@
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
+#include "UI/MainWindow/OverviewPage.hpp"
 #include "UI/MainWindow/PageLayout.hpp"
 #include "UI/MainWindow/PageView.hpp"
 #include "UI/MainWindow/Sidebar.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
 #include "UI/Sections/AboutSection.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/PestControlSection.hpp"
+#include "UI/Sections/RulesSection.hpp"
 
 namespace grubin {
 
@@ -34,6 +37,9 @@ public:
     }
     void refresh() override {
         if (inner_) inner_->refresh();
+    }
+    void setPageWidth(double pageWidth) override {
+        if (inner_) inner_->setPageWidth(pageWidth);
     }
 
 private:
@@ -67,7 +73,7 @@ void MainView::build() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    sidebar_ = new Sidebar(*context_.navigation, *context_.animations);
+    sidebar_ = new Sidebar(*context_.model, *context_.navigation, *context_.animations);
     row->addWidget(sidebar_);
 
     auto* paper = new PaperBackground;
@@ -101,6 +107,7 @@ void MainView::showPage(MainSection section) {
     auto* padding = new QVBoxLayout(holder);
     padding->setContentsMargins(pageMargin, 30, pageMargin, 28);
     page_ = makePage(section);
+    page_->setPageWidth(pageWidth_);
     padding->addWidget(page_);
     padding->addStretch(1);
     centring->addStretch(1);
@@ -121,13 +128,13 @@ PageView* MainView::makePage(MainSection section) {
     case MainSection::about: return new AboutSection(*context_.animations);
     case MainSection::guests:
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"), new PageView);
-    case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new PageView);
+    case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
     case MainSection::habits: return new FramedPage(pageText("section.habits"), std::nullopt, new PageView);
     case MainSection::pestControl:
-        return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PageView);
+        return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PestControlSection(context_.model, *context_.mainLoop, context_.services.clock));
     case MainSection::overview: break;
     }
-    return new FramedPage(QString::fromStdString(title(MainSection::overview)), std::nullopt, new PageView);
+    return new OverviewPage(context_.model, *context_.navigation, *context_.mainLoop, *context_.animations, context_.services);
 }
 
 void MainView::refreshNow() {
@@ -136,13 +143,17 @@ void MainView::refreshNow() {
         build();
         return;
     }
+    sidebar_->refresh();
     if (page_ != nullptr) page_->refresh();
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pageArea_ && event->type() == QEvent::Resize) {
         const double measured = grubin::pageWidth(pageArea_->width());
-        if (measured != pageWidth_) pageWidth_ = measured;
+        if (measured != pageWidth_) {
+            pageWidth_ = measured;
+            if (page_ != nullptr) page_->setPageWidth(measured);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -55,13 +55,14 @@ public:
     void refreshNow();
     /// Ends editing of any field in the page, committing it.
     void commitEditing();
+    /// Builds the section's page anew and shows it from its top.
+    void showPage(MainSection section);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    void showPage(MainSection section);
     PageView* makePage(MainSection section);
 
     MainViewContext context_;

@@ -107,7 +107,12 @@ void MainWindowController::show(MainSection section) {
         clickFilterInstalled_ = true;
     }
     fitToScreen();
-    window_->show();
+    // A minimised window comes back as it was.
+    if (window_->isMinimized()) {
+        window_->showNormal();
+    } else {
+        window_->show();
+    }
     window_->raise();
     window_->activateWindow();
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();

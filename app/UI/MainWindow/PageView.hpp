@@ -13,6 +13,9 @@ public:
     using QWidget::QWidget;
     ~PageView() override;
     virtual void refresh() {}
+    /// The width the page may use, as the main view measures it; pages that arrange their cards
+    /// by it take it here.
+    virtual void setPageWidth(double /*pageWidth*/) {}
 };
 
 } // namespace grubin

@@ -1,10 +1,13 @@
 #include "UI/MainWindow/Sidebar.hpp"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include "App/AppModel.hpp"
 #include "UI/Components/BrandMark.hpp"
 #include "UI/Components/BrassPlate.hpp"
+#include "UI/Components/SignalLampGlow.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "Support/Localization/L10n.hpp"
@@ -26,7 +29,48 @@ QFont sidebarButtonFont() {
     return font;
 }
 
+constexpr double statusPlatePadding = 10;
+constexpr double statusPlateCornerRadius = 6;
+constexpr double statusLampSize = 11;
+/// The lamp sits a little lower, level with the first line's letters.
+constexpr int statusLampDrop = 2;
+
 } // namespace
+
+SidebarStatusPlate::SidebarStatusPlate(AnimationDriver& animations, const StatusLine& status, QWidget* parent)
+    : QWidget(parent),
+      lamp_(new IndicatorLamp(animations, lampGlow(status.lamp), statusLampSize)),
+      text_(new EngravedLabel(QString(), Typeface::label(11, QFont::Medium), Palette::parchmentText.withOpacity(0.85))) {
+    auto* row = new QHBoxLayout(this);
+    const int padding = int(statusPlatePadding);
+    row->setContentsMargins(padding, padding, padding, padding);
+    row->setSpacing(8);
+    auto* lampColumn = new QVBoxLayout;
+    lampColumn->setContentsMargins(0, statusLampDrop, 0, 0);
+    lampColumn->addWidget(lamp_);
+    lampColumn->addStretch(1);
+    row->addLayout(lampColumn);
+    text_->setWordWrap(true);
+    row->addWidget(text_, 1, Qt::AlignTop);
+    setStatus(status);
+}
+
+void SidebarStatusPlate::setStatus(const StatusLine& status) {
+    lamp_->setGlow(lampGlow(status.lamp));
+    const QString text = QString::fromStdString(status.text);
+    if (text_->text() != text) text_->setText(text);
+}
+
+QString SidebarStatusPlate::text() const { return text_->text(); }
+
+void SidebarStatusPlate::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(white(0.08), 1));
+    painter.setBrush(black(0.28));
+    painter.drawRoundedRect(plate, statusPlateCornerRadius, statusPlateCornerRadius);
+}
 
 SidebarButton::SidebarButton(AnimationDriver& animations, MainSection section, bool isLit, QWidget* parent)
     : QAbstractButton(parent), section_(section) {
@@ -51,8 +95,8 @@ void SidebarButton::setLit(bool isLit, std::optional<Motion> motion) {
     if (old != nullptr && old != label_) old->deleteLater();
 }
 
-Sidebar::Sidebar(MainNavigation& navigation, AnimationDriver& animations, QWidget* parent)
-    : WalnutPanel(parent), navigation_(navigation) {
+Sidebar::Sidebar(const AppModel& model, MainNavigation& navigation, AnimationDriver& animations, QWidget* parent)
+    : WalnutPanel(parent), model_(model), navigation_(navigation) {
     setFixedWidth(width);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 0, 14, 16);
@@ -83,6 +127,8 @@ Sidebar::Sidebar(MainNavigation& navigation, AnimationDriver& animations, QWidge
     }
     column->addLayout(buttons);
     column->addStretch(1);
+    statusPlate_ = new SidebarStatusPlate(animations, model_.statusLine());
+    column->addWidget(statusPlate_);
 
     sectionChange_ = navigation_.section.subscribe([this](const MainSection& section) {
         const MainSection before = litSection();
@@ -92,6 +138,8 @@ Sidebar::Sidebar(MainNavigation& navigation, AnimationDriver& animations, QWidge
         buttons_[section]->setLit(true, EasedMotion::easeOut(litDuration));
     });
 }
+
+void Sidebar::refresh() { statusPlate_->setStatus(model_.statusLine()); }
 
 MainSection Sidebar::litSection() const { return litSection_.value_or(navigation_.section.value()); }
 

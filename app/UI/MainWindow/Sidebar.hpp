@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "App/MainSection.hpp"
+#include "App/StatusLine.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/Animation.hpp"
 
 namespace grubin {
 
+class AppModel;
 class BrassPlate;
 class EngravedLabel;
+class IndicatorLamp;
 struct MainNavigation;
 
 /// One page button of the sidebar: a brass plate round the page's title.
@@ -34,8 +37,27 @@ private:
     EngravedLabel* label_;
 };
 
-/// The walnut column beside the pages: the program's name and one brass button per page, the
-/// shown page's plate lit.
+/// The house's status line on a dark rounded plate at the foot of the sidebar: its lamp and its
+/// text, which wraps onto further lines rather than being cut.
+class SidebarStatusPlate : public QWidget {
+    Q_OBJECT
+
+public:
+    SidebarStatusPlate(AnimationDriver& animations, const StatusLine& status, QWidget* parent = nullptr);
+    void setStatus(const StatusLine& status);
+    QString text() const;
+    IndicatorLamp& lamp() const { return *lamp_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    IndicatorLamp* lamp_;
+    EngravedLabel* text_;
+};
+
+/// The walnut column beside the pages: the program's name, one brass button per page with the
+/// shown page's plate lit, and the house's status at the foot.
 class Sidebar : public WalnutPanel {
     Q_OBJECT
 
@@ -43,13 +65,18 @@ public:
     static constexpr int width = 214;
     static constexpr TimeInterval litDuration = 0.22;
 
-    Sidebar(MainNavigation& navigation, AnimationDriver& animations, QWidget* parent = nullptr);
+    Sidebar(const AppModel& model, MainNavigation& navigation, AnimationDriver& animations, QWidget* parent = nullptr);
     /// The page whose plate is lit.
     MainSection litSection() const;
     SidebarButton* button(MainSection section) const;
+    SidebarStatusPlate& statusPlate() const { return *statusPlate_; }
+    /// Reads the model's status line again.
+    void refresh();
 
 private:
+    const AppModel& model_;
     MainNavigation& navigation_;
+    SidebarStatusPlate* statusPlate_ = nullptr;
     std::optional<MainSection> litSection_;
     std::map<MainSection, SidebarButton*> buttons_;
     Connection sectionChange_;

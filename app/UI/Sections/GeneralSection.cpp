@@ -20,6 +20,7 @@
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
+#include "UI/Onboarding/FullDiskAccessGuide.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 
@@ -165,8 +166,8 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     };
     const PermissionKind kinds[] = {
         {"permission.fullDisk", "permission.fullDisk.why", true,
-         [centre] {
-             if (centre) centre->open(PermissionCenter::Pane::fullDiskAccess);
+         [centre, guide = services_.diskAccessGuide] {
+             if (centre && guide) guide->begin(*centre);
          }},
         {"permission.accessibility", "permission.accessibility.why", false,
          [centre] {

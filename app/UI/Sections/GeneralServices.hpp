@@ -4,6 +4,7 @@
 
 namespace grubin {
 
+class FullDiskAccessGuide;
 class HotKeyService;
 class LoginItemService;
 class MainLoop;
@@ -19,6 +20,8 @@ struct GeneralServices {
     HotKeyService* hotKey = nullptr;
     /// The wall clock of the relative times; the system clock when unset.
     Clock clock;
+    /// Leads the user to letting the program read the Trash.
+    FullDiskAccessGuide* diskAccessGuide = nullptr;
 };
 
 } // namespace grubin

@@ -2,17 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-#include "App/InstanceLock.hpp"
 #include "Support/Eventually.hpp"
-#include "Support/SpawnedProgram.hpp"
-#include "Support/TemporaryFolder.hpp"
+#include "Support/ProgramUser.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace grubin {
@@ -20,53 +15,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::eventually;
-using testing::SpawnedProgram;
-using testing::TemporaryFolder;
 using testing::XvfbServer;
+using testing::fileContents;
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-/// A fresh user for the program: its own home, settings, data and runtime folders, no session
-/// bus, sound or sound server, on the given display.
-class ProgramUser {
+/// A fresh user of the built program.
+class ProgramUser : public testing::ProgramUser {
 public:
-    explicit ProgramUser(const std::string& display) {
-        for (const char* name : {"home", "config", "data", "runtime"}) ::mkdir((root_ / name).c_str(), 0700);
-        environment_ = {
-            {"DISPLAY", display},
-            {"HOME", (root_ / "home").string()},
-            {"XDG_CONFIG_HOME", (root_ / "config").string()},
-            {"XDG_DATA_HOME", (root_ / "data").string()},
-            {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root_ / "no-bus").string()},
-            {"PULSE_SERVER", "unix:" + (root_ / "no-pulse").string()},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"QT_QPA_PLATFORM", ""},
-            {"LANGUAGE", "en"},
-            // A whole desktop program's exit brings the system libraries' own caches into the
-            // leak report; the program's objects are checked by the unit tests.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
-    }
-
-    std::unique_ptr<SpawnedProgram> start(std::vector<std::string> arguments, const char* log) const {
-        return std::make_unique<SpawnedProgram>(GRUBIN_PROGRAM_PATH, std::move(arguments), environment_, root_ / log);
-    }
-    std::filesystem::path settingsFile(const char* key) const { return root_ / "config" / "grubin" / (std::string(key) + ".json"); }
-    std::string log(const char* name) const { return contents(root_ / name); }
-    bool programHoldsLock() const {
-        return InstanceLock::acquire(root_ / "runtime" / InstancePlaces::lockName).first ==
-               InstanceLock::Outcome::heldElsewhere;
-    }
-
-private:
-    TemporaryFolder root_;
-    std::map<std::string, std::string> environment_;
+    explicit ProgramUser(const std::string& display) : testing::ProgramUser(GRUBIN_PROGRAM_PATH, display) {}
 };
 
 bool isWindowShown(const std::string& display) {
@@ -90,9 +45,9 @@ TEST(Program, ASecondCopyHandsItsLinkOverAndSigtermEndsTheRunWithTheSettingsWrit
     auto second = user.start({"grubin://pause"}, "second.log");
     EXPECT_EQ(second->exitStatus(), 0) << user.log("second.log");
     const auto record = user.settingsFile("Grubin.InfestationRecord");
-    EXPECT_TRUE(eventually([&] { return contents(record).find("\"isPausedIndefinitely\":true") != std::string::npos; },
+    EXPECT_TRUE(eventually([&] { return fileContents(record).find("\"isPausedIndefinitely\":true") != std::string::npos; },
                            30s))
-        << contents(record) << user.log("first.log");
+        << fileContents(record) << user.log("first.log");
 
     // Nothing changed the settings, so no save was pending: only the stop writes them.
     ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));

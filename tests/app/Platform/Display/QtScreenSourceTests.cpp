@@ -10,39 +10,22 @@
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Support/QtTestApplication.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/X11TestDesktop.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace grubin {
 namespace {
 
-/// Sets an environment variable for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnvironmentVariable;
 
 // Qt scales the desktop; X11 windows and the pointer come in device pixels. Both must land on
 // the same points.
 TEST(QtScreenSource, AScaledDesktopAgreesWithTheXServer) {
     testing::XvfbServer server("1920x1080x24");
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
-    const ScopedVariable display("DISPLAY", server.display().c_str());
-    const ScopedVariable scale("QT_SCALE_FACTOR", "2");
+    const ScopedEnvironmentVariable display("DISPLAY", server.display().c_str());
+    const ScopedEnvironmentVariable scale("QT_SCALE_FACTOR", "2");
     testing::X11TestDesktop desktop(server.display());
     const auto window = desktop.createWindow({200, 100, 400, 300});
     desktop.movePointer(1000, 500);

@@ -13,6 +13,7 @@
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/SignalLampGlow.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
@@ -102,6 +103,26 @@ TEST_F(MainWindowTest, TheSidebarSwitchesPagesAndMovesTheLitPlate) {
     bench.loop.advance(1);
     EXPECT_DOUBLE_EQ(root.sidebar().button(MainSection::about)->plate().litAmount(), 1);
     EXPECT_DOUBLE_EQ(root.sidebar().button(MainSection::general)->plate().litAmount(), 0);
+}
+
+TEST_F(MainWindowTest, TheStatusPlateFollowsTheModelsStatusLine) {
+    MainView& root = openView(MainSection::general);
+    SidebarStatusPlate& plate = root.sidebar().statusPlate();
+    EXPECT_EQ(plate.text().toStdString(), model->statusLine().text);
+    EXPECT_EQ(plate.lamp().glow(), IndicatorLamp::Glow::green);
+
+    bench.permissions->fullDiskAccess.set(false);
+    settle();
+    EXPECT_EQ(plate.text().toStdString(), L10n::tr("status.needsDiskAccess"));
+    EXPECT_EQ(plate.lamp().glow(), IndicatorLamp::Glow::amber);
+    EXPECT_EQ(&root.sidebar().statusPlate(), &plate);
+}
+
+TEST(SidebarStatusPlate, EachSignalLampHasItsGlow) {
+    EXPECT_EQ(lampGlow(SignalLamp::off), IndicatorLamp::Glow::off);
+    EXPECT_EQ(lampGlow(SignalLamp::green), IndicatorLamp::Glow::green);
+    EXPECT_EQ(lampGlow(SignalLamp::amber), IndicatorLamp::Glow::amber);
+    EXPECT_EQ(lampGlow(SignalLamp::red), IndicatorLamp::Glow::red);
 }
 
 TEST_F(MainWindowTest, SwitchesFollowTheSettingsAndAreEnabledByTheirRules) {

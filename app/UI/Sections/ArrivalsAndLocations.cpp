@@ -1,0 +1,121 @@
+#include "UI/Sections/ArrivalsAndLocations.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "App/AppModel.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
+#include "UI/Components/Card.hpp"
+#include "UI/Components/MetalSegmented.hpp"
+#include "UI/Components/SectionHeading.hpp"
+#include "UI/Components/Surfaces.hpp"
+#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Theme/Palette.hpp"
+#include "UI/Theme/Typeface.hpp"
+
+namespace grubin {
+
+namespace {
+
+QString arrivalsText(const std::string& text) { return QString::fromStdString(text); }
+
+/// A card whose rows stand `spacing` points apart, under its heading.
+QVBoxLayout* addArrivalsCard(QVBoxLayout* block, const std::string& heading, int spacing) {
+    block->addWidget(new SectionHeading(arrivalsText(heading)));
+    auto* card = new Card;
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    card->setContent(rows);
+    block->addWidget(card);
+    return layout;
+}
+
+using ArrivalsMember = bool& (*)(AppSettings&);
+
+LabeledSwitch::Binding arrivalsBinding(const std::shared_ptr<AppModel>& model, ArrivalsMember member) {
+    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+    return {binding.get, binding.set};
+}
+
+QStringList intervalTitles() {
+    QStringList titles;
+    for (GrowthInterval interval : allCases<GrowthInterval>()) titles.push_back(arrivalsText(L10n::Rules::interval(interval)));
+    return titles;
+}
+
+} // namespace
+
+ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+                                           Clock clock, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)) {
+    auto* block = new QVBoxLayout(this);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(14);
+
+    QVBoxLayout* arrivals = addArrivalsCard(block, L10n::Rules::arrivals(), 10);
+    auto* selectors = new QHBoxLayout;
+    selectors->setSpacing(10);
+    const HabitSettings& habits = model_->settings().habits;
+    growth_ = new MetalSegmented(animations, {arrivalsText(L10n::Rules::allAtOnce()), arrivalsText(L10n::Rules::gradual())},
+                                 static_cast<int>(habits.growth));
+    interval_ = new MetalSegmented(animations, intervalTitles(), static_cast<int>(habits.growthInterval));
+    selectors->addWidget(growth_);
+    selectors->addWidget(interval_);
+    selectors->addStretch(1);
+    arrivals->addLayout(selectors);
+    std::weak_ptr<AppModel> weakModel = model_;
+    connect(growth_, &MetalSegmented::selected, this, [this, weakModel](int option) {
+        const PopulationGrowth growth = allCases<PopulationGrowth>()[static_cast<std::size_t>(option)];
+        if (auto model = weakModel.lock()) model->update([growth](AppSettings& settings) { settings.habits.growth = growth; });
+        refresh();
+    });
+    connect(interval_, &MetalSegmented::selected, this, [this, weakModel](int option) {
+        const GrowthInterval interval = allCases<GrowthInterval>()[static_cast<std::size_t>(option)];
+        if (auto model = weakModel.lock())
+            model->update([interval](AppSettings& settings) { settings.habits.growthInterval = interval; });
+        refresh();
+    });
+
+    nextWave_ = new RelativeTimeText(loop, std::move(clock), model_->infestation().nextWaveAt().value_or(Date()),
+                                     [](const std::string& relative) { return L10n::Rules::nextWave(relative); },
+                                     Typeface::label(11), Palette::inkSecondary);
+    arrivals->addWidget(nextWave_);
+    arrivals->addWidget(new GrooveDivider(false));
+    scouts_ = new LabeledSwitch(animations, arrivalsText(L10n::Rules::scouts()), arrivalsText(L10n::Rules::scoutsDetail()),
+                                arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.habits.scouts; }));
+    arrivals->addWidget(scouts_);
+
+    QVBoxLayout* locations = addArrivalsCard(block, L10n::Rules::locations(), 8);
+    home_ = new LabeledSwitch(animations, arrivalsText(L10n::Rules::homeTrash()), std::nullopt, {[] { return true; }, {}});
+    home_->setEnabled(false);
+    volumes_ = new LabeledSwitch(
+        animations, arrivalsText(L10n::Rules::externalVolumes()), std::nullopt,
+        arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.general.trashLocations.includeExternalVolumes; }));
+    iCloud_ = new LabeledSwitch(
+        animations, arrivalsText(L10n::Rules::iCloudDrive()), std::nullopt,
+        arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.general.trashLocations.includeICloudDrive; }));
+    locations->addWidget(home_);
+    locations->addWidget(volumes_);
+    locations->addWidget(iCloud_);
+    refresh();
+}
+
+void ArrivalsAndLocations::refresh() {
+    const HabitSettings& habits = model_->settings().habits;
+    growth_->setSelection(static_cast<int>(habits.growth));
+    interval_->setSelection(static_cast<int>(habits.growthInterval));
+    interval_->setVisible(habits.growth == PopulationGrowth::gradual);
+    const std::optional<Date>& nextWave = model_->infestation().nextWaveAt();
+    // Telling the line the same date again would restart its clock.
+    if (nextWave && nextWave != shownWave_) nextWave_->setDate(*nextWave);
+    shownWave_ = nextWave;
+    nextWave_->setVisible(nextWave.has_value());
+    scouts_->refresh();
+    volumes_->refresh();
+    iCloud_->refresh();
+}
+
+} // namespace grubin

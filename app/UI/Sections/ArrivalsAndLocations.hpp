@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "Foundation/Date.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "UI/Theme/Animation.hpp"
+
+namespace grubin {
+
+class AppModel;
+class LabeledSwitch;
+class MetalSegmented;
+class RelativeTimeText;
+
+/// The rules page's middle block: how the guests move in (all at once or in waves at an interval,
+/// the next wave announced, scouts on or off), and which Trash folders are watched besides the
+/// home Trash.
+class ArrivalsAndLocations : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `loop` must outlive the block; `clock` is the wall clock of the next-wave line.
+    ArrivalsAndLocations(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, Clock clock,
+                         QWidget* parent = nullptr);
+    void refresh();
+
+    MetalSegmented& growth() const { return *growth_; }
+    MetalSegmented& interval() const { return *interval_; }
+    RelativeTimeText& nextWave() const { return *nextWave_; }
+    LabeledSwitch& scouts() const { return *scouts_; }
+    LabeledSwitch& homeTrash() const { return *home_; }
+    LabeledSwitch& externalVolumes() const { return *volumes_; }
+    LabeledSwitch& iCloudDrive() const { return *iCloud_; }
+
+private:
+    std::shared_ptr<AppModel> model_;
+    MetalSegmented* growth_;
+    MetalSegmented* interval_;
+    RelativeTimeText* nextWave_;
+    LabeledSwitch* scouts_;
+    LabeledSwitch* home_;
+    LabeledSwitch* volumes_;
+    LabeledSwitch* iCloud_;
+    std::optional<Date> shownWave_;
+};
+
+} // namespace grubin

@@ -1,0 +1,292 @@
+// The built program as a user meets it, on a desktop of its own: first start, a Trash filling
+// up until guests come, guests on other windows' edges, and a stop and restart.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "Models/AppSettings.hpp"
+#include "Support/ProgramUser.hpp"
+#include "walk/WalkDesktop.hpp"
+
+namespace grubin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::fileContents;
+using testing::SeenWindow;
+
+/// The walk's screen: small, so that each frame the program draws costs little.
+constexpr const char* walkScreen = "1024x768";
+/// Long enough for a program built with sanitizers on a busy machine; the conditions are
+/// polled, so a healthy run takes a fraction of it.
+constexpr auto stepDeadline = 60s;
+constexpr std::int64_t trashItemsForGuests = 3;
+constexpr std::int64_t fruitFlies = 12;
+
+/// A house of fruit flies that fills at the third Trash item; onboarding not yet done, as for a
+/// new user.
+AppSettings walkSettings() {
+    AppSettings settings =
+        testing::quickHouseSettings(trashItemsForGuests, {{InsectSpecies::fruitFly, {true, fruitFlies, InsectSize::large}}});
+    settings.general.hasCompletedOnboarding = false;
+    return settings;
+}
+
+/// The walk's user, desktop and running program, with the checks that report what they saw.
+class ProgramWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop_.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+        user_ = std::make_unique<testing::ProgramUser>(GRUBIN_PROGRAM_PATH, desktop_.display());
+    }
+
+    /// Polls `condition` until it holds; when it does not within the deadline, fails with what
+    /// was expected, what `seen` says, the program's output and a screenshot's name.
+    template <typename Condition, typename Seen>
+    bool waitFor(const std::string& expected, Condition condition, Seen seen,
+                 std::chrono::milliseconds deadline = stepDeadline) {
+        if (testing::eventually(condition, deadline)) return true;
+        ADD_FAILURE() << "expected: " << expected << "\nseen: " << seen()
+                      << "\nscreenshot: " << screenshot("failed") << "\nprogram output:\n"
+                      << user_->log(log_);
+        return false;
+    }
+
+    void startProgram(const std::string& log) {
+        log_ = log;
+        program_ = user_->start({}, log);
+        ASSERT_TRUE(program_->started());
+    }
+
+    /// The program's main window: a shown window of the program's class big enough to hold pages.
+    std::optional<SeenWindow> mainWindow() {
+        for (const auto& window : desktop_.windows()) {
+            if (!window.isViewable || window.instance == "grubin-overlay") continue;
+            if (window.instance != "grubin" && window.windowClass != "Grubin") continue;
+            if (window.frame.width >= 300 && window.frame.height >= 200) return window;
+        }
+        return std::nullopt;
+    }
+
+    /// What the overlay shows: the shape rectangles of its shown windows.
+    std::vector<DesktopRect> overlayPixels() {
+        std::vector<DesktopRect> shown;
+        for (const auto& window : desktop_.windows()) {
+            if (!window.isViewable || window.instance != "grubin-overlay") continue;
+            const auto rectangles = desktop_.shownRectangles(window);
+            shown.insert(shown.end(), rectangles.begin(), rectangles.end());
+        }
+        return shown;
+    }
+
+    static double area(const std::vector<DesktopRect>& rectangles) {
+        double sum = 0;
+        for (const auto& rect : rectangles) sum += rect.width * rect.height;
+        return sum;
+    }
+
+    std::string windowList() {
+        std::ostringstream text;
+        for (const auto& window : desktop_.windows()) {
+            if (window.instance.empty() && window.title.empty()) continue;
+            text << "\n  " << window.instance << "/" << window.windowClass << " \"" << window.title << "\" "
+                 << window.frame.x << "," << window.frame.y << " " << window.frame.width << "x" << window.frame.height
+                 << (window.isViewable ? " shown" : " hidden");
+        }
+        return text.str();
+    }
+
+    /// The stored records, by key; a key without a file is missing.
+    std::map<std::string, std::string> storedRecords() const {
+        std::map<std::string, std::string> records;
+        for (const char* key : {"Grubin.Settings", "Grubin.Ledger", "Grubin.InfestationRecord"}) {
+            if (std::filesystem::exists(user_->settingsFile(key))) records[key] = fileContents(user_->settingsFile(key));
+        }
+        return records;
+    }
+
+    /// A screenshot in the walk's own folder, numbered in walking order; its file name.
+    std::string screenshot(const std::string& what) {
+        ++shots_;
+        const std::string name = std::string(shots_ < 10 ? "0" : "") + std::to_string(shots_) + "-" + what;
+        return desktop_.screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name(), name);
+    }
+
+    testing::WalkDesktop desktop_{walkScreen};
+    std::unique_ptr<testing::ProgramUser> user_;
+    std::unique_ptr<testing::SpawnedProgram> program_;
+    std::string log_;
+    int shots_ = 0;
+};
+
+std::string describe(const std::vector<DesktopRect>& rectangles) {
+    std::ostringstream text;
+    text << rectangles.size() << " shape rectangles";
+    for (std::size_t index = 0; index < rectangles.size() && index < 8; ++index) {
+        text << " [" << rectangles[index].x << "," << rectangles[index].y << " " << rectangles[index].width << "x"
+             << rectangles[index].height << "]";
+    }
+    return text.str();
+}
+
+TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
+    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+    user_->writeSettings(walkSettings());
+    user_->makeTrash();
+
+    // 1. First start: without a tray host, a new user meets the main window.
+    startProgram("first.log");
+    ASSERT_TRUE(waitFor("the main window shown", [&] { return mainWindow().has_value(); },
+                        [&] { return windowList(); }));
+    EXPECT_TRUE(user_->programHoldsLock());
+    screenshot("first-start");
+
+    // A second copy hands its link to the running one and ends.
+    const auto record = user_->settingsFile("Grubin.InfestationRecord");
+    for (const auto& [link, paused] : {std::pair{"grubin://pause", true}, std::pair{"grubin://resume", false}}) {
+        auto second = user_->start({link}, "second.log");
+        EXPECT_EQ(second->exitStatus(), 0) << link << ": " << user_->log("second.log");
+        const std::string stored = std::string("\"isPausedIndefinitely\":") + (paused ? "true" : "false");
+        ASSERT_TRUE(waitFor(std::string("the record to say ") + stored + " after " + link,
+                            [&] { return fileContents(record).find(stored) != std::string::npos; },
+                            [&] { return fileContents(record); }));
+    }
+
+    // 2. Files go to the Trash until the rule is met; the guests come onto the overlay.
+    for (std::int64_t item = 0; item < trashItemsForGuests - 1; ++item) user_->moveToTrash("old-notes-" + std::to_string(item) + ".txt");
+    EXPECT_EQ(area(overlayPixels()), 0) << "guests before the rule was met";
+    user_->moveToTrash("draft.txt");
+    ASSERT_TRUE(waitFor("guests drawn on the overlay", [&] { return area(overlayPixels()) > 0; },
+                        [&] { return describe(overlayPixels()) + windowList(); }));
+    screenshot("guests-arrive");
+
+    // Guests perch on the top edge of another program's window, and a click on a guest over that
+    // window goes through to it.
+    const DesktopRect testFrame{112, 384, 800, 300};
+    auto& x11 = desktop_.x11();
+    const xcb_window_t testWindow = x11.createWindow(testFrame, 0x3060a0, false, false, XCB_EVENT_MASK_BUTTON_PRESS);
+    x11.setWindowClass(testWindow, "walk-window", "WalkWindow");
+    x11.setText(testWindow, "WM_NAME", "Walk test window");
+    // Without decorations, the window's top edge is the perch.
+    x11.setCardinals(testWindow, "_MOTIF_WM_HINTS", {2, 0, 0, 0, 0}, x11.atom("_MOTIF_WM_HINTS"));
+    // Where the user put it, so the window manager keeps the place.
+    std::vector<std::uint32_t> sizeHints(18, 0);
+    sizeHints[0] = 1 | 2;
+    sizeHints[1] = static_cast<std::uint32_t>(testFrame.x);
+    sizeHints[2] = static_cast<std::uint32_t>(testFrame.y);
+    sizeHints[3] = static_cast<std::uint32_t>(testFrame.width);
+    sizeHints[4] = static_cast<std::uint32_t>(testFrame.height);
+    x11.setCardinals(testWindow, "WM_NORMAL_HINTS", sizeHints, XCB_ATOM_WM_SIZE_HINTS);
+    xcb_map_window(x11.get(), testWindow);
+    x11.sync();
+    std::optional<DesktopRect> edge;
+    std::optional<DesktopRect> frame;
+    const auto perched = [&] {
+        for (const auto& window : desktop_.windows()) {
+            if (window.window == testWindow && window.isViewable) frame = window.frame;
+        }
+        if (!frame) return false;
+        edge = DesktopRect{frame->x, frame->y - 24, frame->width, 30};
+        for (const auto& pixels : overlayPixels()) {
+            if (pixels.x < edge->right() && edge->x < pixels.right() && pixels.y < edge->bottom() &&
+                edge->y < pixels.bottom()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor("a guest on the test window's top edge", perched, [&] {
+        return describe(overlayPixels()) + " around the edge " + std::to_string(frame ? frame->y : -1);
+    }));
+    screenshot("guest-perched");
+
+    // A click on a guest pixel above the window's own area goes through to the window.
+    std::optional<std::pair<int, int>> target;
+    for (const auto& pixels : overlayPixels()) {
+        const double top = std::max(pixels.y, frame->y);
+        const double left = std::max(pixels.x, frame->x);
+        const double right = std::min(pixels.right(), frame->right());
+        if (top < pixels.bottom() && left < right) {
+            target = {static_cast<int>(left), static_cast<int>(top)};
+            break;
+        }
+    }
+    if (!target) target = {static_cast<int>(frame->x + frame->width / 2), static_cast<int>(frame->y + 4)};
+    const std::string click = "DISPLAY=" + desktop_.display() + " xdotool mousemove " + std::to_string(target->first) +
+                              " " + std::to_string(target->second) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    bool clicked = false;
+    EXPECT_TRUE(waitFor(
+        "the click at " + std::to_string(target->first) + "," + std::to_string(target->second) +
+            " to reach the test window",
+        [&] {
+            while (auto* event = xcb_poll_for_event(x11.get())) {
+                if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS &&
+                    reinterpret_cast<xcb_button_press_event_t*>(event)->event == testWindow) {
+                    clicked = true;
+                }
+                std::free(event);
+            }
+            return clicked;
+        },
+        [&] { return std::string("no button press on the test window; ") + describe(overlayPixels()); }));
+    screenshot("click-through");
+
+    // (The pest tools and the emptying by truck come here.)
+
+    // 5. SIGTERM ends the run with everything written; a restart finds it all as it was.
+    program_->signal(SIGTERM);
+    ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
+    EXPECT_FALSE(user_->programHoldsLock());
+    const auto before = storedRecords();
+    EXPECT_TRUE(before.count("Grubin.Settings")) << "no settings written at the stop";
+    screenshot("stopped");
+
+    startProgram("restart.log");
+    ASSERT_TRUE(waitFor("the main window again", [&] { return mainWindow().has_value(); },
+                        [&] { return windowList(); }));
+    ASSERT_TRUE(waitFor("the guests back on the overlay", [&] { return area(overlayPixels()) > 0; },
+                        [&] { return describe(overlayPixels()); }));
+    screenshot("restarted");
+    program_->signal(SIGTERM);
+    ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
+    const auto after = storedRecords();
+    for (const auto& [key, text] : before) {
+        EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", text) << key << " changed over a restart";
+    }
+    EXPECT_EQ(after.size(), before.size());
+}
+
+// A user who has been through the welcome finds the program in the tray at the next start, with
+// no window in the way.
+TEST_F(ProgramWalk, WithATrayHostAStartShowsTheStatusItemAndNoWindow) {
+    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+    ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
+    AppSettings settings = walkSettings();
+    settings.general.hasCompletedOnboarding = true;
+    user_->writeSettings(settings);
+    startProgram("tray.log");
+    const auto statusItem = [&]() -> std::optional<SeenWindow> {
+        for (const auto& window : desktop_.windows()) {
+            if (window.isViewable && window.instance == "grubin" && window.frame.width <= 64 &&
+                window.frame.height <= 64) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor("the status item in the tray", [&] { return statusItem().has_value(); },
+                        [&] { return windowList(); }));
+    screenshot("tray-start");
+    EXPECT_FALSE(mainWindow().has_value()) << windowList();
+}
+
+} // namespace
+} // namespace grubin
