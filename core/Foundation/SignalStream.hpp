@@ -20,6 +20,32 @@ struct Notice {
     friend bool operator==(Notice, Notice) = default;
 };
 
+namespace detail {
+
+template <typename T>
+struct ThrottleState {
+    std::optional<T> latest;
+    bool isThrottling = false;
+    TimerToken timer;
+    std::function<void(const T&)> slot;
+
+    /// Hands on the value waiting, if any, and holds the next one back for `interval`.
+    static void deliver(const std::weak_ptr<ThrottleState>& weakState, MainLoop& mainLoop, TimeInterval interval) {
+        auto state = weakState.lock();
+        if (!state) return;
+        if (!state->latest) {
+            state->isThrottling = false;
+            return;
+        }
+        T value = std::move(*state->latest);
+        state->latest.reset();
+        state->timer = mainLoop.postAfter(interval, [weakState, &mainLoop, interval] { deliver(weakState, mainLoop, interval); });
+        state->slot(value);
+    }
+};
+
+} // namespace detail
+
 /// A recipe for subscribing to a `Signal` or an `Observable`, with the operators that reshape
 /// what arrives (dropping the first value, removing repeats, joining several sources, settling a
 /// burst on the main loop). Every subscription runs the recipe afresh and keeps its own state;
@@ -96,6 +122,31 @@ public:
             return Connection([connection, state] {
                 connection->reset();
                 state->pending.cancel();
+            });
+        });
+    }
+
+    /// Passes on at most one value per `interval` seconds, on the main loop: the first value of a
+    /// quiet stretch on the loop's next turn, then, at the end of each interval that saw any, the
+    /// latest one. Nothing is lost: a value arriving mid-interval waits for its end. Main thread only.
+    Stream throttle(MainLoop& mainLoop, TimeInterval interval) const {
+        return Stream([upstream = subscribe_, &mainLoop, interval](Slot slot) {
+            auto state = std::make_shared<detail::ThrottleState<T>>();
+            state->slot = std::move(slot);
+            std::weak_ptr<detail::ThrottleState<T>> weakState = state;
+            auto connection = std::make_shared<Connection>(upstream([weakState, &mainLoop, interval](const T& value) {
+                auto current = weakState.lock();
+                if (!current) return;
+                current->latest = value;
+                if (current->isThrottling) return;
+                current->isThrottling = true;
+                current->timer = mainLoop.postAfter(0, [weakState, &mainLoop, interval] {
+                    detail::ThrottleState<T>::deliver(weakState, mainLoop, interval);
+                });
+            }));
+            return Connection([connection, state] {
+                connection->reset();
+                state->timer.cancel();
             });
         });
     }

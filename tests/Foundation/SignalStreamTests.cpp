@@ -109,6 +109,33 @@ TEST(SignalStream, DisconnectingADebounceCancelsItsPendingValue) {
     EXPECT_EQ(loop.pendingCount(), 0u);
 }
 
+// The first value of a quiet stretch goes out on the next turn (its sender announced a change
+// still to come); after that at most one per interval, the latest, none lost.
+TEST(SignalStream, ThrottleDeliversTheLatestValueOncePerInterval) {
+    ManualMainLoop loop;
+    Signal<int> signal;
+    std::vector<std::pair<double, int>> seen;
+    auto connection = stream(signal).throttle(loop, 0.5).sink([&](int v) { seen.emplace_back(loop.now(), v); });
+    signal.emit(1);
+    EXPECT_TRUE(seen.empty());
+    loop.advance(0.1);
+    signal.emit(2);
+    signal.emit(3);
+    loop.advance(0.2);
+    signal.emit(4);
+    loop.advance(1);
+    // A quiet interval ends the throttling; the next value goes out at once again.
+    loop.advance(1);
+    signal.emit(5);
+    loop.runPending();
+    EXPECT_EQ(seen, (std::vector<std::pair<double, int>>{{0, 1}, {0.5, 4}, {2.3, 5}}));
+    connection.reset();
+    signal.emit(6);
+    loop.advance(5);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
 TEST(SignalStream, ConnectionsMayOutliveTheirSources) {
     ManualMainLoop loop;
     Connection connection;

@@ -14,7 +14,6 @@
 #include "App/AppModel.hpp"
 #include "App/Desktop/MainMenuBar.hpp"
 #include "App/Desktop/QtAlertPresenter.hpp"
-#include "App/Desktop/TrayStatusItem.hpp"
 #include "Foundation/Calendar.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Infestation/HouseLedger.hpp"
@@ -64,6 +63,7 @@
 #include "UI/DesktopBin/DesktopBinController.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
+#include "UI/MenuBar/StatusItemController.hpp"
 #include "UI/Onboarding/FullDiskAccessGuide.hpp"
 #include "UI/Theme/Animation.hpp"
 
@@ -229,7 +229,39 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
                                     diskAccessGuide_.get()},
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.
-    statusItem_ = std::make_unique<TrayStatusItem>(model_, mainLoop_);
+    std::weak_ptr<UpdateService> weakUpdates = updates_;
+    statusItem_ = std::make_unique<StatusItemController>(StatusItemController::Dependencies{
+        .panel =
+            {
+                .model = model_,
+                .services =
+                    {
+                        .mainLoop = &mainLoop_,
+                        .animations = animations_.get(),
+                        .clock = systemClock(),
+                        .pendingVersion =
+                            [weakUpdates] {
+                                auto updates = weakUpdates.lock();
+                                return updates ? updates->pendingVersion().value() : std::nullopt;
+                            },
+                        .beginDiskAccessGuide =
+                            [guide = diskAccessGuide_.get(), weakPermissions] {
+                                if (auto permissions = weakPermissions.lock()) guide->begin(*permissions);
+                            },
+                    },
+                .screens = screens_.get(),
+                .refreshPermissions =
+                    [weakPermissions] {
+                        if (auto permissions = weakPermissions.lock()) permissions->refresh();
+                    },
+                .hasCompositor = [x11 = std::weak_ptr<X11Connection>(x11_)] {
+                    auto connection = x11.lock();
+                    return connection && connection->hasCompositingManager();
+                },
+                .pointer = {},
+            },
+        .hasTrayHost = {},
+    });
     // 19-20. The desktop bin, and its frame for the gathering site.
     desktopBin_ = std::make_unique<DesktopBinController>(DesktopBinController::Setup{
         .model = model_,
@@ -263,7 +295,7 @@ void AppEnvironment::start(bool launchedAtLogin) {
     updates_->start();
     startStatistics();
     FocusFilterBridge::shared().refresh();
-    if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, TrayStatusItem::isTrayAvailable())) {
+    if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, StatusItemController::isTrayAvailable())) {
         mainWindow_->show(MainSection::overview);
     }
 }
@@ -299,7 +331,10 @@ void AppEnvironment::stop() {
 void AppEnvironment::setMainMenu(const std::vector<MainMenu::Menu>& menus,
                                  const std::function<void(MenuAction)>& perform,
                                  const std::function<bool(MenuAction)>& isEnabled) {
-    mainWindow_->setMenuBar(MainMenuBar::make(menus, perform, isEnabled, &mainWindow_->window()));
+    QMenuBar* bar = MainMenuBar::make(menus, perform, isEnabled, &mainWindow_->window());
+    // Without a tray host the status menu's commands are reached from the main window's menu bar.
+    statusItem_->offerMenuIn(*bar);
+    mainWindow_->setMenuBar(bar);
 }
 
 bool AppEnvironment::canCheckForUpdates() const { return updates_->canCheckForUpdates().value(); }

@@ -22,10 +22,10 @@ class KeyValueStoring;
 class MainWindowController;
 class PermissionCenter;
 class QtScreenSource;
+class StatusItemController;
 class ScreenChangeNotifier;
 class TrashMonitor;
 class TrashLocationResolver;
-class TrayStatusItem;
 class UpdateService;
 class VolumeMountWatcher;
 class X11Connection;
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<AnimationDriver> animations_;
     std::unique_ptr<FullDiskAccessGuide> diskAccessGuide_;
     std::unique_ptr<MainWindowController> mainWindow_;
-    std::unique_ptr<TrayStatusItem> statusItem_;
+    std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<DesktopBinController> desktopBin_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Platform/X11/X11Reply.hpp"
 
+#include <string>
+
 namespace grubin {
 
 std::shared_ptr<X11Connection> X11Connection::open(const std::string& display) {
@@ -48,6 +50,23 @@ xcb_atom_t X11Connection::internAtom(std::string_view name) const {
 
 void X11Connection::sync() const {
     takeReply(xcb_get_input_focus_reply, connection_, xcb_get_input_focus(connection_));
+}
+
+int X11Connection::screenNumber() const {
+    int number = 0;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_)); screens.rem > 0;
+         xcb_screen_next(&screens), ++number) {
+        if (screens.data->root == root()) return number;
+    }
+    return 0;
+}
+
+bool X11Connection::hasCompositingManager() const {
+    const xcb_atom_t selection = internAtom("_NET_WM_CM_S" + std::to_string(screenNumber()));
+    if (selection == XCB_ATOM_NONE) return false;
+    const auto owner =
+        takeReply(xcb_get_selection_owner_reply, connection_, xcb_get_selection_owner(connection_, selection));
+    return owner && owner->owner != XCB_NONE;
 }
 
 } // namespace grubin

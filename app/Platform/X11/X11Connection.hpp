@@ -35,6 +35,10 @@ public:
     std::vector<xcb_atom_t> internAtoms(std::span<const std::string_view> names) const;
     xcb_atom_t internAtom(std::string_view name) const;
     const EwmhAtoms& ewmh() const { return ewmh_; }
+    /// The number of the connection's screen among the server's.
+    int screenNumber() const;
+    /// Whether a compositing manager owns the screen's `_NET_WM_CM_S<n>` selection now.
+    bool hasCompositingManager() const;
 
     void flush() const { xcb_flush(connection_); }
     /// One round trip: the server has handled everything sent before.

@@ -14,16 +14,6 @@ namespace grubin {
 
 namespace {
 
-/// The number of the connection's screen among the server's, for the compositor's selection.
-int screenNumber(const X11Connection& connection) {
-    int number = 0;
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get())); screens.rem > 0;
-         xcb_screen_next(&screens), ++number) {
-        if (screens.data->root == connection.root()) return number;
-    }
-    return 0;
-}
-
 std::optional<xcb_visualid_t> findArgbVisual(const xcb_screen_t& screen) {
     for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0; xcb_depth_next(&depths)) {
         if (depths.data->depth != 32) continue;
@@ -55,7 +45,7 @@ X11OverlayDisplay::~X11OverlayDisplay() {
 
 void X11OverlayDisplay::start() {
     xcb_connection_t* c = connection_->get();
-    compositorSelection_ = connection_->internAtom("_NET_WM_CM_S" + std::to_string(screenNumber(*connection_)));
+    compositorSelection_ = connection_->internAtom("_NET_WM_CM_S" + std::to_string(connection_->screenNumber()));
     argbVisual_ = findArgbVisual(connection_->screen());
     if (argbVisual_) {
         argbColormap_ = xcb_generate_id(c);

@@ -21,6 +21,11 @@ TEST(ScreenLayout, FlipsAroundThePrimaryScreen) {
     EXPECT_EQ(layout.primaryHeight(), 900);
     EXPECT_EQ(layout.rectFromLogical({100, 20, 50, 30}), Rect(100, 850, 50, 30));
     EXPECT_EQ(layout.rectFromRoot({100, 20, 50, 30}), Rect(100, 850, 50, 30));
+    EXPECT_EQ(layout.logicalFromRect(Rect(100, 850, 50, 30)), (DesktopRect{100, 20, 50, 30}));
+    // A primary screen off the desktop's corner, and a rectangle given with a negative size.
+    const ScreenLayout shifted({screen({200, 100, 800, 600})});
+    EXPECT_EQ(shifted.logicalFromRect(Rect(150, 630, -50, -30)), (DesktopRect{300, 70, 50, 30}));
+    EXPECT_EQ(shifted.rectFromLogical(shifted.logicalFromRect(Rect(10, 20, 30, 40))), Rect(10, 20, 30, 40));
 }
 
 // Qt keeps each screen's corner where the X server has it and scales only its size; the root's
