@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -126,6 +129,32 @@ protected:
     int shots_ = 0;
 };
 
+/// The record's text without a clearance after a pest tool that has run out by now: the restart
+/// rightly forgets it.
+std::string withoutLapsedClearance(std::string record) {
+    const std::string field = "\"clearedUntil\":";
+    const auto at = record.find(field);
+    if (at == std::string::npos) return record;
+    char* end = nullptr;
+    const double until = std::strtod(record.c_str() + at + field.size(), &end);
+    // Stored dates count seconds from 2001-01-01.
+    const double now = static_cast<double>(std::time(nullptr)) - 978307200.0;
+    if (until > now) return record;
+    auto stop = static_cast<std::size_t>(end - record.c_str());
+    if (stop < record.size() && record[stop] == ',') ++stop;
+    return record.erase(at, stop - at);
+}
+
+/// The sum of every count stored under `key` in the ledger's text.
+std::int64_t ledgerCount(const std::string& ledger, const std::string& key) {
+    std::int64_t sum = 0;
+    const std::string field = "\"" + key + "\":";
+    for (auto at = ledger.find(field); at != std::string::npos; at = ledger.find(field, at + 1)) {
+        sum += std::strtoll(ledger.c_str() + at + field.size(), nullptr, 10);
+    }
+    return sum;
+}
+
 std::string describe(const std::vector<DesktopRect>& rectangles) {
     std::ostringstream text;
     text << rectangles.size() << " shape rectangles";
@@ -239,7 +268,24 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
         [&] { return std::string("no button press on the test window; ") + describe(overlayPixels()); }));
     screenshot("click-through");
 
-    // (The pest tools and the emptying by truck come here.)
+    // 3. The pest tools, each from a link handed to the running copy: the gourd takes guests in
+    // and the ledger books them; the spray and the fire play over whoever is left (whom they
+    // catch depends on where the guests fly, so only their hand-over is checked).
+    const auto useTool = [&](const std::string& link) {
+        auto second = user_->start({link}, "tool.log");
+        EXPECT_EQ(second->exitStatus(), 0) << link << ": " << user_->log("tool.log");
+    };
+    useTool("grubin://gourd");
+    const auto ledger = user_->settingsFile("Grubin.Ledger");
+    ASSERT_TRUE(waitFor("the gourd holding guests, booked in the ledger", [&] {
+        return fileContents(record).find("\"gourd\"") != std::string::npos &&
+               ledgerCount(fileContents(ledger), "bottled") > 0;
+    }, [&] { return fileContents(record) + "\n" + fileContents(ledger); }));
+    screenshot("gourd");
+    useTool("grubin://spray");
+    screenshot("spray");
+    useTool("grubin://fire");
+    screenshot("fire");
 
     // 5. SIGTERM ends the run with everything written; a restart finds it all as it was.
     program_->signal(SIGTERM);
@@ -259,9 +305,107 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
     const auto after = storedRecords();
     for (const auto& [key, text] : before) {
-        EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", text) << key << " changed over a restart";
+        EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", withoutLapsedClearance(text))
+            << key << " changed over a restart";
     }
     EXPECT_EQ(after.size(), before.size());
+}
+
+// 4. Emptying from the status menu with the truck on: the question, the truck's run to a dock
+// panel, the Trash empty on disk and nothing else touched, the guests gone and the ledger booked.
+TEST_F(ProgramWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
+    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+    ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
+    auto& x11 = desktop_.x11();
+    // A dock panel along the bottom edge stands in for the desktop's panel with the Trash.
+    const DesktopRect dockFrame{0, 720, 1024, 48};
+    const xcb_window_t dock = x11.createWindow(dockFrame, 0x303030, false);
+    x11.setAtoms(dock, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+    x11.setCardinals(dock, "_NET_WM_STRUT", {0, 0, 0, 48});
+    std::vector<std::uint32_t> dockHints(18, 0);
+    dockHints[0] = 1 | 2;
+    dockHints[1] = static_cast<std::uint32_t>(dockFrame.x);
+    dockHints[2] = static_cast<std::uint32_t>(dockFrame.y);
+    dockHints[3] = static_cast<std::uint32_t>(dockFrame.width);
+    dockHints[4] = static_cast<std::uint32_t>(dockFrame.height);
+    x11.setCardinals(dock, "WM_NORMAL_HINTS", dockHints, XCB_ATOM_WM_SIZE_HINTS);
+    xcb_map_window(x11.get(), dock);
+    x11.sync();
+
+    AppSettings settings = walkSettings();
+    settings.general.hasCompletedOnboarding = true;
+    settings.general.garbageTruck = true;
+    settings.general.confirmBeforeEmptying = true;
+    user_->writeSettings(settings);
+    user_->makeTrash();
+    const auto keptFile = user_->home() / "kept.txt";
+    { std::ofstream(keptFile) << "not in the Trash"; }
+    for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user_->moveToTrash("item-" + std::to_string(item));
+    startProgram("empty.log");
+    ASSERT_TRUE(waitFor("guests drawn on the overlay", [&] { return area(overlayPixels()) > 0; },
+                        [&] { return describe(overlayPixels()) + windowList(); }));
+    std::optional<SeenWindow> icon;
+    ASSERT_TRUE(waitFor("the status item in the tray", [&] {
+        for (const auto& window : desktop_.windows()) {
+            if (window.isViewable && window.instance == "grubin" && window.frame.width <= 64) icon = window;
+        }
+        return icon.has_value() && icon->frame.x > 0;
+    }, [&] { return windowList(); }));
+    screenshot("before-emptying");
+
+    // The menu opens at a right click; from its foot upwards come Quit, Open Trash, the older
+    // items (disabled, so passed over: every item is new) and Empty Trash.
+    const auto xdotool = [&](const std::string& arguments) {
+        return std::system(("DISPLAY=" + desktop_.display() + " xdotool " + arguments).c_str());
+    };
+    const int iconX = static_cast<int>(icon->frame.x + icon->frame.width / 2);
+    const int iconY = static_cast<int>(icon->frame.y + icon->frame.height / 2);
+    ASSERT_EQ(xdotool("mousemove " + std::to_string(iconX) + " " + std::to_string(iconY) + " click 3"), 0);
+    const auto shownMenu = [&] {
+        for (const auto& window : desktop_.windows()) {
+            if (window.isViewable && window.instance == "grubin" && window.frame.height > 150) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor("the status menu open", shownMenu, [&] { return windowList(); }));
+    screenshot("status-menu");
+    ASSERT_EQ(xdotool("key Up Up Up Return"), 0);
+
+    // The question comes up with emptying as its default answer.
+    const auto question = [&]() -> std::optional<SeenWindow> {
+        for (const auto& window : desktop_.windows()) {
+            if (window.isViewable && window.instance == "grubin" && window.frame.height > 80 &&
+                window.frame.height < 400 && window.frame.width > 200) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor("the emptying question", [&] { return question().has_value(); }, [&] { return windowList(); }));
+    screenshot("question");
+    const SeenWindow asked = *question();
+    ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key Return"), 0);
+
+    // The truck drives over the overlay to the panel (no guest is as wide), and the Trash is
+    // emptied when it tips the bin.
+    const auto truckShown = [&] {
+        const auto shown = overlayPixels();
+        return std::any_of(shown.begin(), shown.end(), [](const DesktopRect& rect) { return rect.width >= 80; });
+    };
+    ASSERT_TRUE(waitFor("the truck on the overlay", truckShown, [&] { return describe(overlayPixels()); }));
+    screenshot("truck");
+    const auto trashFiles = user_->dataHome() / "Trash" / "files";
+    ASSERT_TRUE(waitFor("the Trash emptied on disk", [&] { return std::filesystem::is_empty(trashFiles); }, [&] {
+        return std::to_string(std::distance(std::filesystem::directory_iterator(trashFiles), {})) + " items left";
+    }));
+    EXPECT_TRUE(std::filesystem::is_empty(user_->dataHome() / "Trash" / "info"));
+    EXPECT_TRUE(std::filesystem::exists(keptFile)) << "a file outside the Trash went";
+    const auto ledger = user_->settingsFile("Grubin.Ledger");
+    ASSERT_TRUE(waitFor("the ledger to book the emptying", [&] { return ledgerCount(fileContents(ledger), "emptied") > 0; },
+                        [&] { return fileContents(ledger); }));
+    ASSERT_TRUE(waitFor("the guests gone", [&] { return area(overlayPixels()) == 0; },
+                        [&] { return describe(overlayPixels()); }));
+    screenshot("emptied");
 }
 
 // A user who has been through the welcome finds the program in the tray at the next start, with
