@@ -8,6 +8,7 @@
 #include "App/AppModel.hpp"
 #include "App/InstanceMessage.hpp"
 #include "App/Desktop/AppEnvironment.hpp"
+#include "App/Desktop/ApplicationWindowIcon.hpp"
 #include "App/Desktop/MainMenuBar.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Support/Localization/L10n.hpp"
@@ -52,6 +53,7 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationDidFinishLaunching() {
     if (environment_) return;
     // There is no Dock: an accessory program and a regular one look alike here.
+    installApplicationWindowIcon();
     environment_ = std::make_unique<AppEnvironment>(mainLoop_);
     qtTranslator_ = installQtTranslation(L10n::language());
     installMainMenu();
