@@ -130,6 +130,8 @@ GelButton::GelButton(AnimationDriver& animations, const QString& text, GelButton
 }
 
 void GelButton::setLook(GelButtonStyle style) {
+    // Pages set the look at every refresh; an unchanged one must not lay the page out again.
+    if (style == style_) return;
     style_ = style;
     updateGeometry();
     update();

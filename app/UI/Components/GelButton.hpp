@@ -29,6 +29,8 @@ struct GelButtonStyle {
     double labelSize() const { return compact ? 11 : 12.5; }
     double horizontalPadding() const { return compact ? 10 : 16; }
     double capHeight() const { return compact ? 22 : 28; }
+
+    friend bool operator==(const GelButtonStyle&, const GelButtonStyle&) = default;
 };
 
 /// One drawing of a gel button's face: the cap of coloured gel in its dark recess, at a press
