@@ -62,15 +62,15 @@ bool isMaster(const std::optional<Bitmap>& master) {
     return master && master->width() == masterPixels && master->height() == masterPixels;
 }
 
-/// The icon at `pixels`: drawn simplified when small, else reduced from the master.
-std::optional<Bitmap> iconAt(const Bitmap& master, int pixels) {
+/// The icon at `pixels` below the master's size: drawn simplified when small, else reduced.
+std::optional<Bitmap> smallerIcon(const Bitmap& master, int pixels) {
     if (pixels < smallestReduced) return renderIcon(pixels, true);
-    if (pixels == masterPixels) return master;
     return reduced(master, pixels);
 }
 
 bool writeIconImage(const Bitmap& master, int pixels, const std::filesystem::path& file, std::ostream& errors) {
-    const std::optional<Bitmap> image = iconAt(master, pixels);
+    const std::optional<Bitmap> smaller = pixels == masterPixels ? std::nullopt : smallerIcon(master, pixels);
+    const Bitmap* image = pixels == masterPixels ? &master : (smaller ? &*smaller : nullptr);
     if (!image) {
         errors << "Could not draw " << file.string() << '\n';
         return false;
