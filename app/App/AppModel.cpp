@@ -30,19 +30,19 @@ AppModel::AppModel(Dependencies dependencies, MainLoop& mainLoop)
       alerts_(std::move(dependencies.alerts)),
       becameActive_(dependencies.becameActive),
       volumesChanged_(dependencies.volumesChanged),
-      readFinderPreference_(std::move(dependencies.readFinderPreference)),
+      readDesktopTrashRetention_(std::move(dependencies.readDesktopTrashRetention)),
       terminate_(std::move(dependencies.terminate)),
       homeTrashURL_(std::move(dependencies.homeTrashURL)),
       appClock_(std::move(dependencies.appClock)),
       systemClock_(std::move(dependencies.systemClock)),
       calendar_(dependencies.calendar.value_or(Calendar::current())),
       mainLoop_(mainLoop) {
-    if (!readFinderPreference_) readFinderPreference_ = [] { return false; };
+    if (!readDesktopTrashRetention_) readDesktopTrashRetention_ = [] { return std::optional<std::int64_t>(); };
     if (!terminate_) terminate_ = [] {};
     if (!homeTrashURL_) homeTrashURL_ = [] { return TrashLocationResolver::forCurrentUser().homeTrashURL(); };
     if (!appClock_) appClock_ = Date::systemNow;
     if (!systemClock_) systemClock_ = Date::systemNow;
-    finderRemovesOldTrashItems_.set(readFinderPreference_());
+    desktopTrashRetentionDays_.set(readDesktopTrashRetention_());
 }
 
 void AppModel::resume() { infestation_->resume(); }

@@ -77,8 +77,8 @@ public:
         /// A volume was mounted or unmounted; one notice per change, unsettled.
         const Signal<>* volumesChanged = nullptr;
 
-        /// Whether the desktop removes old items from the Trash on its own.
-        std::function<bool()> readFinderPreference;
+        /// After how many days the desktop removes Trash items on its own; none while it keeps them.
+        std::function<std::optional<std::int64_t>()> readDesktopTrashRetention;
         /// Ends the program.
         std::function<void()> terminate;
         /// The home Trash folder, as the file manager shows it.
@@ -147,8 +147,10 @@ public:
     const Observable<bool>& isGatheringInGourd() const { return isGatheringInGourd_; }
     /// A shoo runs.
     const Observable<bool>& isShooing() const { return isShooing_; }
-    /// The desktop removes items from the Trash after a while on its own.
-    const Observable<bool>& finderRemovesOldTrashItems() const { return finderRemovesOldTrashItems_; }
+    /// After how many days the desktop removes Trash items on its own; none while it keeps them.
+    const Observable<std::optional<std::int64_t>>& desktopTrashRetentionDays() const {
+        return desktopTrashRetentionDays_;
+    }
     /// The system refused the do-not-disturb hot key.
     const Observable<bool>& isHotKeyTaken() const { return isHotKeyTaken_; }
 
@@ -217,8 +219,8 @@ public:
     // Settings and timers.
     /// Resumes a pause, else ends an open house and pauses without end.
     void toggleDoNotDisturb();
-    /// Reads the desktop's own old-Trash setting again.
-    void refreshFinderPreferences();
+    /// Reads the desktop's own Trash cleaning settings again.
+    void refreshDesktopTrashRetention();
 
     // Automation commands and pauses.
     void perform(const AutomationCommand& command);
@@ -298,7 +300,7 @@ private:
     std::shared_ptr<AlertPresenter> alerts_;
     const Signal<>* becameActive_;
     const Signal<>* volumesChanged_;
-    std::function<bool()> readFinderPreference_;
+    std::function<std::optional<std::int64_t>()> readDesktopTrashRetention_;
     std::function<void()> terminate_;
     std::function<std::filesystem::path()> homeTrashURL_;
     Clock appClock_;
@@ -313,7 +315,7 @@ private:
     Observable<std::optional<Extermination>> activeExtermination_{std::nullopt};
     Observable<bool> isGatheringInGourd_{false};
     Observable<bool> isShooing_{false};
-    Observable<bool> finderRemovesOldTrashItems_{false};
+    Observable<std::optional<std::int64_t>> desktopTrashRetentionDays_{std::nullopt};
     Observable<bool> isHotKeyTaken_{false};
 
     std::optional<HotKey> appliedHotKey_;

@@ -64,6 +64,6 @@ void AppModel::toggleDoNotDisturb() {
     infestation_->pause(std::nullopt);
 }
 
-void AppModel::refreshFinderPreferences() { finderRemovesOldTrashItems_.set(readFinderPreference_()); }
+void AppModel::refreshDesktopTrashRetention() { desktopTrashRetentionDays_.set(readDesktopTrashRetention_()); }
 
 } // namespace grubin

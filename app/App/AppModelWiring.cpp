@@ -44,7 +44,7 @@ void AppModel::wire() {
     forwardChanges(activeExtermination_);
     forwardChanges(isGatheringInGourd_);
     forwardChanges(isShooing_);
-    forwardChanges(finderRemovesOldTrashItems_);
+    forwardChanges(desktopTrashRetentionDays_);
     forwardChanges(isHotKeyTaken_);
 
     // 1. The gourd's art is drawn while nothing needs it yet.
@@ -132,7 +132,7 @@ void AppModel::wire() {
     if (becameActive_) {
         cancellables_.push_back(stream(*becameActive_).sink(withModel([](AppModel& self, Notice) {
             self.loginItem_->refresh();
-            self.refreshFinderPreferences();
+            self.refreshDesktopTrashRetention();
         })));
     }
 

@@ -26,9 +26,10 @@ TrashRules TrashRules::defaults() {
     };
 }
 
-ClosedRange<std::int64_t> TrashRules::reachableAgeRange(bool finderRemovesOldItems) {
-    if (finderRemovesOldItems) return {ageRange.lowerBound, finderRetentionDays - 1};
-    return ageRange;
+ClosedRange<std::int64_t> TrashRules::reachableAgeRange(std::optional<std::int64_t> desktopRetentionDays) {
+    if (!desktopRetentionDays) return ageRange;
+    // A retention of a day or less still leaves the smallest threshold to choose.
+    return {ageRange.lowerBound, ageRange.clamped(*desktopRetentionDays - 1)};
 }
 
 TrashRules TrashRules::normalized() const {

@@ -30,8 +30,6 @@ struct TrashRules {
     static constexpr ClosedRange<std::int64_t> ageRange{1, 365};
     /// Percent of the startup volume that is free.
     static constexpr ClosedRange<std::int64_t> diskRange{1, 50};
-    /// Days after which the desktop's own Trash cleaning removes an item, when it is on.
-    static constexpr std::int64_t finderRetentionDays = 30;
     static constexpr std::array<std::int64_t, 4> countPresets{10, 50, 100, 500};
     static constexpr std::array<std::int64_t, 4> agePresets{1, 3, 7, 30};
     static constexpr std::array<std::int64_t, 4> diskPresets{5, 10, 15, 20};
@@ -42,8 +40,9 @@ struct TrashRules {
     ThresholdRule lowDiskSpace;
 
     static TrashRules defaults();
-    /// The age thresholds an item can reach before the desktop removes it on its own.
-    static ClosedRange<std::int64_t> reachableAgeRange(bool finderRemovesOldItems);
+    /// The age thresholds an item can reach before the desktop removes it on its own after
+    /// `desktopRetentionDays`; every threshold when the desktop keeps items (none).
+    static ClosedRange<std::int64_t> reachableAgeRange(std::optional<std::int64_t> desktopRetentionDays);
 
     /// Thresholds clamped into their ranges, and `totalSize` switched on when nothing is.
     TrashRules normalized() const;

@@ -209,8 +209,14 @@ TEST(TrashRules, RoundTripAndHashing) {
 }
 
 TEST(TrashRules, ReachableAgesAndSizePresets) {
-    EXPECT_EQ(TrashRules::reachableAgeRange(true), (ClosedRange<std::int64_t>{1, 29}));
-    EXPECT_EQ(TrashRules::reachableAgeRange(false), (ClosedRange<std::int64_t>{1, 365}));
+    using Range = ClosedRange<std::int64_t>;
+    // The desktop's retention in days, and the thresholds an item can still reach.
+    const std::pair<std::optional<std::int64_t>, Range> cases[] = {
+        {30, {1, 29}}, {7, {1, 6}}, {2, {1, 1}}, {1, {1, 1}}, {0, {1, 1}}, {1000, {1, 365}}, {std::nullopt, {1, 365}},
+    };
+    for (const auto& [retention, reachable] : cases) {
+        EXPECT_EQ(TrashRules::reachableAgeRange(retention), reachable) << retention.value_or(-1);
+    }
 
     EXPECT_EQ(matchingSizePreset(10'000'000), SizePreset::tidy);
     EXPECT_EQ(matchingSizePreset(1'000'000'000), SizePreset::everyday);

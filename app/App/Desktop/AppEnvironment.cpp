@@ -33,7 +33,7 @@
 #include "Platform/System/CallDetector.hpp"
 #include "Platform/System/CameraDevices.hpp"
 #include "Platform/System/FileManager.hpp"
-#include "Platform/System/FinderPreferences.hpp"
+#include "Platform/System/DesktopTrashSettings.hpp"
 #include "Platform/System/FocusFilter.hpp"
 #include "Platform/System/GnomeDoNotDisturb.hpp"
 #include "Platform/System/LoginItemService.hpp"
@@ -206,11 +206,19 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.alerts = std::make_shared<QtAlertPresenter>();
     dependencies.becameActive = &becameActive_;
     dependencies.volumesChanged = &volumesChanged_;
-    dependencies.readFinderPreference = [] { return FinderPreferences::removesOldTrashItems(); };
+    desktopTrashSettings_ = DesktopTrashSettings::open();
+    dependencies.readDesktopTrashRetention = [settings = desktopTrashSettings_.get()] {
+        return settings ? settings->retentionDays() : std::nullopt;
+    };
     dependencies.terminate = [] { QCoreApplication::quit(); };
     dependencies.homeTrashURL = [homeTrash] { return homeTrash; };
     dependencies.calendar = calendar;
     model_ = AppModel::make(std::move(dependencies), mainLoop_);
+    if (desktopTrashSettings_) {
+        desktopTrashSettingsWatch_ = desktopTrashSettings_->watch([model = std::weak_ptr<AppModel>(model_)] {
+            if (auto shared = model.lock()) shared->refreshDesktopTrashRetention();
+        });
+    }
 
     // 17. The main window, made hidden; the model holds the services its rows reach.
     std::weak_ptr<PermissionCenter> weakPermissions = permissions_;

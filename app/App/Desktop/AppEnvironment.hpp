@@ -16,6 +16,7 @@ namespace grubin {
 class AnimationDriver;
 class AppModel;
 class DesktopBinController;
+class DesktopTrashSettings;
 class FullDiskAccessGuide;
 class GatheringSiteProvider;
 class KeyValueStoring;
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<X11ClientWindowSource> clientWindows_;
     std::unique_ptr<X11PointerLocator> pointer_;
     std::unique_ptr<VolumeMountWatcher> volumeWatcher_;
+    std::unique_ptr<DesktopTrashSettings> desktopTrashSettings_;
+    Connection desktopTrashSettingsWatch_;
     std::shared_ptr<KeyValueStoring> defaults_;
 
     // The services the environment starts and stops; the model holds them all.

@@ -12,6 +12,7 @@
 #include "Foundation/Json.hpp"
 #include "Rendering/Canvas/Context.hpp"
 #include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "UI/Components/BrandMark.hpp"
 
 namespace grubin::AssetRenderer {
 
@@ -20,6 +21,9 @@ namespace {
 constexpr std::array<IconEntry, 10> entries{{
     {16, 1}, {16, 2}, {32, 1}, {32, 2}, {128, 1}, {128, 2}, {256, 1}, {256, 2}, {512, 1}, {512, 2},
 }};
+
+/// The sizes freedesktop.org's "hicolor" theme has folders for.
+constexpr std::array<int, 10> themeSizes{16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
 
 constexpr int masterPixels = 1024;
 /// Below this many pixels the icon is drawn simplified rather than reduced from the master.
@@ -52,6 +56,30 @@ std::optional<Bitmap> reduced(const Bitmap& master, int pixels) {
     context.drawImage(master, Rect(0, 0, pixels, pixels));
     context.flush();
     return bitmap;
+}
+
+bool isMaster(const std::optional<Bitmap>& master) {
+    return master && master->width() == masterPixels && master->height() == masterPixels;
+}
+
+/// The icon at `pixels` below the master's size: drawn simplified when small, else reduced.
+std::optional<Bitmap> smallerIcon(const Bitmap& master, int pixels) {
+    if (pixels < smallestReduced) return renderIcon(pixels, true);
+    return reduced(master, pixels);
+}
+
+bool writeIconImage(const Bitmap& master, int pixels, const std::filesystem::path& file, std::ostream& errors) {
+    const std::optional<Bitmap> smaller = pixels == masterPixels ? std::nullopt : smallerIcon(master, pixels);
+    const Bitmap* image = pixels == masterPixels ? &master : (smaller ? &*smaller : nullptr);
+    if (!image) {
+        errors << "Could not draw " << file.string() << '\n';
+        return false;
+    }
+    if (const auto failure = SpecimenRenderer::writePNG(*image, file)) {
+        errors << describe(*failure, file) << '\n';
+        return false;
+    }
+    return true;
 }
 
 bool writeText(const std::string& text, const std::filesystem::path& file) {
@@ -93,47 +121,51 @@ std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std
     const auto request = requestIn(arguments);
     if (!request) return std::nullopt;
     OffscreenApplication application;
-    const bool icons = writeAppIcon(request->iconSetParent / iconSetName, errors);
+    const std::optional<Bitmap> master = renderIcon(masterPixels, false);
+    const bool icons = writeIconSet(request->iconSetParent / iconSetName, master, errors);
+    const bool themeIcons = writeThemeIcons(request->iconSetParent, master, errors);
     const bool background = writeDMGBackground(request->backgroundFile, errors);
-    return icons && background ? 0 : 1;
-}
-
-bool writeAppIcon(const std::filesystem::path& folder, std::ostream& errors) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return writeIconSet(folder, renderIcon(masterPixels, false), errors);
+    return icons && themeIcons && background ? 0 : 1;
 }
 
 bool writeIconSet(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors) {
-    if (!master || master->width() != masterPixels || master->height() != masterPixels) {
+    if (!isMaster(master)) {
         errors << "Could not draw the application icon for " << folder.string() << '\n';
         return false;
     }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     bool complete = true;
     for (const IconEntry& entry : entries) {
-        const std::filesystem::path file = folder / iconFileName(entry);
-        const int pixels = entry.pixels();
-        std::optional<Bitmap> small;
-        if (pixels < smallestReduced) {
-            small = renderIcon(pixels, true);
-        } else if (pixels != masterPixels) {
-            small = reduced(*master, pixels);
-        }
-        const Bitmap* image = pixels == masterPixels ? &*master : (small ? &*small : nullptr);
-        if (!image) {
-            errors << "Could not draw " << file.string() << '\n';
-            complete = false;
-            continue;
-        }
-        if (const auto failure = SpecimenRenderer::writePNG(*image, file)) {
-            errors << describe(*failure, file) << '\n';
-            complete = false;
-        }
+        complete = writeIconImage(*master, entry.pixels(), folder / iconFileName(entry), errors) && complete;
     }
     const std::filesystem::path catalog = folder / "Contents.json";
     if (!writeText(iconCatalog(), catalog)) {
         errors << "Could not write " << catalog.string() << '\n';
         complete = false;
+    }
+    return complete;
+}
+
+std::span<const int> themeIconSizes() { return themeSizes; }
+
+std::filesystem::path themeIconFile(int pixels) {
+    const std::string size = std::to_string(pixels);
+    return std::filesystem::path("hicolor") / (size + "x" + size) / "apps" /
+           (std::string(BrandMark::iconName) + ".png");
+}
+
+bool writeThemeIcons(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors) {
+    if (!isMaster(master)) {
+        errors << "Could not draw the application icon for " << folder.string() << '\n';
+        return false;
+    }
+    bool complete = true;
+    for (const int pixels : themeSizes) {
+        const std::filesystem::path file = folder / themeIconFile(pixels);
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        complete = writeIconImage(*master, pixels, file, errors) && complete;
     }
     return complete;
 }

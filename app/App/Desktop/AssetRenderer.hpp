@@ -11,8 +11,9 @@
 #include "Rendering/Canvas/Color.hpp"
 
 /// "--render-assets DIR FILE": draws the application icon set into DIR/AppIcon.appiconset (ten
-/// PNGs and a "Contents.json" catalogue) and the disk-image window background into FILE, with
-/// the program's own artwork. Needs no display: the texts are set with Qt's offscreen platform.
+/// PNGs and a "Contents.json" catalogue), the icon for the desktop's icon theme into DIR/hicolor
+/// ("<size>x<size>/apps/app.grubin.Grubin.png") and the disk-image window background into FILE,
+/// with the program's own artwork. Needs no display: the texts are set with Qt's offscreen platform.
 /// A file that cannot be written is named on the error stream and turns the exit status
 /// non-zero; the other files are still written.
 namespace grubin::AssetRenderer {
@@ -47,13 +48,19 @@ std::optional<Request> requestIn(const std::vector<std::string>& arguments);
 /// offscreen Qt application for the texts when the process has none.
 std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& errors);
 
-/// Writes the icon set into `folder` (made when missing); true when every file was written.
-bool writeAppIcon(const std::filesystem::path& folder, std::ostream& errors);
-
-/// The icon set from a master image of 1024 pixels a side: the small sizes drawn simplified,
-/// the others reduced from the master. Without a master nothing is written. True when every
-/// file was written.
+/// The icon set into `folder` (made when missing) from a master image of 1024 pixels a side: the
+/// small sizes drawn simplified, the others reduced from the master. Without a master nothing is
+/// written. True when every file was written.
 bool writeIconSet(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors);
+
+/// The square sizes, in pixels, of the icon theme's folders the icon is drawn for: 16 to 512.
+std::span<const int> themeIconSizes();
+/// "hicolor/<size>x<size>/apps/app.grubin.Grubin.png", relative to the folder of icon themes.
+std::filesystem::path themeIconFile(int pixels);
+
+/// Writes the icon at every theme size into the "hicolor" tree under `folder` (made when
+/// missing), from the same master as the icon set. True when every file was written.
+bool writeThemeIcons(const std::filesystem::path& folder, const std::optional<Bitmap>& master, std::ostream& errors);
 
 /// The icon on a square of `pixels` a side: a stitched leather tile with fruit flies. The
 /// simplified icon, for the small sizes, has coarser stitches and one larger fly. None when the

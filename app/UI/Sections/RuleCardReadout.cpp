@@ -41,11 +41,11 @@ std::optional<double> ruleFillWidth(double width, double progress) {
     return std::max(width * std::min(progress, 1.0), ruleSmallestFill);
 }
 
-bool isFinderRetentionTooLong(std::int64_t days) {
-    return !TrashRules::reachableAgeRange(true).contains(days);
+bool isBeyondDesktopRetention(std::int64_t days, std::int64_t retentionDays) {
+    return !TrashRules::reachableAgeRange(retentionDays).contains(days);
 }
 
-ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, bool finderRemovesOldItems) {
+ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, std::optional<std::int64_t> desktopRetentionDays) {
     switch (kind) {
     case RuleKind::totalSize:
         return {rules.totalSize.threshold / TrashRules::megabyte, ruleMegabyteFieldRange, ruleSizeFieldWidth,
@@ -53,7 +53,7 @@ ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, bool finde
     case RuleKind::itemCount:
         return {rules.itemCount.threshold, TrashRules::countRange, ruleCountFieldWidth, L10n::Rules::items()};
     case RuleKind::oldestItemAge:
-        return {rules.oldestItemAge.threshold, TrashRules::reachableAgeRange(finderRemovesOldItems), ruleNarrowFieldWidth,
+        return {rules.oldestItemAge.threshold, TrashRules::reachableAgeRange(desktopRetentionDays), ruleNarrowFieldWidth,
                 L10n::Rules::days()};
     case RuleKind::lowDiskSpace:
         return {rules.lowDiskSpace.threshold, TrashRules::diskRange, ruleNarrowFieldWidth, L10n::Rules::percentFree()};

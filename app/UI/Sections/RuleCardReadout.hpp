@@ -31,8 +31,8 @@ RuleFill ruleFill(double progress);
 std::optional<double> ruleFillWidth(double width, double progress);
 
 /// Whether an age threshold of `days` can never be reached while the desktop removes Trash items
-/// after 30 days.
-bool isFinderRetentionTooLong(std::int64_t days);
+/// after `retentionDays`.
+bool isBeyondDesktopRetention(std::int64_t days, std::int64_t retentionDays);
 
 /// What a card's threshold field shows and accepts, and the unit after it.
 struct ThresholdField {
@@ -44,7 +44,7 @@ struct ThresholdField {
 
     friend bool operator==(const ThresholdField&, const ThresholdField&) = default;
 };
-ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, bool finderRemovesOldItems);
+ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, std::optional<std::int64_t> desktopRetentionDays);
 
 /// `rules` with `kind`'s threshold set from a number committed in its field (megabytes for the
 /// size rule).

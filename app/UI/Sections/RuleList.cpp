@@ -27,7 +27,6 @@ constexpr int ruleIndent = 19;
 constexpr int ruleSwitchWidth = 54;
 constexpr double ruleBarFadedOpacity = 0.45;
 constexpr double ruleEditorFadedOpacity = 0.5;
-constexpr std::int64_t longestReachableAgeDays = 29;
 
 QString ruleText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -83,7 +82,7 @@ void RuleProgressBar::paintEvent(QPaintEvent*) {
     painter.strokePath(RoundedBox{track, radius}.insetBy(0.3).path(), QPen(black(0.22), 0.6));
 }
 
-FinderRetentionNote::FinderRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
+DesktopRetentionNote::DesktopRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
     : QWidget(parent), model_(std::move(model)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -94,23 +93,29 @@ FinderRetentionNote::FinderRetentionNote(std::shared_ptr<AppModel> model, Animat
     text_->setWordWrap(true);
     row->addWidget(text_, 1);
     row->addSpacing(4);
-    fix_ = new GelButton(animations, ruleText(L10n::Rules::finderRetentionFix()),
+    fix_ = new GelButton(animations, QString(),
                          GelButtonStyle{GelButtonStyle::Tint::brass, true});
     row->addWidget(fix_);
     std::weak_ptr<AppModel> weakModel = model_;
     connect(fix_, &QAbstractButton::clicked, this, [weakModel] {
-        if (auto model = weakModel.lock())
-            model->update([](AppSettings& settings) { settings.rules.oldestItemAge.threshold = longestReachableAgeDays; });
+        auto model = weakModel.lock();
+        if (!model) return;
+        const std::int64_t longest = TrashRules::reachableAgeRange(model->desktopTrashRetentionDays().value()).upperBound;
+        model->update([longest](AppSettings& settings) { settings.rules.oldestItemAge.threshold = longest; });
     });
     refresh();
 }
 
-void FinderRetentionNote::refresh() {
+void DesktopRetentionNote::refresh() {
+    const std::optional<std::int64_t> retention = model_->desktopTrashRetentionDays().value();
+    if (!retention) return;
     const std::int64_t days = model_->settings().rules.oldestItemAge.threshold;
-    tooLong_ = isFinderRetentionTooLong(days);
+    tooLong_ = isBeyondDesktopRetention(days, *retention);
     lamp_->setVisible(tooLong_);
     fix_->setVisible(tooLong_);
-    text_->setText(ruleText(tooLong_ ? L10n::Rules::finderRetentionTooLong(days) : L10n::Rules::finderRetention()));
+    fix_->setText(ruleText(L10n::Rules::desktopRetentionFix(TrashRules::reachableAgeRange(retention).upperBound)));
+    text_->setText(ruleText(tooLong_ ? L10n::Rules::desktopRetentionTooLong(*retention, days)
+                                     : L10n::Rules::desktopRetention(*retention)));
     text_->setTextColor(tooLong_ ? QColor(Palette::ink) : QColor(Palette::inkFaint));
 }
 
@@ -150,9 +155,9 @@ RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver
     editorRow_ = indentedRow(editor_);
     stack->addWidget(editorRow_);
     if (kind == RuleKind::oldestItemAge) {
-        finderNote_ = new FinderRetentionNote(model_, animations);
-        finderRow_ = indentedRow(finderNote_);
-        stack->addWidget(finderRow_);
+        retentionNote_ = new DesktopRetentionNote(model_, animations);
+        retentionRow_ = indentedRow(retentionNote_);
+        stack->addWidget(retentionRow_);
     }
     card->setContent(content);
     refresh();
@@ -184,10 +189,10 @@ void RuleRow::refresh() {
     editor_->refresh();
     editorRow_->setEnabled(enabled);
     setGroupOpacity(*editorRow_, enabled ? 1 : ruleEditorFadedOpacity);
-    if (finderNote_ != nullptr) {
-        const bool showsNote = model_->finderRemovesOldTrashItems().value();
-        finderRow_->setVisible(showsNote);
-        if (showsNote) finderNote_->refresh();
+    if (retentionNote_ != nullptr) {
+        const bool showsNote = model_->desktopTrashRetentionDays().value().has_value();
+        retentionRow_->setVisible(showsNote);
+        if (showsNote) retentionNote_->refresh();
     }
 }
 

@@ -39,13 +39,14 @@ private:
     bool isEnabled_ = true;
 };
 
-/// The note of the age rule while the desktop removes Trash items after 30 days; with a threshold
-/// the Trash can never reach, an amber lamp and a button that sets the longest reachable one.
-class FinderRetentionNote : public QWidget {
+/// The note of the age rule while the desktop removes Trash items after some days; with a
+/// threshold the Trash can never reach, an amber lamp and a button that sets the longest
+/// reachable one.
+class DesktopRetentionNote : public QWidget {
     Q_OBJECT
 
 public:
-    FinderRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    DesktopRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh();
     bool isTooLong() const { return tooLong_; }
     const EngravedLabel& text() const { return *text_; }
@@ -76,7 +77,7 @@ public:
     const RuleProgressBar& progressBar() const { return *bar_; }
     ThresholdEditor& editor() const { return *editor_; }
     /// Only the age rule has one.
-    FinderRetentionNote* finderNote() const { return finderNote_; }
+    DesktopRetentionNote* retentionNote() const { return retentionNote_; }
 
 private:
     void flip(bool isOn);
@@ -90,8 +91,8 @@ private:
     RuleProgressBar* bar_;
     ThresholdEditor* editor_;
     QWidget* editorRow_;
-    FinderRetentionNote* finderNote_ = nullptr;
-    QWidget* finderRow_ = nullptr;
+    DesktopRetentionNote* retentionNote_ = nullptr;
+    QWidget* retentionRow_ = nullptr;
 };
 
 /// The rules page's first block: its subtitle and one card per trash rule.

@@ -28,7 +28,7 @@ ThresholdEditor::ThresholdEditor(std::shared_ptr<AppModel> model, RuleKind kind,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    const ThresholdField shown = thresholdField(kind_, model_->settings().rules, model_->finderRemovesOldTrashItems().value());
+    const ThresholdField shown = thresholdField(kind_, model_->settings().rules, model_->desktopTrashRetentionDays().value());
     if (kind_ == RuleKind::totalSize) {
         presets_ = new MetalSegmented(animations, sizeOptionList(),
                                       sizeSelection(model_->settings().rules.totalSize.threshold, false));
@@ -63,7 +63,7 @@ void ThresholdEditor::choose(int option) {
 
 void ThresholdEditor::refresh() {
     const TrashRules& rules = model_->settings().rules;
-    const ThresholdField shown = thresholdField(kind_, rules, model_->finderRemovesOldTrashItems().value());
+    const ThresholdField shown = thresholdField(kind_, rules, model_->desktopTrashRetentionDays().value());
     field_->setRange(shown.range);
     field_->setValue(shown.value);
     if (presets_ == nullptr) return;

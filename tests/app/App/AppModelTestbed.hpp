@@ -304,8 +304,9 @@ public:
     std::shared_ptr<FakeAlerts> alerts = std::make_shared<FakeAlerts>();
     Signal<> becameActive;
     Signal<> volumesChanged;
-    bool finderPreference = false;
-    int finderReads = 0;
+    /// The desktop's Trash retention in days; none while it keeps items.
+    std::optional<std::int64_t> desktopTrashRetention;
+    int retentionReads = 0;
     int terminations = 0;
     std::filesystem::path homeTrash = "/home/someone/.local/share/Trash/files";
 
@@ -341,10 +342,10 @@ public:
             .alerts = alerts,
             .becameActive = &becameActive,
             .volumesChanged = &volumesChanged,
-            .readFinderPreference =
+            .readDesktopTrashRetention =
                 [this] {
-                    finderReads += 1;
-                    return finderPreference;
+                    retentionReads += 1;
+                    return desktopTrashRetention;
                 },
             .terminate = [this] { terminations += 1; },
             .homeTrashURL = [this] { return homeTrash; },

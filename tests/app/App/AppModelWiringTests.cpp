@@ -21,7 +21,7 @@ TEST(AppModelWiring, ConstructionActsOnTheCurrentState) {
     AppModelBench bench;
     bench.focusFilter->keepsAway = true;
     bench.trashMonitor->published.set(fullTrash(12, 4'000'000));
-    bench.finderPreference = true;
+    bench.desktopTrashRetention = 30;
     const auto model = bench.build();
 
     EXPECT_EQ(L10n::language(), AppLanguage::english);
@@ -38,8 +38,8 @@ TEST(AppModelWiring, ConstructionActsOnTheCurrentState) {
     EXPECT_EQ(bench.overlay->guests.size(), 1u);
     EXPECT_EQ(bench.siteProvider->tracking, std::vector<bool>{false});
     EXPECT_EQ(model->phase(), InfestationPhase::quiet(QuietReason::focus()));
-    EXPECT_TRUE(model->finderRemovesOldTrashItems().value());
-    EXPECT_EQ(bench.finderReads, 1);
+    EXPECT_EQ(model->desktopTrashRetentionDays().value(), 30);
+    EXPECT_EQ(bench.retentionReads, 1);
 }
 
 TEST(AppModelWiring, ConstructionSchedulesTheDeadlineOfTheCurrentPhase) {
@@ -181,18 +181,18 @@ TEST(AppModelWiring, CallsHotKeyAndFocusReachTheRules) {
     EXPECT_EQ(model->phase(), InfestationPhase::paused(std::nullopt));
 }
 
-TEST(AppModelWiring, ActivationRefreshesTheLoginItemAndTheFinderPreference) {
+TEST(AppModelWiring, ActivationRefreshesTheLoginItemAndTheDesktopTrashRetention) {
     AppModelBench bench;
     const auto model = bench.build();
     int notices = 0;
     auto observer = model->willChange().connect([&] { notices += 1; });
     bench.becameActive.emit();
     EXPECT_EQ(bench.loginItem->refreshes, 1);
-    EXPECT_EQ(bench.finderReads, 2);
+    EXPECT_EQ(bench.retentionReads, 2);
     EXPECT_EQ(notices, 0);
-    bench.finderPreference = true;
+    bench.desktopTrashRetention = 30;
     bench.becameActive.emit();
-    EXPECT_TRUE(model->finderRemovesOldTrashItems().value());
+    EXPECT_EQ(model->desktopTrashRetentionDays().value(), 30);
     EXPECT_EQ(notices, 1);
 }
 

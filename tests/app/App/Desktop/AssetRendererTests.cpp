@@ -107,29 +107,37 @@ TEST(AssetRenderer, AverageColour) {
     EXPECT_EQ(AssetRenderer::averageColor(*clear), (Color{0, 0, 0, 1}));
 }
 
+/// A stand-in master, quick to reduce: an opaque disc on a transparent square.
+std::optional<Bitmap> standInMaster() {
+    auto master = Bitmap::make(1024, 1024);
+    if (!master) return std::nullopt;
+    Context context(*master);
+    context.setFillColor({0.4, 0.25, 0.1, 1});
+    context.fillEllipse(Rect(100, 100, 824, 824));
+    context.flush();
+    return master;
+}
+
+/// A square icon image of `pixels` a side, opaque in its middle and clear in its corners.
+void expectIconImage(const std::filesystem::path& file, int pixels) {
+    const QImage image = loadImage(file);
+    ASSERT_FALSE(image.isNull()) << file;
+    EXPECT_EQ(image.width(), pixels) << file;
+    EXPECT_EQ(image.height(), pixels) << file;
+    EXPECT_EQ(qAlpha(image.pixel(pixels / 2, pixels / 2)), 255) << file;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << file;
+}
+
 TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
     testing::TemporaryFolder folder;
     std::ostringstream errors;
     const std::filesystem::path set = folder / "AppIcon.appiconset";
-    std::filesystem::create_directory(set);
-    // A stand-in master, quick to reduce: an opaque disc on a transparent square.
-    auto master = Bitmap::make(1024, 1024);
+    const auto master = standInMaster();
     ASSERT_TRUE(master);
-    {
-        Context context(*master);
-        context.setFillColor({0.4, 0.25, 0.1, 1});
-        context.fillEllipse(Rect(100, 100, 824, 824));
-    }
     ASSERT_TRUE(AssetRenderer::writeIconSet(set, master, errors)) << errors.str();
     std::size_t files = 0;
     for (const auto& entry : AssetRenderer::iconEntries()) {
-        const QImage image = loadImage(set / AssetRenderer::iconFileName(entry));
-        ASSERT_FALSE(image.isNull()) << AssetRenderer::iconFileName(entry);
-        EXPECT_EQ(image.width(), entry.pixels());
-        EXPECT_EQ(image.height(), entry.pixels());
-        // The tile's middle is opaque; its corners are not.
-        EXPECT_EQ(qAlpha(image.pixel(entry.pixels() / 2, entry.pixels() / 2)), 255);
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        expectIconImage(set / AssetRenderer::iconFileName(entry), entry.pixels());
         ++files;
     }
     EXPECT_EQ(files, 10u);
@@ -139,6 +147,26 @@ TEST(AssetRenderer, TheIconSetHoldsTenImagesAndItsCatalogue) {
     testing::TemporaryFolder empty;
     EXPECT_FALSE(AssetRenderer::writeIconSet(empty.path(), std::nullopt, errors));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty.path()), {}), 0);
+}
+
+TEST(AssetRenderer, TheThemeIconsLieWhereTheDesktopLooksForThem) {
+    testing::TemporaryFolder folder;
+    std::ostringstream errors;
+    ASSERT_TRUE(AssetRenderer::writeThemeIcons(folder.path(), standInMaster(), errors)) << errors.str();
+    std::vector<int> sizes;
+    for (const int pixels : AssetRenderer::themeIconSizes()) {
+        const std::string size = std::to_string(pixels) + "x" + std::to_string(pixels);
+        const std::filesystem::path file = folder / "hicolor" / size / "apps" / "app.grubin.Grubin.png";
+        EXPECT_EQ(AssetRenderer::themeIconFile(pixels), std::filesystem::relative(file, folder.path()));
+        expectIconImage(file, pixels);
+        sizes.push_back(pixels);
+    }
+    EXPECT_EQ(sizes.front(), 16);
+    EXPECT_EQ(sizes.back(), 512);
+
+    testing::TemporaryFolder empty;
+    EXPECT_FALSE(AssetRenderer::writeThemeIcons(empty.path(), std::nullopt, errors));
+    EXPECT_FALSE(std::filesystem::exists(empty / "hicolor"));
 }
 
 class DiskImageBackgroundTest : public testing::WidgetTest {};

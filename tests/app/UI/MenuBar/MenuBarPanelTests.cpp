@@ -134,12 +134,12 @@ TEST_F(MenuBarPanelTest, ALanguageChangeBuildsTheContentAnew) {
 TEST_F(MenuBarPanelTest, ShowsEscapesAndFollowsItsContent) {
     auto panel = makePanel();
     const Rect icon(1000, 872, 24, 24);
-    const int finderReads = bench.finderReads;
+    const int retentionReads = bench.retentionReads;
     panel->toggle(icon);
     ASSERT_TRUE(panel->isShown());
     ASSERT_NE(panel->root(), nullptr);
     EXPECT_EQ(permissionRefreshes, 1);
-    EXPECT_EQ(bench.finderReads, finderReads + 1);
+    EXPECT_EQ(bench.retentionReads, retentionReads + 1);
     EXPECT_EQ(panel->placement().frame.maxY(), 870);
     EXPECT_DOUBLE_EQ(panel->placement().arrowX, 1012 - panel->placement().frame.minX());
     const QRect window = panel->window().geometry();

@@ -83,23 +83,26 @@ TEST(RuleCardReadout, FieldsShowTheirUnitsAndRangesAndAgesFollowTheDesktopsClean
     rules.lowDiskSpace.threshold = 12;
     const struct {
         RuleKind kind;
-        bool finderCleans;
+        std::optional<std::int64_t> retention;
         ThresholdField field;
     } cases[] = {
-        {RuleKind::totalSize, false, {1, {1, 10'000'000}, 64, L10n::Units::megabytes()}},
-        {RuleKind::itemCount, false, {250, {1, 100'000}, 54, L10n::Rules::items()}},
-        {RuleKind::oldestItemAge, false, {40, {1, 365}, 44, L10n::Rules::days()}},
-        {RuleKind::oldestItemAge, true, {40, {1, 29}, 44, L10n::Rules::days()}},
-        {RuleKind::lowDiskSpace, true, {12, {1, 50}, 44, L10n::Rules::percentFree()}},
+        {RuleKind::totalSize, std::nullopt, {1, {1, 10'000'000}, 64, L10n::Units::megabytes()}},
+        {RuleKind::itemCount, std::nullopt, {250, {1, 100'000}, 54, L10n::Rules::items()}},
+        {RuleKind::oldestItemAge, std::nullopt, {40, {1, 365}, 44, L10n::Rules::days()}},
+        {RuleKind::oldestItemAge, 30, {40, {1, 29}, 44, L10n::Rules::days()}},
+        {RuleKind::oldestItemAge, 7, {40, {1, 6}, 44, L10n::Rules::days()}},
+        {RuleKind::lowDiskSpace, 30, {12, {1, 50}, 44, L10n::Rules::percentFree()}},
     };
     for (const auto& testCase : cases)
-        EXPECT_EQ(thresholdField(testCase.kind, rules, testCase.finderCleans), testCase.field) << rawValue(testCase.kind);
+        EXPECT_EQ(thresholdField(testCase.kind, rules, testCase.retention), testCase.field) << rawValue(testCase.kind);
 
     const struct {
         std::int64_t days;
+        std::int64_t retention;
         bool tooLong;
-    } ages[] = {{1, false}, {29, false}, {30, true}, {365, true}};
-    for (const auto& age : ages) EXPECT_EQ(isFinderRetentionTooLong(age.days), age.tooLong) << age.days;
+    } ages[] = {{1, 30, false}, {29, 30, false}, {30, 30, true}, {365, 30, true}, {6, 7, false}, {7, 7, true}};
+    for (const auto& age : ages)
+        EXPECT_EQ(isBeyondDesktopRetention(age.days, age.retention), age.tooLong) << age.days << " of " << age.retention;
 
     setThreshold(rules, RuleKind::totalSize, 10'000'000);
     EXPECT_EQ(rules.totalSize.threshold, 10'000'000'000'000);
@@ -257,21 +260,21 @@ TEST_F(RulesSectionTest, ARuleThatIsOffIsFadedAndTakesNoThreshold) {
     EXPECT_EQ(size.currentValue().text().toStdString(), L10n::Rules::current(model->currentValue(RuleKind::totalSize)));
 }
 
-TEST_F(RulesSectionTest, TheFinderNoteOffersTheLongestReachableAge) {
+TEST_F(RulesSectionTest, TheRetentionNoteOffersTheLongestReachableAge) {
     auto page = makeRulesPage();
     RuleRow& age = page->ruleList().row(RuleKind::oldestItemAge);
-    ASSERT_NE(age.finderNote(), nullptr);
-    EXPECT_EQ(page->ruleList().row(RuleKind::itemCount).finderNote(), nullptr);
-    EXPECT_TRUE(age.finderNote()->parentWidget()->isHidden());
+    ASSERT_NE(age.retentionNote(), nullptr);
+    EXPECT_EQ(page->ruleList().row(RuleKind::itemCount).retentionNote(), nullptr);
+    EXPECT_TRUE(age.retentionNote()->parentWidget()->isHidden());
 
-    bench.finderPreference = true;
-    model->refreshFinderPreferences();
+    bench.desktopTrashRetention = 30;
+    model->refreshDesktopTrashRetention();
     bench.changeSettings([](AppSettings& settings) { settings.rules.oldestItemAge.threshold = 29; });
     settleRules(*page);
-    FinderRetentionNote& note = *age.finderNote();
+    DesktopRetentionNote& note = *age.retentionNote();
     EXPECT_FALSE(note.parentWidget()->isHidden());
     EXPECT_FALSE(note.isTooLong());
-    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::finderRetention());
+    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetention(30));
     EXPECT_EQ(note.text().textColor(), QColor(Palette::inkFaint));
     EXPECT_TRUE(note.fixButton().isHidden());
     EXPECT_EQ(age.editor().field().range(), (ClosedRange<std::int64_t>{1, 29}));
@@ -279,12 +282,30 @@ TEST_F(RulesSectionTest, TheFinderNoteOffersTheLongestReachableAge) {
     bench.changeSettings([](AppSettings& settings) { settings.rules.oldestItemAge.threshold = 30; });
     settleRules(*page);
     EXPECT_TRUE(note.isTooLong());
-    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::finderRetentionTooLong(30));
+    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(30, 30));
     EXPECT_FALSE(note.fixButton().isHidden());
     note.fixButton().click();
     settleRules(*page);
     EXPECT_EQ(storedRules().oldestItemAge.threshold, 29);
     EXPECT_FALSE(note.isTooLong());
+
+    // The desktop's own age changes while the page is open: the note and the fix follow it.
+    bench.desktopTrashRetention = 7;
+    model->refreshDesktopTrashRetention();
+    settleRules(*page);
+    EXPECT_TRUE(note.isTooLong());
+    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(7, 29));
+    EXPECT_EQ(note.fixButton().text().toStdString(), L10n::Rules::desktopRetentionFix(6));
+    EXPECT_EQ(age.editor().field().range(), (ClosedRange<std::int64_t>{1, 6}));
+    note.fixButton().click();
+    settleRules(*page);
+    EXPECT_EQ(storedRules().oldestItemAge.threshold, 6);
+
+    bench.desktopTrashRetention = std::nullopt;
+    model->refreshDesktopTrashRetention();
+    settleRules(*page);
+    EXPECT_TRUE(note.parentWidget()->isHidden());
+    EXPECT_EQ(age.editor().field().range(), (ClosedRange<std::int64_t>{1, 365}));
 }
 
 TEST_F(RulesSectionTest, TheSizeEditorOffersPresetsAndACustomSizeInMegabytes) {
@@ -348,21 +369,22 @@ TEST_F(RulesSectionTest, TypedNumbersAreClampedIntoEachFieldsRange) {
     const auto field = [&](RuleKind kind) -> InsetNumberField& { return page->ruleList().row(kind).editor().field(); };
     const struct {
         RuleKind kind;
-        bool finderCleans;
+        std::optional<std::int64_t> retention;
         QString typed;
         std::int64_t stored;
     } entries[] = {
-        {RuleKind::itemCount, false, QStringLiteral("250000"), 100'000},
-        {RuleKind::itemCount, false, QStringLiteral("99999999999999999999999"), 100'000},
-        {RuleKind::itemCount, false, QStringLiteral("1a2"), 12},
-        {RuleKind::lowDiskSpace, false, QStringLiteral("80"), 50},
-        {RuleKind::oldestItemAge, true, QStringLiteral("60"), 29},
-        {RuleKind::oldestItemAge, false, QStringLiteral("60"), 60},
-        {RuleKind::oldestItemAge, false, QStringLiteral("400"), 365},
+        {RuleKind::itemCount, std::nullopt, QStringLiteral("250000"), 100'000},
+        {RuleKind::itemCount, std::nullopt, QStringLiteral("99999999999999999999999"), 100'000},
+        {RuleKind::itemCount, std::nullopt, QStringLiteral("1a2"), 12},
+        {RuleKind::lowDiskSpace, std::nullopt, QStringLiteral("80"), 50},
+        {RuleKind::oldestItemAge, 30, QStringLiteral("60"), 29},
+        {RuleKind::oldestItemAge, 14, QStringLiteral("60"), 13},
+        {RuleKind::oldestItemAge, std::nullopt, QStringLiteral("60"), 60},
+        {RuleKind::oldestItemAge, std::nullopt, QStringLiteral("400"), 365},
     };
     for (const auto& entry : entries) {
-        bench.finderPreference = entry.finderCleans;
-        model->refreshFinderPreferences();
+        bench.desktopTrashRetention = entry.retention;
+        model->refreshDesktopTrashRetention();
         settleRules(*page);
         rulesReplaceText(field(entry.kind), entry.typed);
         settleRules(*page);
@@ -494,8 +516,8 @@ TEST_F(RulesSectionTest, RendersTheRulesPageNarrowAndWide) {
         settings.quiet.hours.start = 1320;
         settings.quiet.hours.end = 420;
     });
-    bench.finderPreference = true;
-    model->refreshFinderPreferences();
+    bench.desktopTrashRetention = 30;
+    model->refreshDesktopTrashRetention();
     auto page = makeRulesPage();
     settleRules(*page);
     const std::filesystem::path folder = testing::testOutputFolder("RulesSection");

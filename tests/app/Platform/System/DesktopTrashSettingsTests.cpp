@@ -1,28 +1,41 @@
 #include <gtest/gtest.h>
 
 #include "GSettingsTestSupport.hpp"
-#include "Platform/System/FinderPreferences.hpp"
+#include "Platform/System/DesktopTrashSettings.hpp"
 
 namespace grubin {
 namespace {
 
-TEST(FinderPreferences, FollowsTheDesktopsPrivacySettings) {
+TEST(DesktopTrashSettings, FollowTheDesktopsPrivacySettingsAsTheyChange) {
     testing::TestSettings settings(testing::privacySchema);
     ASSERT_TRUE(settings.isReady());
-    EXPECT_FALSE(FinderPreferences::removesOldTrashItems(settings.source()));
-    EXPECT_EQ(FinderPreferences::oldFilesAge(settings.source()), 30u);
+    auto desktop = DesktopTrashSettings::open(settings.source());
+    ASSERT_TRUE(desktop);
+    int changes = 0;
+    auto watching = desktop->watch([&] { ++changes; });
+    EXPECT_EQ(desktop->retentionDays(), std::nullopt);
 
-    settings.setBoolean("org.gnome.desktop.privacy", "remove-old-trash-files", true);
-    settings.setUnsigned("org.gnome.desktop.privacy", "old-files-age", 7);
-    EXPECT_TRUE(FinderPreferences::removesOldTrashItems(settings.source()));
-    EXPECT_EQ(FinderPreferences::oldFilesAge(settings.source()), 7u);
+    settings.setBoolean(DesktopTrashSettings::schemaID, "remove-old-trash-files", true);
+    testing::TestSettings::deliverChanges();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(desktop->retentionDays(), 30);
+
+    settings.setUnsigned(DesktopTrashSettings::schemaID, "old-files-age", 7);
+    testing::TestSettings::deliverChanges();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(desktop->retentionDays(), 7);
+
+    watching.reset();
+    settings.setBoolean(DesktopTrashSettings::schemaID, "remove-old-trash-files", false);
+    testing::TestSettings::deliverChanges();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(desktop->retentionDays(), std::nullopt);
 }
 
-TEST(FinderPreferences, NoSchemaOrKeysOfAnotherKindMeanNoPreference) {
+TEST(DesktopTrashSettings, NoSchemaOrKeysOfAnotherKindKeepTodaysBehaviour) {
     testing::TestSettings withoutSchema(R"(<schema id="org.example.other" path="/org/example/other/"/>)");
     ASSERT_TRUE(withoutSchema.isReady());
-    EXPECT_FALSE(FinderPreferences::removesOldTrashItems(withoutSchema.source()));
-    EXPECT_EQ(FinderPreferences::oldFilesAge(withoutSchema.source()), std::nullopt);
+    EXPECT_EQ(DesktopTrashSettings::open(withoutSchema.source()), nullptr);
 
     testing::TestSettings otherTypes(R"(
       <schema id="org.gnome.desktop.privacy" path="/org/gnome/desktop/privacy/">
@@ -30,13 +43,20 @@ TEST(FinderPreferences, NoSchemaOrKeysOfAnotherKindMeanNoPreference) {
         <key name="old-files-age" type="i"><default>30</default></key>
       </schema>)");
     ASSERT_TRUE(otherTypes.isReady());
-    EXPECT_FALSE(FinderPreferences::removesOldTrashItems(otherTypes.source()));
-    EXPECT_EQ(FinderPreferences::oldFilesAge(otherTypes.source()), std::nullopt);
+    EXPECT_EQ(DesktopTrashSettings::open(otherTypes.source())->retentionDays(), std::nullopt);
+
+    // Cleaning switched on without the age key: GNOME's default age.
+    testing::TestSettings withoutAge(R"(
+      <schema id="org.gnome.desktop.privacy" path="/org/gnome/desktop/privacy/">
+        <key name="remove-old-trash-files" type="b"><default>true</default></key>
+      </schema>)");
+    ASSERT_TRUE(withoutAge.isReady());
+    EXPECT_EQ(DesktopTrashSettings::open(withoutAge.source())->retentionDays(), 30);
 
     testing::TestSettings relocatable(R"(<schema id="org.gnome.desktop.privacy">
         <key name="remove-old-trash-files" type="b"><default>true</default></key></schema>)");
     ASSERT_TRUE(relocatable.isReady());
-    EXPECT_FALSE(FinderPreferences::removesOldTrashItems(relocatable.source()));
+    EXPECT_EQ(DesktopTrashSettings::open(relocatable.source()), nullptr);
 }
 
 TEST(GSettingsReader, AWatchHearsEachChangeOfItsKey) {
