@@ -32,6 +32,7 @@
 #include "Models/AppSettings.hpp"
 #include "Models/AutomationCommand.hpp"
 #include "Models/RuleKind.hpp"
+#include "Settings/ReportingKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Trash/TrashMonitoring.hpp"
 
@@ -76,6 +77,8 @@ public:
         const Signal<>* becameActive = nullptr;
         /// A volume was mounted or unmounted; one notice per change, unsettled.
         const Signal<>* volumesChanged = nullptr;
+        /// Why the settings and records are not being saved, while they are not; may be missing.
+        std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
 
         /// Whether the desktop removes old items from the Trash on its own.
         std::function<bool()> readFinderPreference;
@@ -151,6 +154,8 @@ public:
     const Observable<bool>& finderRemovesOldTrashItems() const { return finderRemovesOldTrashItems_; }
     /// The system refused the do-not-disturb hot key.
     const Observable<bool>& isHotKeyTaken() const { return isHotKeyTaken_; }
+    /// Why the settings are not being saved, while they are not.
+    const std::optional<SaveFailure>& saveFailure() const;
 
     /// Shows the main window at a page; does nothing until the program replaces it.
     std::function<void(MainSection)> openMainWindow = [](MainSection) {};
@@ -298,6 +303,7 @@ private:
     std::shared_ptr<AlertPresenter> alerts_;
     const Signal<>* becameActive_;
     const Signal<>* volumesChanged_;
+    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure_;
     std::function<bool()> readFinderPreference_;
     std::function<void()> terminate_;
     std::function<std::filesystem::path()> homeTrashURL_;

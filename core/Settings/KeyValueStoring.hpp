@@ -24,16 +24,23 @@ struct StoredValue {
     std::string bytes;
     /// Why the stored value could not be used, for a person; empty unless undecodable or unreadable.
     std::string failure;
+    /// The system's error number that made it unreadable; 0 otherwise.
+    int error = 0;
 };
 
 /// How a change of storage went.
 struct StorageResult {
     /// Empty when the change was made; otherwise why not, for a person.
     std::string failure;
+    /// The system's error number behind a failure (EROFS, ENOSPC, ...); 0 after a change was made.
+    int error = 0;
+    /// What a person should know of a change that was made (where a value set aside is kept now);
+    /// usually empty.
+    std::string note;
 
     bool succeeded() const { return failure.empty(); }
-    static StorageResult success() { return {}; }
-    static StorageResult failed(std::string why) { return {std::move(why)}; }
+    static StorageResult success(std::string note = {}) { return {{}, 0, std::move(note)}; }
+    static StorageResult failed(std::string why, int error) { return {std::move(why), error, {}}; }
 };
 
 /// Storage for the persisted records: one JSON document of bytes per key ("Grubin.Settings",

@@ -304,6 +304,8 @@ public:
     std::shared_ptr<FakeAlerts> alerts = std::make_shared<FakeAlerts>();
     Signal<> becameActive;
     Signal<> volumesChanged;
+    std::shared_ptr<Observable<std::optional<SaveFailure>>> saveFailure =
+        std::make_shared<Observable<std::optional<SaveFailure>>>();
     bool finderPreference = false;
     int finderReads = 0;
     int terminations = 0;
@@ -341,6 +343,7 @@ public:
             .alerts = alerts,
             .becameActive = &becameActive,
             .volumesChanged = &volumesChanged,
+            .saveFailure = saveFailure,
             .readFinderPreference =
                 [this] {
                     finderReads += 1;
