@@ -53,12 +53,12 @@ std::vector<KeptRecord> keptRecords() {
     };
 }
 
-std::string contents(const fs::path& file) {
+std::string keptBytes(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void writeBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 TEST(StoredRecordsOnDisk, WhatCannotBeReadIsSetAsideBesideTheFileAndTheRecordStartsAfresh) {
     struct Damage {
@@ -66,10 +66,10 @@ TEST(StoredRecordsOnDisk, WhatCannotBeReadIsSetAsideBesideTheFileAndTheRecordSta
         std::function<void(const fs::path& file)> make;
     };
     const Damage damages[] = {
-        {"cut short", [](const fs::path& file) { write(file, R"({"allTime":{"emptied":)"); }},
-        {"of the wrong type", [](const fs::path& file) { write(file, R"(["isPausedIndefinitely",true])"); }},
+        {"cut short", [](const fs::path& file) { writeBytes(file, R"({"allTime":{"emptied":)"); }},
+        {"of the wrong type", [](const fs::path& file) { writeBytes(file, R"(["isPausedIndefinitely",true])"); }},
         {"200 MB", [](const fs::path& file) {
-             write(file, "{");
+             writeBytes(file, "{");
              fs::resize_file(file, 200u * 1000 * 1000);
          }},
         {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
@@ -84,14 +84,14 @@ TEST(StoredRecordsOnDisk, WhatCannotBeReadIsSetAsideBesideTheFileAndTheRecordSta
             damage.make(file);
             const auto damagedSize = fs::is_regular_file(file) ? fs::file_size(file) : 0;
             // A copy set aside by an earlier run stays as it is.
-            write(folder / (record.key + ".json.corrupt"), "earlier");
+            writeBytes(folder / (record.key + ".json.corrupt"), "earlier");
 
             EXPECT_TRUE(record.openAndChange(std::make_shared<FileKeyValueStore>(folder)));
-            EXPECT_EQ(contents(folder / (record.key + ".json.corrupt")), "earlier");
+            EXPECT_EQ(keptBytes(folder / (record.key + ".json.corrupt")), "earlier");
             const auto kept = folder / (record.key + ".json.corrupt-2");
             ASSERT_TRUE(fs::exists(kept));
             EXPECT_EQ(fs::is_regular_file(kept) ? fs::file_size(kept) : 0, damagedSize);
-            EXPECT_TRUE(record.isRecord(contents(file)));
+            EXPECT_TRUE(record.isRecord(keptBytes(file)));
             // The saved record is the one read next time.
             EXPECT_FALSE(record.openAndChange(std::make_shared<FileKeyValueStore>(folder)));
         }
@@ -112,7 +112,7 @@ TEST(StoredRecordsOnDisk, ARecordThatCannotBeOpenedIsNeverSavedOver) {
             check.expect(record.openAndChange(std::make_shared<FileKeyValueStore>(folder)),
                          std::string(record.name) + " starts afresh");
             ::chmod(file.c_str(), 0600);
-            check.expectEqual(contents(file), stored, std::string(record.name) + "'s closed file");
+            check.expectEqual(keptBytes(file), stored, std::string(record.name) + "'s closed file");
             check.expect(!fs::exists(folder / (record.key + ".json.corrupt")), std::string(record.name) + " set aside");
         }
         return check.text();

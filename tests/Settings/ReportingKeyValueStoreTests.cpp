@@ -33,9 +33,9 @@ public:
     bool isFull = false;
 };
 
-std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string systemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-bool mentions(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+bool lineMentions(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
 
 struct ReportingStoreTest : ::testing::Test {
     std::shared_ptr<ReportingKeyValueStore> makeStorage(std::shared_ptr<FileSystemCalls> calls = std::make_shared<FileSystemCalls>()) {
@@ -63,14 +63,14 @@ TEST_F(ReportingStoreTest, AFullDiskIsToldOnceAndTheFailureLastsUntilASaveGoesTh
     settings.update([](AppSettings& s) { s.general.playSounds = true; });
     settings.flush();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(mentions(told[0], "Grubin.Settings.json")) << told[0];
-    EXPECT_TRUE(mentions(told[0], reason(ENOSPC))) << told[0];
-    EXPECT_EQ(storage->saveFailure().value(), (SaveFailure{folder.string(), reason(ENOSPC)}));
+    EXPECT_TRUE(lineMentions(told[0], "Grubin.Settings.json")) << told[0];
+    EXPECT_TRUE(lineMentions(told[0], systemReason(ENOSPC))) << told[0];
+    EXPECT_EQ(storage->saveFailure().value(), (SaveFailure{folder.string(), systemReason(ENOSPC)}));
 
     disk->isFull = false;
     settings.flush();
     EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
-    EXPECT_EQ(published, (std::vector<std::optional<SaveFailure>>{std::nullopt, SaveFailure{folder.string(), reason(ENOSPC)},
+    EXPECT_EQ(published, (std::vector<std::optional<SaveFailure>>{std::nullopt, SaveFailure{folder.string(), systemReason(ENOSPC)},
                                                                   std::nullopt}));
     EXPECT_EQ(told.size(), 1u);
 }
@@ -83,15 +83,15 @@ TEST_F(ReportingStoreTest, SettingUnreadableSettingsAsideIsTold) {
     EXPECT_TRUE(told.empty());
     settings.update([](AppSettings& s) { s.general.playSounds = false; });
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(mentions(told[0], (folder / "Grubin.Settings.json").string())) << told[0];
-    EXPECT_TRUE(mentions(told[0], "Grubin.Settings.json.corrupt")) << told[0];
+    EXPECT_TRUE(lineMentions(told[0], (folder / "Grubin.Settings.json").string())) << told[0];
+    EXPECT_TRUE(lineMentions(told[0], "Grubin.Settings.json.corrupt")) << told[0];
     EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
 }
 
 TEST(ReportingStoreAccess, AReadOnlyFolderAndAnUnreadableFileAreToldAndPublished) {
     const auto findings = testing::runUnprivileged([] {
         testing::Findings check;
-        const std::string denied = reason(EACCES);
+        const std::string denied = systemReason(EACCES);
         for (const bool isFileClosed : {false, true}) {
             testing::TemporaryFolder temporary;
             const auto folder = temporary.path() / "grubin";
@@ -112,7 +112,7 @@ TEST(ReportingStoreAccess, AReadOnlyFolderAndAnUnreadableFileAreToldAndPublished
             settings.update([](AppSettings& s) { s.general.playSounds = true; });
             const std::string which = isFileClosed ? "a closed file: " : "a read-only folder: ";
             check.expectEqual(told.size(), std::size_t{1}, which + "the lines told");
-            check.expect(!told.empty() && mentions(told[0], "Grubin.Settings.json") && mentions(told[0], denied),
+            check.expect(!told.empty() && lineMentions(told[0], "Grubin.Settings.json") && lineMentions(told[0], denied),
                          which + "the line names the file and the reason");
             check.expectEqual(storage->saveFailure().value(), std::optional<SaveFailure>(SaveFailure{folder.string(), denied}),
                               which + "the published failure");
