@@ -64,7 +64,8 @@ public:
     /// Moves the value under `key`, which could not be used, out of the way and keeps it, so that
     /// the next save does not destroy what the user had; nothing kept earlier is replaced.
     /// Succeeds when nothing is left under the key that a save could destroy (also when nothing
-    /// was stored); on failure nothing may be saved under the key.
+    /// was stored), with a note of where the value is kept when one was set aside; on failure
+    /// nothing may be saved under the key.
     virtual StorageResult setAsideCorrupt(const std::string& key) = 0;
 };
 
