@@ -30,6 +30,7 @@ AppModel::AppModel(Dependencies dependencies, MainLoop& mainLoop)
       alerts_(std::move(dependencies.alerts)),
       becameActive_(dependencies.becameActive),
       volumesChanged_(dependencies.volumesChanged),
+      saveFailure_(std::move(dependencies.saveFailure)),
       readDesktopTrashRetention_(std::move(dependencies.readDesktopTrashRetention)),
       terminate_(std::move(dependencies.terminate)),
       homeTrashURL_(std::move(dependencies.homeTrashURL)),
@@ -43,6 +44,11 @@ AppModel::AppModel(Dependencies dependencies, MainLoop& mainLoop)
     if (!appClock_) appClock_ = Date::systemNow;
     if (!systemClock_) systemClock_ = Date::systemNow;
     desktopTrashRetentionDays_.set(readDesktopTrashRetention_());
+}
+
+const std::optional<SaveFailure>& AppModel::saveFailure() const {
+    static const std::optional<SaveFailure> none;
+    return saveFailure_ ? saveFailure_->value() : none;
 }
 
 void AppModel::resume() { infestation_->resume(); }

@@ -32,6 +32,7 @@
 #include "Models/AppSettings.hpp"
 #include "Models/AutomationCommand.hpp"
 #include "Models/RuleKind.hpp"
+#include "Settings/ReportingKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Trash/TrashMonitoring.hpp"
 
@@ -76,6 +77,8 @@ public:
         const Signal<>* becameActive = nullptr;
         /// A volume was mounted or unmounted; one notice per change, unsettled.
         const Signal<>* volumesChanged = nullptr;
+        /// Why the settings and records are not being saved, while they are not; may be missing.
+        std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
 
         /// After how many days the desktop removes Trash items on its own; none while it keeps them.
         std::function<std::optional<std::int64_t>()> readDesktopTrashRetention;
@@ -153,6 +156,8 @@ public:
     }
     /// The system refused the do-not-disturb hot key.
     const Observable<bool>& isHotKeyTaken() const { return isHotKeyTaken_; }
+    /// Why the settings are not being saved, while they are not.
+    const std::optional<SaveFailure>& saveFailure() const;
 
     /// Shows the main window at a page; does nothing until the program replaces it.
     std::function<void(MainSection)> openMainWindow = [](MainSection) {};
@@ -300,6 +305,7 @@ private:
     std::shared_ptr<AlertPresenter> alerts_;
     const Signal<>* becameActive_;
     const Signal<>* volumesChanged_;
+    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure_;
     std::function<std::optional<std::int64_t>()> readDesktopTrashRetention_;
     std::function<void()> terminate_;
     std::function<std::filesystem::path()> homeTrashURL_;

@@ -46,6 +46,7 @@ void AppModel::wire() {
     forwardChanges(isShooing_);
     forwardChanges(desktopTrashRetentionDays_);
     forwardChanges(isHotKeyTaken_);
+    if (saveFailure_) forwardChanges(*saveFailure_);
 
     // 1. The gourd's art is drawn while nothing needs it yet.
     overlay_->prepareGourdArt();

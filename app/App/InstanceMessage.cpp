@@ -51,7 +51,7 @@ std::string InstanceMessage::encode() const {
 
 std::optional<InstanceMessage> InstanceMessage::decode(std::string_view bytes) {
     if (bytes.size() > sizeLimit) return std::nullopt;
-    const auto parsed = parseJson(bytes);
+    const auto parsed = parseStrictJson(bytes);
     if (!parsed || !parsed->is_object() || parsed->size() != 1) return std::nullopt;
     if (const Json* reopen = member(*parsed, reopenKey)) {
         if (readBool(*reopen) != true) return std::nullopt;

@@ -14,8 +14,8 @@ namespace grubin {
 ///
 /// On the wire it is one JSON object, {"open":[links]} or {"reopen":true}, sent whole before the
 /// sender closes its end. The running copy trusts nothing in it: a message over `sizeLimit`, of
-/// another form, or with a link that is not text is refused whole; each link is still parsed on
-/// its own afterwards.
+/// another form (a byte-order mark or a key given twice among them), or with a link that is not
+/// text is refused whole; each link is still parsed on its own afterwards.
 struct InstanceMessage {
     struct Open {
         std::vector<std::string> links;

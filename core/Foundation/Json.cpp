@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "Foundation/NumericCast.hpp"
 
@@ -10,6 +12,27 @@ namespace grubin {
 std::optional<Json> parseJson(std::string_view text) {
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+std::optional<Json> parseStrictJson(std::string_view text) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark)) return std::nullopt;
+    // The keys met so far in each object that is open at the parser's position.
+    std::vector<std::set<std::string>> openObjects;
+    bool repeatsKey = false;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !openObjects.empty()) {
+            openObjects.pop_back();
+        } else if (event == Json::parse_event_t::key && !openObjects.empty() && parsed.is_string()) {
+            if (!openObjects.back().insert(parsed.get<std::string>()).second) repeatsKey = true;
+        }
+        return true;
+    };
+    Json parsed = Json::parse(text.begin(), text.end(), noteKeys, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || repeatsKey) return std::nullopt;
     return parsed;
 }
 

@@ -17,6 +17,10 @@ using Json = nlohmann::json;
 
 /// Parses text without letting an exception out; nullopt for anything that is not one JSON value.
 std::optional<Json> parseJson(std::string_view text);
+/// As `parseJson`, but also nullopt for text that starts with a byte-order mark or holds an
+/// object that names one key twice: forms a careful sender never writes, whose reading parsers
+/// disagree on.
+std::optional<Json> parseStrictJson(std::string_view text);
 
 /// Compact text with sorted keys. Invalid UTF-8 in strings is replaced rather than thrown on.
 std::string dumpJson(const Json& value);

@@ -14,10 +14,10 @@ struct LoadedRecord {
     bool wasRekeyed = false;
 };
 
-LoadedRecord loadRecord(const KeyValueStoring& storage, const Calendar& given, const Calendar& keyCalendar,
+LoadedRecord loadRecord(StoredDocument& document, const Calendar& given, const Calendar& keyCalendar,
                         const Clock& clock) {
-    const auto bytes = storage.data(std::string(HouseLedger::recordKey));
-    std::optional<LedgerRecord> stored = bytes ? LedgerRecord::decoded(*bytes) : std::nullopt;
+    std::optional<LedgerRecord> stored =
+        document.load([](const std::string& bytes) { return LedgerRecord::decoded(bytes); });
     if (!stored) {
         LedgerRecord fresh;
         fresh.monthCalendar = std::string(ledgerMonthCalendar);
@@ -34,8 +34,11 @@ LoadedRecord loadRecord(const KeyValueStoring& storage, const Calendar& given, c
 } // namespace
 
 HouseLedger::HouseLedger(std::shared_ptr<KeyValueStoring> storage, Clock clock, Calendar calendar)
-    : storage_(std::move(storage)), clock_(std::move(clock)), keyCalendar_(calendar) {
-    LoadedRecord loaded = loadRecord(*storage_, calendar, keyCalendar_, clock_);
+    : storage_(std::move(storage)),
+      document_(*storage_, std::string(recordKey)),
+      clock_(std::move(clock)),
+      keyCalendar_(calendar) {
+    LoadedRecord loaded = loadRecord(document_, calendar, keyCalendar_, clock_);
     record_.set(std::move(loaded.record));
     if (loaded.wasRekeyed) persist();
 }
@@ -58,7 +61,7 @@ LedgerTally HouseLedger::thisMonth() const {
 void HouseLedger::persist() {
     const auto encoded = record().encoded();
     if (!encoded) return;
-    storage_->set(*encoded, std::string(recordKey));
+    (void)document_.save(*encoded);
 }
 
 } // namespace grubin

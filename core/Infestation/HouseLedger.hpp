@@ -11,6 +11,7 @@
 #include "Infestation/LedgerEntry.hpp"
 #include "Infestation/LedgerRecord.hpp"
 #include "Settings/KeyValueStoring.hpp"
+#include "Settings/StoredDocument.hpp"
 
 namespace grubin {
 
@@ -45,6 +46,8 @@ private:
     void persist();
 
     std::shared_ptr<KeyValueStoring> storage_;
+    /// A stored ledger that does not read is set aside before the first booking replaces it.
+    StoredDocument document_;
     Clock clock_;
     /// Makes every month key.
     Calendar keyCalendar_;

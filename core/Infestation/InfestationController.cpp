@@ -16,10 +16,9 @@ void takeEarlier(std::optional<Date>& earliest, const std::optional<Date>& candi
     if (candidate && (!earliest || *candidate < *earliest)) earliest = candidate;
 }
 
-InfestationRecord readRecord(const KeyValueStoring& storage) {
-    const auto bytes = storage.data(std::string(InfestationController::recordKey));
-    if (!bytes) return {};
-    return InfestationRecord::decoded(*bytes).value_or(InfestationRecord{});
+InfestationRecord readRecord(StoredDocument& document) {
+    return document.load([](const std::string& bytes) { return InfestationRecord::decoded(bytes); })
+        .value_or(InfestationRecord{});
 }
 
 } // namespace
@@ -27,8 +26,8 @@ InfestationRecord readRecord(const KeyValueStoring& storage) {
 InfestationController::InfestationController(AppSettings settings, std::shared_ptr<KeyValueStoring> storage,
                                              Clock clock, Calendar calendar)
     : settings_(std::move(settings)), storage_(std::move(storage)), clock_(std::move(clock)), calendar_(calendar) {
-    record_ = readRecord(*storage_);
-    // A document that did not read stays in storage until the record next changes.
+    record_ = readRecord(document_);
+    // A document that did not read stays in storage until the record next changes; then it is set aside.
     storedRecord_ = record_;
     recompute(clock_());
 }
@@ -299,7 +298,7 @@ void InfestationController::persistIfChanged() {
     const auto encoded = record_.encoded();
     // A record JSON cannot hold leaves the previous document in place.
     if (!encoded) return;
-    storage_->set(*encoded, std::string(recordKey));
+    (void)document_.save(*encoded);
     storedRecord_ = record_;
 }
 

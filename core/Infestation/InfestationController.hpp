@@ -22,6 +22,7 @@
 #include "Models/RuleEvaluation.hpp"
 #include "Models/TrashSnapshot.hpp"
 #include "Settings/KeyValueStoring.hpp"
+#include "Settings/StoredDocument.hpp"
 
 namespace grubin {
 
@@ -166,6 +167,8 @@ private:
     bool isInCall_ = false;
     bool isFocused_ = false;
     std::shared_ptr<KeyValueStoring> storage_;
+    /// A stored record that does not read is set aside before the first store replaces it.
+    StoredDocument document_{*storage_, std::string(recordKey)};
     Clock clock_;
     Calendar calendar_;
 

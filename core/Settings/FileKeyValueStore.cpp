@@ -115,7 +115,7 @@ void removeLeftoverTemporaries(int folderFd, std::string_view stored) {
 }
 
 StorageResult unusableKey(const std::string& key) {
-    return StorageResult::failed("\"" + key + "\" cannot name a stored value");
+    return StorageResult::failed("\"" + key + "\" cannot name a stored value", EINVAL);
 }
 
 } // namespace
@@ -158,7 +158,8 @@ StoredValue FileKeyValueStore::read(const std::string& key) const {
     const auto unreadable = [&](int error) {
         return StoredValue{StoredValue::State::unreadable, {},
                            path.string() + " could not be read (" + describe(error) +
-                               "); it is left as it is and nothing is saved over it"};
+                               "); it is left as it is and nothing is saved over it",
+                           error};
     };
     const auto undecodable = [&](const std::string& why) {
         return StoredValue{StoredValue::State::undecodable, {}, path.string() + " " + why};
@@ -194,7 +195,7 @@ StoredValue FileKeyValueStore::read(const std::string& key) const {
 void FileKeyValueStore::noteRead(const std::string& key, const StoredValue& value) const {
     std::lock_guard lock(mutex_);
     if (value.state == StoredValue::State::unreadable) {
-        unreadableKeys_[key] = value.failure;
+        unreadableKeys_[key] = StorageResult::failed(value.failure, value.error);
     } else {
         unreadableKeys_.erase(key);
     }
@@ -204,7 +205,7 @@ StorageResult FileKeyValueStore::set(std::optional<std::string> value, const std
     if (!isUsableKey(key)) return unusableKey(key);
     std::lock_guard lock(mutex_);
     if (const auto refused = unreadableKeys_.find(key); refused != unreadableKeys_.end()) {
-        return StorageResult::failed(refused->second);
+        return refused->second;
     }
     return value ? write(*value, key) : remove(key);
 }
@@ -212,7 +213,8 @@ StorageResult FileKeyValueStore::set(std::optional<std::string> value, const std
 StorageResult FileKeyValueStore::write(const std::string& bytes, const std::string& key) {
     const auto stored = fileFor(key);
     const auto failed = [&](const std::string& step, int error) {
-        return StorageResult::failed(stored.string() + " could not be saved: " + step + " (" + describe(error) + ")");
+        return StorageResult::failed(stored.string() + " could not be saved: " + step + " (" + describe(error) + ")",
+                                     error);
     };
 
     createFolder(folder_);
@@ -259,7 +261,8 @@ StorageResult FileKeyValueStore::remove(const std::string& key) {
     const auto stored = fileFor(key);
     if (::unlink(stored.c_str()) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return StorageResult::success();
-        return StorageResult::failed(stored.string() + " could not be removed (" + describe(errno) + ")");
+        const int error = errno;
+        return StorageResult::failed(stored.string() + " could not be removed (" + describe(error) + ")", error);
     }
     const FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen()) calls_->sync(folder.get());
@@ -278,15 +281,18 @@ StorageResult FileKeyValueStore::setAsideCorrupt(const std::string& key) {
             unreadableKeys_.erase(key);
             const FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (folder.isOpen()) calls_->sync(folder.get());
-            return StorageResult::success();
+            return StorageResult::success(stored.string() + " held nothing that could be read; it is kept as " +
+                                          target.filename().string());
         }
         // Nothing there: nothing that a save could destroy.
         if (errno == ENOENT || errno == ENOTDIR) return StorageResult::success();
         if (errno != EEXIST) {
-            return StorageResult::failed(stored.string() + " could not be set aside (" + describe(errno) + ")");
+            const int error = errno;
+            return StorageResult::failed(stored.string() + " could not be set aside (" + describe(error) + ")", error);
         }
     }
-    return StorageResult::failed(stored.string() + " could not be set aside: every name for a kept copy is taken");
+    return StorageResult::failed(stored.string() + " could not be set aside: every name for a kept copy is taken",
+                                 EEXIST);
 }
 
 } // namespace grubin

@@ -66,8 +66,8 @@ private:
     std::shared_ptr<FileSystemCalls> calls_;
     /// Serialises this store's changes; other processes are kept apart by the file names.
     mutable std::mutex mutex_;
-    /// The keys whose file could not be read, with the reason; saves under them are refused.
-    mutable std::map<std::string, std::string> unreadableKeys_;
+    /// The keys whose file could not be read, with the refusal their saves get.
+    mutable std::map<std::string, StorageResult> unreadableKeys_;
 };
 
 } // namespace grubin

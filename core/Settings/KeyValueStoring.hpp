@@ -24,16 +24,23 @@ struct StoredValue {
     std::string bytes;
     /// Why the stored value could not be used, for a person; empty unless undecodable or unreadable.
     std::string failure;
+    /// The system's error number that made it unreadable; 0 otherwise.
+    int error = 0;
 };
 
 /// How a change of storage went.
 struct StorageResult {
     /// Empty when the change was made; otherwise why not, for a person.
     std::string failure;
+    /// The system's error number behind a failure (EROFS, ENOSPC, ...); 0 after a change was made.
+    int error = 0;
+    /// What a person should know of a change that was made (where a value set aside is kept now);
+    /// usually empty.
+    std::string note;
 
     bool succeeded() const { return failure.empty(); }
-    static StorageResult success() { return {}; }
-    static StorageResult failed(std::string why) { return {std::move(why)}; }
+    static StorageResult success(std::string note = {}) { return {{}, 0, std::move(note)}; }
+    static StorageResult failed(std::string why, int error) { return {std::move(why), error, {}}; }
 };
 
 /// Storage for the persisted records: one JSON document of bytes per key ("Grubin.Settings",
@@ -57,7 +64,8 @@ public:
     /// Moves the value under `key`, which could not be used, out of the way and keeps it, so that
     /// the next save does not destroy what the user had; nothing kept earlier is replaced.
     /// Succeeds when nothing is left under the key that a save could destroy (also when nothing
-    /// was stored); on failure nothing may be saved under the key.
+    /// was stored), with a note of where the value is kept when one was set aside; on failure
+    /// nothing may be saved under the key.
     virtual StorageResult setAsideCorrupt(const std::string& key) = 0;
 };
 

@@ -3,38 +3,18 @@
 #include <cmath>
 
 namespace grubin {
-namespace {
-
-SettingsStore::LoadedSettings load(const KeyValueStoring& storage) {
-    const auto stored = storage.read(SettingsStore::storageKey);
-    switch (stored.state) {
-    case StoredValue::State::missing:
-    // The storage itself refuses to save over what it could not read.
-    case StoredValue::State::unreadable:
-        return {AppSettings::defaults(), false};
-    case StoredValue::State::undecodable:
-        return {AppSettings::defaults(), true};
-    case StoredValue::State::found:
-        break;
-    }
-    const auto json = parseJson(stored.bytes);
-    const auto decoded = json ? AppSettings::fromJson(*json) : std::nullopt;
-    if (!decoded) return {AppSettings::defaults(), true};
-    return {decoded->normalized(), false};
-}
-
-} // namespace
 
 SettingsStore::SettingsStore(std::shared_ptr<KeyValueStoring> storage, MainLoop& mainLoop, TimeInterval saveDelay)
-    : SettingsStore(storage, mainLoop, saveDelay, load(*storage)) {}
+    : storage_(std::move(storage)), document_(*storage_, storageKey), mainLoop_(mainLoop), saveDelay_(saveDelay),
+      settings_(load(document_)) {}
 
-SettingsStore::SettingsStore(std::shared_ptr<KeyValueStoring> storage, MainLoop& mainLoop, TimeInterval saveDelay,
-                             LoadedSettings loaded)
-    : storage_(std::move(storage)),
-      mainLoop_(mainLoop),
-      saveDelay_(saveDelay),
-      settings_(std::move(loaded.settings)),
-      storedBytesUnreadable_(loaded.unreadable) {}
+AppSettings SettingsStore::load(StoredDocument& document) {
+    const auto decoded = document.load([](const std::string& bytes) -> std::optional<AppSettings> {
+        const auto json = parseJson(bytes);
+        return json ? AppSettings::fromJson(*json) : std::nullopt;
+    });
+    return decoded ? decoded->normalized() : AppSettings::defaults();
+}
 
 void SettingsStore::update(const std::function<void(AppSettings&)>& change) {
     AppSettings copy = settings();
@@ -69,16 +49,7 @@ void SettingsStore::scheduleSave() {
 }
 
 void SettingsStore::persist() {
-    if (storedBytesUnreadable_) {
-        // Bytes that could not be kept aside are never saved over; the next save tries again.
-        const auto setAside = storage_->setAsideCorrupt(storageKey);
-        if (!setAside.succeeded()) {
-            saveFailure_ = setAside.failure + "; the settings are not saved over it";
-            return;
-        }
-        storedBytesUnreadable_ = false;
-    }
-    const auto saved = storage_->set(dumpJson(settings().toJson()), storageKey);
+    const auto saved = document_.save(dumpJson(settings().toJson()));
     saveFailure_ = saved.succeeded() ? std::nullopt : std::optional<std::string>(saved.failure);
 }
 

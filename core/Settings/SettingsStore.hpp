@@ -9,6 +9,7 @@
 #include "Foundation/Signal.hpp"
 #include "Models/AppSettings.hpp"
 #include "Settings/KeyValueStoring.hpp"
+#include "Settings/StoredDocument.hpp"
 
 namespace grubin {
 
@@ -40,24 +41,18 @@ public:
     /// Why the last save was refused, for a person; none after a save that went through.
     const std::optional<std::string>& saveFailure() const { return saveFailure_; }
 
-    struct LoadedSettings {
-        AppSettings settings;
-        bool unreadable = false;
-    };
-
 private:
-    SettingsStore(std::shared_ptr<KeyValueStoring> storage, MainLoop& mainLoop, TimeInterval saveDelay,
-                  LoadedSettings loaded);
+    static AppSettings load(StoredDocument& document);
     void scheduleSave();
     void persist();
 
     std::shared_ptr<KeyValueStoring> storage_;
+    /// Stored bytes that did not decode are set aside before the first save replaces them.
+    StoredDocument document_;
     MainLoop& mainLoop_;
     TimeInterval saveDelay_;
     Observable<AppSettings> settings_;
     TimerToken pendingSave_;
-    /// The stored bytes did not decode; they are set aside before the first save replaces them.
-    bool storedBytesUnreadable_ = false;
     std::optional<std::string> saveFailure_;
 };
 

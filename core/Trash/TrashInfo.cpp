@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view groupHeader = "[Trash Info]";
 constexpr std::string_view deletionDateKey = "DeletionDate";
-constexpr std::string_view infoSuffix = ".trashinfo";
 
 std::string_view trimmedSpaces(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -127,10 +126,10 @@ TrashInfoStamp stampOf(const struct stat& status) {
 
 /// `<entryName>.trashinfo`, built without touching the heap; false when no file can have that name.
 bool infoFileName(std::string_view entryName, std::array<char, NAME_MAX + 1>& name) {
-    if (entryName.size() + infoSuffix.size() > NAME_MAX || entryName.find('\0') != std::string_view::npos) return false;
+    if (entryName.size() + trashInfoSuffix.size() > NAME_MAX || entryName.find('\0') != std::string_view::npos) return false;
     std::memcpy(name.data(), entryName.data(), entryName.size());
-    std::memcpy(name.data() + entryName.size(), infoSuffix.data(), infoSuffix.size());
-    name[entryName.size() + infoSuffix.size()] = '\0';
+    std::memcpy(name.data() + entryName.size(), trashInfoSuffix.data(), trashInfoSuffix.size());
+    name[entryName.size() + trashInfoSuffix.size()] = '\0';
     return true;
 }
 

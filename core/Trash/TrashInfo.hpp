@@ -20,6 +20,9 @@ using LocalTimeConverter = std::function<std::optional<Date>(const DateComponent
 /// The converter over `calendar`, which settles the readings that clock changes skip or repeat.
 LocalTimeConverter localTimeConverter(Calendar calendar);
 
+/// What an entry's name is followed by in the name of its .trashinfo file.
+inline constexpr std::string_view trashInfoSuffix = ".trashinfo";
+
 /// The largest .trashinfo file that is read at all; real ones hold a path and a date.
 inline constexpr std::size_t trashInfoSizeLimit = 64 * 1024;
 

@@ -30,7 +30,7 @@ std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLoc
     std::vector<std::string> unlisted;
     forEachOldEntry(
         locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.url() / name); },
-        unlisted);
+        unlisted, {});
     return entries;
 }
 
@@ -45,13 +45,14 @@ TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locatio
                 ++result.removed;
             }
         },
-        result.failures);
+        result.failures, removeOrphanTrashInfo);
     return result;
 }
 
 void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                                   const std::function<void(const TrashFolder&, const std::string&)>& visit,
-                                  std::vector<std::string>& failures) const {
+                                  std::vector<std::string>& failures,
+                                  const std::function<void(const TrashFolder&)>& afterFolder) const {
     const Date now = clock_ ? clock_() : Date::systemNow();
     std::set<std::pair<dev_t, ino_t>> seenFolders;
     for (const auto& location : locations) {
@@ -76,6 +77,7 @@ void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, D
         });
         if (listingError) failures.push_back(removalFailureText(location.url.string(), listingError));
         for (const auto& name : old) visit(folder, name);
+        if (afterFolder) afterFolder(folder);
     }
 }
 

@@ -46,14 +46,17 @@ public:
 
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
     /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
+    /// .trashinfo files without their entry go as well, whatever their date; they are not counted.
     Result purge(const std::vector<TrashLocation>& locations, Date cutoff) const;
 
 private:
-    /// Calls `visit` with each genuine folder's entries dated before `cutoff`; a folder reached
-    /// under a second name is visited once. Folders that cannot be listed go to `failures`.
+    /// Calls `visit` with each genuine folder's entries dated before `cutoff`, then `afterFolder`
+    /// (when set) with the folder; a folder reached under a second name is visited once. Folders
+    /// that cannot be listed go to `failures`.
     void forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                          const std::function<void(const TrashFolder&, const std::string&)>& visit,
-                         std::vector<std::string>& failures) const;
+                         std::vector<std::string>& failures,
+                         const std::function<void(const TrashFolder&)>& afterFolder) const;
     std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name, Date now) const;
 
     LocalTimeConverter toDate_;

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
-#include "Trash/FolderTraversal.hpp"
 #include "Foundation/SystemError.hpp"
+#include "Trash/DirectoryEntries.hpp"
+#include "Trash/FolderTraversal.hpp"
+#include "Trash/TrashInfo.hpp"
 
 namespace grubin {
 namespace {
@@ -70,10 +74,27 @@ std::error_code removeTrashEntry(const TrashFolder& folder, const std::string& n
     if (const auto error = removeTree(folder.fd(), name)) return error;
     if (folder.infoFd() >= 0) {
         // The entry is gone; a .trashinfo that cannot be removed only leaves an orphan.
-        const std::string infoName = name + ".trashinfo";
+        const std::string infoName = name + std::string(trashInfoSuffix);
         ::unlinkat(folder.infoFd(), infoName.c_str(), 0);
     }
     return {};
+}
+
+void removeOrphanTrashInfo(const TrashFolder& folder) {
+    if (folder.infoFd() < 0) return;
+    // The whole listing comes first, so removals cannot disturb it.
+    std::vector<std::string> orphans;
+    forEachDirectoryEntry(folder.infoFd(), [&](const char* name, unsigned char) {
+        const std::string_view text(name);
+        if (text.size() <= trashInfoSuffix.size() || !text.ends_with(trashInfoSuffix)) return true;
+        const std::string entry(text.substr(0, text.size() - trashInfoSuffix.size()));
+        struct stat status {};
+        if (::fstatat(folder.fd(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            orphans.emplace_back(text);
+        }
+        return true;
+    });
+    for (const auto& name : orphans) ::unlinkat(folder.infoFd(), name.c_str(), 0);
 }
 
 std::string removalFailureText(std::string_view name, std::error_code error) {

@@ -21,6 +21,11 @@ std::error_code removeTree(int parentFd, const std::string& name);
 /// Removes one entry of a Trash folder, then, once the entry is gone, its .trashinfo file.
 std::error_code removeTrashEntry(const TrashFolder& folder, const std::string& name);
 
+/// Removes the .trashinfo files of a Trash folder whose entry is gone: they describe nothing any
+/// more (a removal cut short between the entry and its .trashinfo leaves one), so every emptying
+/// takes them and nothing counts them.
+void removeOrphanTrashInfo(const TrashFolder& folder);
+
 /// The text of a failed removal: "name: description".
 std::string removalFailureText(std::string_view name, std::error_code error);
 

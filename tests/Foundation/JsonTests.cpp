@@ -71,6 +71,25 @@ TEST(JsonText, ParsingNeverThrows) {
     }
 }
 
+TEST(JsonText, StrictParsingRefusesAByteOrderMarkAndARepeatedKey) {
+    struct Case {
+        std::string text;
+        bool isTaken;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}]})", true},
+        {"\xEF\xBB\xBF{\"a\":1}", false},
+        {" \xEF\xBB\xBF{\"a\":1}", false},
+        {R"({"a":1,"a":1})", false},
+        {R"({"a":1,"b":{"c":2,"c":3}})", false},
+        {R"([{"a":1},{"b":2,"b":2}])", false},
+        // The same key written with an escape is the same key.
+        {R"({"a":1,"\u0061":2})", false},
+        {"{", false},
+    };
+    for (const auto& [text, isTaken] : cases) EXPECT_EQ(parseStrictJson(text).has_value(), isTaken) << text;
+}
+
 TEST(JsonText, WritesCompactSortedKeysAndIntegralNumbersAsIntegers) {
     Json value;
     value["zeta"] = numberJson(45.0);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -145,7 +146,7 @@ public:
         return inner.set(std::move(value), key);
     }
     StorageResult setAsideCorrupt(const std::string& key) override {
-        if (!hasRoom) return StorageResult::failed("no room to keep " + key);
+        if (!hasRoom) return StorageResult::failed("no room to keep " + key, ENOSPC);
         return inner.setAsideCorrupt(key);
     }
 

@@ -98,6 +98,23 @@ TEST_F(TrashPurgerTest, RemovesOldEntriesWholeWithTheirTrashInfo) {
     EXPECT_EQ(purger.purge({}, cutoff), TrashPurger::Result{});
 }
 
+TEST_F(TrashPurgerTest, TrashInfoLeftWithoutItsEntryGoesUncounted) {
+    // A removal cut short after the entry went leaves its .trashinfo behind, whatever its date.
+    trash("old", "2020-01-01T00:00:00");
+    trash("new", "2024-06-01T00:00:00");
+    testing::writeText(info() / "cut-short.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+    testing::writeText(info() / "recent-orphan.trashinfo", testing::trashInfoText("2024-06-01T00:00:00"));
+    testing::writeText(info() / "notes.txt", "not a trashinfo");
+
+    EXPECT_EQ(names(purger.items({home()}, cutoff)), (std::vector<std::string>{"data/Trash/files/old"}));
+    EXPECT_EQ(purger.purge({home()}, cutoff), (TrashPurger::Result{1, {}}));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(info())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"new.trashinfo", "notes.txt"}));
+    EXPECT_TRUE(fs::exists(files() / "new"));
+}
+
 TEST_F(TrashPurgerTest, ALinkIsRemovedItselfNeverItsTarget) {
     writeFile(root / "precious/file", 100);
     fs::create_directory_symlink(root / "precious", files() / "link");

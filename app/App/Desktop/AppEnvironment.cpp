@@ -51,6 +51,7 @@
 #include "Rendering/Overlay/X11OverlayDisplay.hpp"
 #include "Settings/FileKeyValueStore.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
+#include "Settings/ReportingKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/SystemTextLanguage.hpp"
@@ -83,11 +84,18 @@ std::filesystem::path homeFolder() {
     return "/";
 }
 
-/// The user defaults: one file per key in the program's settings folder; without a home folder,
-/// kept in memory for this run only.
-std::shared_ptr<KeyValueStoring> userDefaults() {
-    if (const auto folder = FileKeyValueStore::defaultFolder()) return std::make_shared<FileKeyValueStore>(*folder);
-    std::fputs("Grubin: no home folder; the settings last only until the program ends\n", stderr);
+void tellOnStandardError(const std::string& line) { std::fprintf(stderr, "Grubin: %s\n", line.c_str()); }
+
+/// The user defaults: one file per key in the program's settings folder, whose failures the user
+/// is told of; without a home folder, kept in memory for this run only.
+std::shared_ptr<KeyValueStoring> userDefaults(std::shared_ptr<const Observable<std::optional<SaveFailure>>>& saveFailure) {
+    if (const auto folder = FileKeyValueStore::defaultFolder()) {
+        auto reporting = std::make_shared<ReportingKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder),
+                                                                  folder->string(), tellOnStandardError);
+        saveFailure = std::shared_ptr<const Observable<std::optional<SaveFailure>>>(reporting, &reporting->saveFailure());
+        return reporting;
+    }
+    tellOnStandardError("no home folder; the settings last only until the program ends");
     return std::make_shared<InMemoryKeyValueStore>();
 }
 
@@ -116,7 +124,8 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     volumeWatcher_->start();
 
     // 2. The settings store over the user defaults.
-    defaults_ = userDefaults();
+    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
+    defaults_ = userDefaults(saveFailure);
     auto settingsStore = std::make_shared<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
     // 3. The interface language, before anything that shows text exists.
     L10n::setLanguage(settingsStore->settings().general.language);
@@ -206,6 +215,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.alerts = std::make_shared<QtAlertPresenter>();
     dependencies.becameActive = &becameActive_;
     dependencies.volumesChanged = &volumesChanged_;
+    dependencies.saveFailure = saveFailure;
     desktopTrashSettings_ = DesktopTrashSettings::open();
     dependencies.readDesktopTrashRetention = [settings = desktopTrashSettings_.get()] {
         return settings ? settings->retentionDays() : std::nullopt;

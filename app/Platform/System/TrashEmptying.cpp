@@ -9,14 +9,11 @@
 #include <utility>
 #include <variant>
 
-#include "Trash/DirectoryEntries.hpp"
 #include "Trash/TrashFolder.hpp"
 #include "Trash/TrashRemoval.hpp"
 
 namespace grubin {
 namespace {
-
-constexpr std::string_view trashInfoSuffix = ".trashinfo";
 
 /// A Trash folder that is missing, or a file where a folder should be, holds nothing to empty.
 bool meansNothingToEmpty(std::error_code error) {
@@ -25,26 +22,6 @@ bool meansNothingToEmpty(std::error_code error) {
 
 std::string folderFailureText(const TrashLocation& location, std::error_code error) {
     return removalFailureText(location.url.string(), error);
-}
-
-/// .trashinfo files whose entry is gone describe nothing any more; emptying takes them too.
-void removeOrphanTrashInfo(const TrashFolder& folder) {
-    if (folder.infoFd() < 0) return;
-    const int infoFd = ::openat(folder.infoFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (infoFd < 0) return;
-    std::vector<std::string> orphans;
-    forEachDirectoryEntry(infoFd, [&](const char* name, unsigned char) {
-        const std::string_view text(name);
-        if (text.size() <= trashInfoSuffix.size() || !text.ends_with(trashInfoSuffix)) return true;
-        const std::string entry(text.substr(0, text.size() - trashInfoSuffix.size()));
-        struct stat status {};
-        if (::fstatat(folder.fd(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-            orphans.emplace_back(text);
-        }
-        return true;
-    });
-    for (const auto& name : orphans) ::unlinkat(infoFd, name.c_str(), 0);
-    ::close(infoFd);
 }
 
 void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures) {

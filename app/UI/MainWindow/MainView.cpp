@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "App/AppModel.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
+#include "UI/Components/NoticeBanner.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/OverviewPage.hpp"
@@ -26,6 +29,9 @@
 namespace grubin {
 
 namespace {
+
+/// The notice's distance from the top of the page area.
+constexpr int saveFailureNoticeTop = 16;
 
 QString pageText(std::string_view key) { return QString::fromStdString(L10n::tr(key)); }
 
@@ -81,6 +87,12 @@ void MainView::build() {
     auto* paper = new PaperBackground;
     auto* stack = new QVBoxLayout(paper);
     stack->setContentsMargins(0, 0, 0, 0);
+    saveFailureNotice_ = new NoticeBanner(*context_.animations);
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(pageMargin, saveFailureNoticeTop, pageMargin, 0);
+    noticeRow->addWidget(saveFailureNotice_);
+    stack->addLayout(noticeRow);
+    refreshSaveFailureNotice();
     pageArea_ = new QScrollArea;
     pageArea_->setFrameShape(QFrame::NoFrame);
     pageArea_->setWidgetResizable(true);
@@ -149,7 +161,16 @@ void MainView::refreshNow() {
         return;
     }
     sidebar_->refresh();
+    refreshSaveFailureNotice();
     if (page_ != nullptr) page_->refresh();
+}
+
+void MainView::refreshSaveFailureNotice() {
+    const auto& failure = context_.model->saveFailure();
+    saveFailureNotice_->setVisible(failure.has_value());
+    if (!failure) return;
+    saveFailureNotice_->text().setText(
+        QString::fromStdString(L10n::Permission::settingsNotSaved(failure->folder, failure->reason)));
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@ namespace grubin {
 class AnimationDriver;
 class AppModel;
 class MainLoop;
+class NoticeBanner;
 class PageView;
 class Sidebar;
 struct MainNavigation;
@@ -31,7 +32,7 @@ struct MainViewContext {
 };
 
 /// The main window's root view: the sidebar beside the page area, where the selected page scrolls
-/// over paper. A page switch builds the page anew from its top; a model change refreshes the
+/// over paper, under the notice that settings are not being saved while they are not. A page switch builds the page anew from its top; a model change refreshes the
 /// shown page in place, except a change of the interface language, which rebuilds everything.
 class MainView : public QWidget {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     double pageWidth() const { return pageWidth_; }
     Sidebar& sidebar() const { return *sidebar_; }
     PageView* page() const { return page_; }
+    /// Shown while the settings are not being saved.
+    NoticeBanner& saveFailureNotice() const { return *saveFailureNotice_; }
     /// Rebuilds counted since the view was made (language changes only).
     int rebuilds() const { return rebuilds_; }
     /// Brings the shown page and the sidebar up to the model now.
@@ -64,11 +67,13 @@ protected:
 private:
     void build();
     PageView* makePage(MainSection section);
+    void refreshSaveFailureNotice();
 
     MainViewContext context_;
     double pageWidth_;
     AppLanguage builtLanguage_ = AppLanguage::system;
     Sidebar* sidebar_ = nullptr;
+    NoticeBanner* saveFailureNotice_ = nullptr;
     QScrollArea* pageArea_ = nullptr;
     PageView* page_ = nullptr;
     int rebuilds_ = 0;

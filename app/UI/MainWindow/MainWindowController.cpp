@@ -66,7 +66,8 @@ void MainWindowFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) controller_.windowDidResignKey();
 }
 
-MainWindowController::MainWindowController(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
+MainWindowController::MainWindowController(Dependencies dependencies)
+    : dependencies_(std::move(dependencies)), frameDocument_(*dependencies_.frameStore, mainWindowFrameKey) {
     window_ = std::make_unique<MainWindowFrame>(*this);
     window_->setWindowTitle(QString::fromStdString(L10n::tr("app.name")));
     window_->setMinimumSize(int(minimumSize.width), int(minimumSize.height));
@@ -74,7 +75,7 @@ MainWindowController::MainWindowController(Dependencies dependencies) : dependen
     window_->setLayout(new QVBoxLayout);
     window_->layout()->setContentsMargins(0, 0, 0, 0);
 
-    const std::optional<WindowFrame> saved = savedFrame(*dependencies_.frameStore, mainWindowFrameKey);
+    const std::optional<WindowFrame> saved = savedFrame(frameDocument_);
     if (saved) {
         setFrame(*saved);
     } else {
@@ -139,7 +140,7 @@ void MainWindowController::fitToScreen() {
 
 void MainWindowController::frameChanged() {
     if (restoring_ || !window_->isVisible()) return;
-    saveFrame(*dependencies_.frameStore, mainWindowFrameKey, frame());
+    saveFrame(frameDocument_, frame());
 }
 
 void MainWindowController::endEditingIfOutsideField(QObject* target) {
@@ -162,7 +163,7 @@ void MainWindowController::windowDidResignKey() {
 
 void MainWindowController::windowWillClose() {
     if (view_ != nullptr) view_->commitEditing();
-    saveFrame(*dependencies_.frameStore, mainWindowFrameKey, frame());
+    saveFrame(frameDocument_, frame());
     if (clickFilterInstalled_) {
         qApp->removeEventFilter(this);
         clickFilterInstalled_ = false;

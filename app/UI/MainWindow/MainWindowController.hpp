@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "App/MainSection.hpp"
+#include "Settings/StoredDocument.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
 #include "UI/Sections/GeneralServices.hpp"
@@ -15,7 +16,6 @@ namespace grubin {
 
 class AnimationDriver;
 class AppModel;
-class KeyValueStoring;
 class MainLoop;
 class MainView;
 class MainWindowController;
@@ -89,6 +89,7 @@ private:
     void frameChanged();
 
     Dependencies dependencies_;
+    StoredDocument frameDocument_;
     MainNavigation navigation_;
     std::unique_ptr<MainWindowFrame> window_;
     QPointer<MainView> view_;

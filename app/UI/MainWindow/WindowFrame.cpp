@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Settings/KeyValueStoring.hpp"
+#include "Settings/StoredDocument.hpp"
 
 namespace grubin {
 
@@ -25,12 +25,12 @@ double pageWidth(double areaWidth) {
     return std::min(widest, areaWidth - margins);
 }
 
-std::optional<WindowFrame> savedFrame(const KeyValueStoring& store, const std::string& key) {
-    const std::optional<std::string> bytes = store.data(key);
-    if (!bytes) return std::nullopt;
+namespace {
+
+std::optional<WindowFrame> decodedFrame(const std::string& bytes) {
     std::array<double, 4> numbers{};
-    const char* cursor = bytes->data();
-    const char* const end = bytes->data() + bytes->size();
+    const char* cursor = bytes.data();
+    const char* const end = bytes.data() + bytes.size();
     for (double& number : numbers) {
         while (cursor < end && *cursor == ' ') ++cursor;
         const auto [next, error] = std::from_chars(cursor, end, number);
@@ -43,11 +43,15 @@ std::optional<WindowFrame> savedFrame(const KeyValueStoring& store, const std::s
     return frame;
 }
 
-void saveFrame(KeyValueStoring& store, const std::string& key, const WindowFrame& frame) {
+} // namespace
+
+std::optional<WindowFrame> savedFrame(StoredDocument& document) { return document.load(decodedFrame); }
+
+void saveFrame(StoredDocument& document, const WindowFrame& frame) {
     std::ostringstream text;
     text.precision(17);
     text << frame.x << ' ' << frame.y << ' ' << frame.width << ' ' << frame.height;
-    (void)store.set(text.str(), key);
+    (void)document.save(text.str());
 }
 
 } // namespace grubin

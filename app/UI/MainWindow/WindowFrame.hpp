@@ -5,7 +5,7 @@
 
 namespace grubin {
 
-class KeyValueStoring;
+class StoredDocument;
 
 /// A window frame in screen points with the origin at the bottom left and y growing upward.
 struct WindowFrame {
@@ -32,9 +32,9 @@ double pageWidth(double areaWidth);
 /// The key the main window's frame is kept under.
 inline constexpr const char* mainWindowFrameKey = "Grubin.MainWindow";
 
-/// The frame saved under `key`; none when nothing is saved or what is saved is unreadable, not
-/// finite or not positive in size.
-std::optional<WindowFrame> savedFrame(const KeyValueStoring& store, const std::string& key);
-void saveFrame(KeyValueStoring& store, const std::string& key, const WindowFrame& frame);
+/// The frame kept in `document`; none when nothing is kept or what is kept is unreadable, not
+/// finite or not positive in size (that is set aside at the next save).
+std::optional<WindowFrame> savedFrame(StoredDocument& document);
+void saveFrame(StoredDocument& document, const WindowFrame& frame);
 
 } // namespace grubin

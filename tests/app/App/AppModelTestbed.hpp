@@ -304,6 +304,8 @@ public:
     std::shared_ptr<FakeAlerts> alerts = std::make_shared<FakeAlerts>();
     Signal<> becameActive;
     Signal<> volumesChanged;
+    std::shared_ptr<Observable<std::optional<SaveFailure>>> saveFailure =
+        std::make_shared<Observable<std::optional<SaveFailure>>>();
     /// The desktop's Trash retention in days; none while it keeps items.
     std::optional<std::int64_t> desktopTrashRetention;
     int retentionReads = 0;
@@ -342,6 +344,7 @@ public:
             .alerts = alerts,
             .becameActive = &becameActive,
             .volumesChanged = &volumesChanged,
+            .saveFailure = saveFailure,
             .readDesktopTrashRetention =
                 [this] {
                     retentionReads += 1;

@@ -48,6 +48,11 @@ TEST(InstanceMessage, AnythingButOpenOrReopenIsRefusedWhole) {
         R"({"open":["grubin:resume"],"reopen":true})",
         R"({"quit":true})",
         R"({"open":["grubin:resume"]} trailing)",
+        "\xEF\xBB\xBF{\"reopen\":true}",
+        "\xEF\xBB\xBF{\"open\":[\"grubin:resume\"]}",
+        R"({"reopen":true,"reopen":true})",
+        R"({"open":["grubin:pause"],"open":["grubin:resume"]})",
+        R"({"open":[],"\u006fpen":["grubin:resume"]})",
     };
     for (const auto& bytes : refused) EXPECT_EQ(InstanceMessage::decode(bytes), std::nullopt) << bytes;
 }

@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/WidgetEvents.hpp"
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
+#include "UI/Components/NoticeBanner.hpp"
 #include "UI/Components/SignalLampGlow.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/MainWindow/MainView.hpp"
@@ -116,6 +119,29 @@ TEST_F(MainWindowTest, TheStatusPlateFollowsTheModelsStatusLine) {
     EXPECT_EQ(plate.text().toStdString(), L10n::tr("status.needsDiskAccess"));
     EXPECT_EQ(plate.lamp().glow(), IndicatorLamp::Glow::amber);
     EXPECT_EQ(&root.sidebar().statusPlate(), &plate);
+}
+
+TEST_F(MainWindowTest, ANoticeSaysWhereAndWhyTheSettingsAreNotSavedWhileTheyAreNot) {
+    MainView& root = openView(MainSection::habits);
+    EXPECT_TRUE(root.saveFailureNotice().isHidden());
+
+    const SaveFailure failure{"/home/someone/.config/grubin", "Read-only file system"};
+    bench.saveFailure->set(failure);
+    settle();
+    ASSERT_FALSE(root.saveFailureNotice().isHidden());
+    const QLabel& text = root.saveFailureNotice().text();
+    EXPECT_EQ(text.text().toStdString(), L10n::Permission::settingsNotSaved(failure.folder, failure.reason));
+    EXPECT_TRUE(text.text().contains(QString::fromStdString(failure.folder)));
+    EXPECT_TRUE(text.text().contains(QString::fromStdString(failure.reason)));
+    EXPECT_EQ(text.textFormat(), Qt::PlainText);
+    writePicture(root, "save-failure-notice.png");
+
+    // Another page keeps it; a save that goes through again takes it away.
+    root.sidebar().button(MainSection::general)->click();
+    EXPECT_FALSE(root.saveFailureNotice().isHidden());
+    bench.saveFailure->set(std::nullopt);
+    settle();
+    EXPECT_TRUE(root.saveFailureNotice().isHidden());
 }
 
 TEST(SidebarStatusPlate, EachSignalLampHasItsGlow) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Settings/InMemoryKeyValueStore.hpp"
+#include "Settings/StoredDocument.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
 
 namespace grubin {
@@ -41,14 +42,19 @@ TEST(WindowFrame, PageWidthIsTheAreaLessItsMarginsUpTo780) {
 
 TEST(WindowFrame, ASavedFrameComesBackAndAnUnreadableOneCountsAsNone) {
     InMemoryKeyValueStore store;
-    EXPECT_FALSE(savedFrame(store, mainWindowFrameKey));
-    saveFrame(store, mainWindowFrameKey, {12.5, -30, 940, 700});
-    EXPECT_EQ(savedFrame(store, mainWindowFrameKey), (WindowFrame{12.5, -30, 940, 700}));
+    StoredDocument document(store, mainWindowFrameKey);
+    EXPECT_FALSE(savedFrame(document));
+    saveFrame(document, {12.5, -30, 940, 700});
+    EXPECT_EQ(savedFrame(document), (WindowFrame{12.5, -30, 940, 700}));
 
     for (const char* bytes : {"", "1 2 3", "1 2 3 4 5", "a b c d", "1 2 nan 4", "1 2 inf 4", "0 0 -5 100", "0 0 100 0",
                               "1e999 0 10 10"}) {
         (void)store.set(std::string(bytes), mainWindowFrameKey);
-        EXPECT_FALSE(savedFrame(store, mainWindowFrameKey)) << bytes;
+        EXPECT_FALSE(savedFrame(document)) << bytes;
+        // What could not be read is kept aside when the next frame is saved.
+        saveFrame(document, {1, 2, 940, 700});
+        EXPECT_EQ(store.setAside(mainWindowFrameKey), std::string(bytes)) << bytes;
+        EXPECT_EQ(savedFrame(document), (WindowFrame{1, 2, 940, 700})) << bytes;
     }
 }
 

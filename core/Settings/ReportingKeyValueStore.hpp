@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "Foundation/Signal.hpp"
+#include "Settings/KeyValueStoring.hpp"
+
+namespace grubin {
+
+/// Why the records are not being saved, for the user.
+struct SaveFailure {
+    /// The folder the records are kept in.
+    std::string folder;
+    /// The system's own words for what went wrong ("Read-only file system").
+    std::string reason;
+
+    friend bool operator==(const SaveFailure&, const SaveFailure&) = default;
+};
+
+/// The storage the program's records go through, telling the user what goes wrong beneath it:
+/// each kind of failure once as a line (and each value set aside), and, published, whether saving
+/// fails now and why, until a save under every key that failed goes through again. A key whose
+/// stored value cannot be read fails from that read on, since the storage refuses to save over it.
+/// Main thread only.
+class ReportingKeyValueStore final : public KeyValueStoring {
+public:
+    using Tell = std::function<void(const std::string& line)>;
+
+    /// `folder` is where `storage` keeps the records, as the user should be told it.
+    ReportingKeyValueStore(std::shared_ptr<KeyValueStoring> storage, std::string folder, Tell tell);
+
+    StoredValue read(const std::string& key) const override;
+    StorageResult set(std::optional<std::string> value, const std::string& key) override;
+    StorageResult setAsideCorrupt(const std::string& key) override;
+
+    const Observable<std::optional<SaveFailure>>& saveFailure() const { return saveFailure_; }
+
+private:
+    void noteFailure(const std::string& key, const std::string& text, int error) const;
+    void noteSaved(const std::string& key) const;
+    void tellOnce(const std::string& text) const;
+
+    std::shared_ptr<KeyValueStoring> storage_;
+    std::string folder_;
+    Tell tell_;
+    // Reads note failures too, so the bookkeeping changes behind `read`'s const.
+    mutable std::map<std::string, SaveFailure> failingKeys_;
+    mutable std::set<std::string> told_;
+    mutable Observable<std::optional<SaveFailure>> saveFailure_;
+};
+
+} // namespace grubin
