@@ -79,8 +79,6 @@ bool performStandardAction(MenuAction action) {
             if (topLevel->isWindow()) topLevel->hide();
         }
         return true;
-    case MenuAction::hideOtherApplications:
-    case MenuAction::unhideAllApplications: return true;
     case MenuAction::performMiniaturize:
         if (window) window->showMinimized();
         return true;

@@ -68,5 +68,39 @@ TEST(Program, WithoutADisplayItSaysSoOnOneLineAndFails) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+TEST(Program, WithoutATrayHostCtrlQInTheMainWindowQuits) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    auto program = user.start({}, "quit.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, 60s)) << user.log("quit.log");
+    // The one Quit of the menu bar holds the key, so Qt finds no ambiguity to refuse.
+    const std::string keys = "DISPLAY=" + server.display() +
+                             " xdotool search --onlyvisible --name '^Grubin$' windowfocus --sync key ctrl+q >/dev/null 2>&1";
+    EXPECT_EQ(std::system(keys.c_str()), 0);
+    const auto status = program->exitStatus(60s);
+    ASSERT_TRUE(status.has_value()) << "it did not quit: " << user.log("quit.log");
+    EXPECT_EQ(*status, 0) << user.log("quit.log");
+    EXPECT_EQ(user.log("quit.log").find("Ambiguous"), std::string::npos) << user.log("quit.log");
+}
+
+TEST(Program, HelpAndVersionAnswerWithoutADisplay) {
+    ProgramUser user("");
+    struct Case {
+        const char* argument;
+        const char* told;
+    };
+    for (const Case& c : {Case{"--help", "grubin://pause"}, Case{"--help", "--render-sprites"}, Case{"--version", "Grubin "}}) {
+        auto program = user.start({c.argument}, "asked.log");
+        const auto status = program->exitStatus();
+        const std::string log = user.log("asked.log");
+        ASSERT_TRUE(status.has_value()) << "it crashed or hung: " << log;
+        EXPECT_EQ(*status, 0) << log;
+        EXPECT_NE(log.find(c.told), std::string::npos) << c.argument << ": " << log;
+        EXPECT_EQ(log.find("no X display"), std::string::npos) << log;
+    }
+}
+
 } // namespace
 } // namespace grubin
