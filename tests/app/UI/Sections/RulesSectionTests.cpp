@@ -425,6 +425,12 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
     Q_EMIT arrivals.externalVolumes().control().flipRequested(false);
     EXPECT_FALSE(model->settings().general.trashLocations.includeExternalVolumes);
     EXPECT_TRUE(model->settings().general.trashLocations.includeICloudDrive);
+
+    // Only the switches that can do something here: no cloud drive's Trash.
+    std::vector<std::string> switches;
+    for (const LabeledSwitch* row : arrivals.findChildren<LabeledSwitch*>()) switches.push_back(row->title().toStdString());
+    EXPECT_EQ(switches, (std::vector<std::string>{L10n::Rules::scouts(), L10n::Rules::homeTrash(),
+                                                  L10n::Rules::externalVolumes()}));
 }
 
 TEST_F(RulesSectionTest, QuietHoursStartFadedWithWorkdaysLitAndFollowTheStoredSpan) {
