@@ -496,12 +496,19 @@ TEST_F(RulesSectionTest, TheTimeMenuMarksTheStoredTimeAndStoresTheChosenOne) {
 TEST_F(RulesSectionTest, RendersTheRulesPageNarrowAndWide) {
     bench.changeSettings([](AppSettings& settings) {
         settings.rules.itemCount.isEnabled = true;
-        settings.rules.oldestItemAge.threshold = 30;
+        settings.rules.oldestItemAge.threshold = 7;
         settings.quiet.hours.start = 1320;
         settings.quiet.hours.end = 420;
     });
     bench.finderPreference = true;
     model->refreshFinderPreferences();
+    // A ten-day-old item beside the seven-day limit reads in days.
+    TrashSnapshot snapshot;
+    snapshot.itemCount = 3;
+    snapshot.totalBytes = 5'000'000;
+    snapshot.oldestItemDate = bench.now() - 10 * 86'400.0;
+    bench.trashMonitor->published.set(snapshot);
+    bench.loop.runPending();
     auto page = makeRulesPage();
     settleRules(*page);
     const std::filesystem::path folder = testing::testOutputFolder("RulesSection");
