@@ -1,5 +1,5 @@
-// The program entry: the render modes, the single-instance guard, the display, then the Qt
-// application with its delegate until the event loop ends.
+// The program entry: the usage and version, the render modes, the single-instance guard, the
+// display, then the Qt application with its delegate until the event loop ends.
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "App/Desktop/AppDelegate.hpp"
 #include "App/Desktop/AppEnvironment.hpp"
 #include "App/Desktop/InstanceServer.hpp"
+#include "App/Desktop/ProgramUsage.hpp"
 #include "App/Desktop/QtMainLoop.hpp"
 #include "App/Desktop/RenderModes.hpp"
 #include "App/Desktop/TerminationSignals.hpp"
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     QStringList argumentList;
     for (const auto& argument : arguments) argumentList << QString::fromLocal8Bit(argument.c_str());
 
+    // Answered here, so neither a display nor a running copy is needed to ask.
+    if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout)) return *exitCode;
     if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
 
     auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),

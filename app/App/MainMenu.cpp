@@ -14,7 +14,6 @@ Item separator() { return {}; }
 
 Shortcut command(char key) { return {key, false, false}; }
 Shortcut shiftCommand(char key) { return {key, true, false}; }
-Shortcut optionCommand(char key) { return {key, false, true}; }
 
 } // namespace
 
@@ -26,8 +25,6 @@ std::vector<Menu> make() {
         item(MenuAction::showSettings, L10n::Menu::settings(), command(',')),
         separator(),
         item(MenuAction::hide, L10n::Menu::hide(), command('h')),
-        item(MenuAction::hideOtherApplications, L10n::Menu::hideOthers(), optionCommand('h')),
-        item(MenuAction::unhideAllApplications, L10n::Menu::showAll()),
         separator(),
         item(MenuAction::terminate, L10n::Action::quit(), command('q')),
     }};
@@ -50,8 +47,6 @@ std::vector<Menu> make() {
 bool isEnabled(MenuAction action, bool canCheckForUpdates) {
     switch (action) {
     case MenuAction::checkForUpdates: return canCheckForUpdates;
-    case MenuAction::hideOtherApplications:
-    case MenuAction::unhideAllApplications: return false;
     default: return true;
     }
 }

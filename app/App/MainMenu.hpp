@@ -13,8 +13,6 @@ enum class MenuAction {
     checkForUpdates,
     showSettings,
     hide,
-    hideOtherApplications,
-    unhideAllApplications,
     terminate,
     undo,
     redo,
@@ -66,9 +64,9 @@ inline constexpr const char* applicationTitle = "Grubin";
 /// The three menus, in order.
 std::vector<Menu> make();
 
-/// Whether an item can be chosen: checking for updates only while the update service can; the
-/// desktop's hiding of other programs and showing them all again, which no program can do here,
-/// never; everything else always.
+/// Whether an item can be chosen: checking for updates only while the update service can;
+/// everything else always. Hiding the other programs and showing them all again are left out:
+/// no program can do that on this desktop.
 bool isEnabled(MenuAction action, bool canCheckForUpdates);
 
 } // namespace MainMenu

@@ -36,6 +36,8 @@ public:
 
     /// Applies window behaviour and tuning only when the configuration differs from the last.
     virtual void setConfiguration(const OverlayConfiguration& configuration) = 0;
+    /// Whether `hiddenFromCapture` can be honoured here; when not, the setting is kept unused.
+    virtual bool supportsCaptureExclusion() const = 0;
     /// The guests that should be on screen.
     virtual void setGuests(const std::vector<GuestTicket>& tickets) = 0;
     /// Draws the gourd's images once, off the main thread; returns at once.

@@ -51,6 +51,8 @@ QMenuBar* make(const std::vector<MainMenu::Menu>& menus, const std::function<voi
             }
             QAction* action = shown->addAction(qt(item.title));
             if (item.shortcut) action->setShortcut(keySequence(*item.shortcut));
+            // Quitting is the program's, not a window's: Ctrl+Q also works while a menu is open.
+            if (*item.action == MenuAction::terminate) action->setShortcutContext(Qt::ApplicationShortcut);
             action->setEnabled(isEnabled(*item.action));
             QObject::connect(action, &QAction::triggered, action,
                              [perform, chosen = *item.action] { perform(chosen); });
@@ -79,8 +81,6 @@ bool performStandardAction(MenuAction action) {
             if (topLevel->isWindow()) topLevel->hide();
         }
         return true;
-    case MenuAction::hideOtherApplications:
-    case MenuAction::unhideAllApplications: return true;
     case MenuAction::performMiniaturize:
         if (window) window->showMinimized();
         return true;

@@ -110,7 +110,7 @@ public:
 
     const Configuration& configuration() const { return configuration_; }
     /// Whether the window options can keep the overlay out of screen captures here.
-    bool supportsCaptureExclusion() const;
+    bool supportsCaptureExclusion() const override;
 
     /// The site used while none is published: a 56-point square near the bottom-right corner
     /// of the first display (of 1440 x 900 points at the origin without one), opening upwards.

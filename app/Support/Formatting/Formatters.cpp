@@ -35,6 +35,10 @@ constexpr std::string_view noText = "\u2014";
 
 constexpr TimeUnit ageUnits[] = {TimeUnit::year, TimeUnit::month, TimeUnit::week,
                                  TimeUnit::day,  TimeUnit::hour,  TimeUnit::minute};
+/// Ages under `fewestWeeksTold` weeks are told in days, as the rules' age limits are: "10 days"
+/// beside a limit of 7 says what "1 wk" hides.
+constexpr TimeUnit shortAgeUnits[] = {TimeUnit::day, TimeUnit::hour, TimeUnit::minute};
+constexpr double fewestWeeksTold = 4;
 constexpr TimeUnit durationUnits[] = {TimeUnit::hour, TimeUnit::minute, TimeUnit::second};
 constexpr TimeUnit relativeUnits[] = {TimeUnit::year, TimeUnit::month,  TimeUnit::week,  TimeUnit::day,
                                       TimeUnit::hour, TimeUnit::minute, TimeUnit::second};
@@ -281,7 +285,11 @@ std::string count(std::int64_t value) {
     return withFormatters([&](const FormatterSet& set) { return set.count(value); }).value_or(std::to_string(value));
 }
 
-std::string age(double seconds) { return spanText(seconds < minimumAgeSeconds ? minimumAgeSeconds : seconds, ageUnits); }
+std::string age(double seconds) {
+    const double told = seconds < minimumAgeSeconds ? minimumAgeSeconds : seconds;
+    const bool inDays = told < fewestWeeksTold * secondsIn(TimeUnit::week);
+    return spanText(told, inDays ? std::span<const TimeUnit>(shortAgeUnits) : std::span<const TimeUnit>(ageUnits));
+}
 
 std::string duration(double seconds) { return spanText(seconds, durationUnits); }
 

@@ -24,7 +24,8 @@ std::string bytes(std::int64_t byteCount);
 /// The count with the locale's grouping.
 std::string count(std::int64_t value);
 
-/// An age in its largest whole unit (years down to minutes), at least one minute.
+/// An age in its largest whole unit (years down to minutes, but days below four weeks), at least
+/// one minute.
 std::string age(double seconds);
 
 /// A span in its largest whole unit of hours, minutes or seconds.

@@ -35,7 +35,9 @@ public:
         const int width = static_cast<int>(places * lampSize + (places - 1) * lampSpacing);
         return {width, heightForWidth(width)};
     }
-    QSize minimumSizeHint() const override { return {static_cast<int>(lampSize), heightForWidth(static_cast<int>(lampSize))}; }
+    /// The height follows the width through heightForWidth; a minimum of one lamp per row would
+    /// hold the page that tall at any width, and its scroll would run on past the last card.
+    QSize minimumSizeHint() const override { return {static_cast<int>(lampSize), heightForWidth(sizeHint().width())}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {

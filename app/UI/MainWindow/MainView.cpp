@@ -98,7 +98,6 @@ void MainView::build() {
     pageArea_->setWidgetResizable(true);
     pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageArea_->viewport()->setAutoFillBackground(false);
-    pageArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     pageArea_->installEventFilter(this);
     stack->addWidget(pageArea_);
     row->addWidget(paper, 1);
@@ -130,7 +129,9 @@ void MainView::showPage(MainSection section) {
     // The old page goes with its scroll area's content, so the new page starts at the top.
     QWidget* old = pageArea_->takeWidget();
     pageArea_->setWidget(column);
-    column->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The scroll area fills its content's background; the paper shows through instead. A style
+    // sheet would do it too, but would also reach the page's menus and sliders.
+    column->setAutoFillBackground(false);
     if (old != nullptr) old->deleteLater();
 }
 

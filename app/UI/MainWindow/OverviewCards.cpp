@@ -140,7 +140,9 @@ QSize OverviewGuestGrid::sizeHint() const {
 }
 
 QSize OverviewGuestGrid::minimumSizeHint() const {
-    return {static_cast<int>(tileSide), heightForWidth(static_cast<int>(tileSide))};
+    // As tall as one row: the height at the width given comes from heightForWidth, and one tile
+    // per row would hold the page that tall at any width.
+    return {static_cast<int>(tileSide), heightForWidth(sizeHint().width())};
 }
 
 void OverviewGuestGrid::paintEvent(QPaintEvent*) {

@@ -117,14 +117,14 @@ QMenu* StatusItemController::showMenu() {
 }
 
 void StatusItemController::offerMenuIn(QMenuBar& bar) {
-    QMenu* menu = bar.addMenu(QString::fromStdString(L10n::App::name()));
+    QMenu* menu = bar.addMenu(QString::fromStdString(L10n::Menu::house()));
     std::weak_ptr<AppModel> weakModel = model_;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, weakModel] {
         auto model = weakModel.lock();
         if (!model) return;
         // Each opening shows the commands as the model stands then; the old items go.
         menu->clear();
-        fillStatusMenu(*menu, model, model->appNow());
+        fillStatusMenu(*menu, model, model->appNow(), StatusMenuHost::windowMenuBar);
     });
     menu->menuAction()->setVisible(!hasTrayHost());
     offeredMenu_ = menu;

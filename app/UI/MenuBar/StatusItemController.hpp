@@ -55,8 +55,9 @@ public:
     void clicked(bool wantsMenu);
     /// Builds the status menu afresh and pops it up at the pointer; it is deleted on close.
     QMenu* showMenu();
-    /// Adds a menu holding the status menu to `bar`, filled afresh each time it opens and shown
-    /// only while there is no tray host.
+    /// Adds a menu holding the status menu's commands to `bar` (titled for the house, since the
+    /// application menu beside it bears the program's name and its Quit), filled afresh each time
+    /// it opens and shown only while there is no tray host.
     void offerMenuIn(QMenuBar& bar);
     /// The point the tools act from, as the model asks for it.
     std::optional<Point> anchor() const;

@@ -90,7 +90,7 @@ void addStatusMenuEntries(QMenu& menu, const std::vector<StatusMenuEntry>& entri
 
 } // namespace
 
-std::vector<StatusMenuEntry> statusMenuEntries(const AppModel& model, Date now) {
+std::vector<StatusMenuEntry> statusMenuEntries(const AppModel& model, Date now, StatusMenuHost host) {
     std::vector<StatusMenuEntry> entries;
     entries.push_back(statusMenuCommand(L10n::Action::openApp(), StatusMenuCommand::openApp));
     entries.push_back(statusMenuSeparator());
@@ -126,6 +126,7 @@ std::vector<StatusMenuEntry> statusMenuEntries(const AppModel& model, Date now) 
     entries.push_back(statusMenuCommand(olderItemsMenuTitle(model.olderItemsDays()), StatusMenuCommand::emptyOlderItems,
                               model.hasOlderItems() && !emptying));
     entries.push_back(statusMenuCommand(L10n::Action::openTrashMenu(), StatusMenuCommand::openTrash));
+    if (host == StatusMenuHost::windowMenuBar) return entries;
     entries.push_back(statusMenuSeparator());
     StatusMenuEntry quit = statusMenuCommand(L10n::Action::quit(), StatusMenuCommand::quit);
     quit.showsQuitShortcut = true;
@@ -152,8 +153,8 @@ void perform(AppModel& model, StatusMenuCommand chosen) {
     }
 }
 
-void fillStatusMenu(QMenu& menu, const std::shared_ptr<AppModel>& model, Date now) {
-    addStatusMenuEntries(menu, statusMenuEntries(*model, now), model);
+void fillStatusMenu(QMenu& menu, const std::shared_ptr<AppModel>& model, Date now, StatusMenuHost host) {
+    addStatusMenuEntries(menu, statusMenuEntries(*model, now, host), model);
 }
 
 } // namespace grubin

@@ -11,8 +11,8 @@
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/SpecimenImage.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
-#include "UI/Sections/ProductInfo.hpp"
 #include "UI/Sections/ProductSite.hpp"
+#include "UI/Sections/ProductVersion.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 
@@ -54,12 +54,6 @@ QWidget* fieldNote(InsectSpecies species) {
 
 } // namespace
 
-ProductVersion ProductVersion::of(std::string version, std::string build) {
-    return {version.empty() ? "1.0" : std::move(version), build.empty() ? "1" : std::move(build)};
-}
-
-ProductVersion ProductVersion::current() { return of(ProductInfo::version, ProductInfo::build); }
-
 AboutSection::AboutSection(AnimationDriver& animations, QWidget* parent) : PageView(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +67,7 @@ AboutSection::AboutSection(AnimationDriver& animations, QWidget* parent) : PageV
     names->setSpacing(4);
     names->addWidget(new EngravedLabel(aboutText("app.name"), Typeface::title(30), Palette::ink, engraved(false)));
     names->addWidget(new EngravedLabel(aboutText("app.tagline"), Typeface::serif(14), Palette::inkSecondary));
-    const ProductVersion version = ProductVersion::current();
-    names->addWidget(new EngravedLabel(QString::fromStdString(L10n::tr("about.version", {version.version, version.build})),
+    names->addWidget(new EngravedLabel(QString::fromStdString(ProductVersion::current().text()),
                                        Typeface::label(11), Palette::inkFaint));
     header->addLayout(names, 1);
     page->addLayout(header);

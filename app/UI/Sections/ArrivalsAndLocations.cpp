@@ -94,12 +94,8 @@ ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, Main
     volumes_ = new LabeledSwitch(
         animations, arrivalsText(L10n::Rules::externalVolumes()), std::nullopt,
         arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.general.trashLocations.includeExternalVolumes; }));
-    iCloud_ = new LabeledSwitch(
-        animations, arrivalsText(L10n::Rules::iCloudDrive()), std::nullopt,
-        arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.general.trashLocations.includeICloudDrive; }));
     locations->addWidget(home_);
     locations->addWidget(volumes_);
-    locations->addWidget(iCloud_);
     refresh();
 }
 
@@ -115,7 +111,6 @@ void ArrivalsAndLocations::refresh() {
     nextWave_->setVisible(nextWave.has_value());
     scouts_->refresh();
     volumes_->refresh();
-    iCloud_->refresh();
 }
 
 } // namespace grubin

@@ -18,7 +18,7 @@ class RelativeTimeText;
 
 /// The rules page's middle block: how the guests move in (all at once or in waves at an interval,
 /// the next wave announced, scouts on or off), and which Trash folders are watched besides the
-/// home Trash.
+/// home Trash: those of external drives.
 class ArrivalsAndLocations : public QWidget {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ public:
     LabeledSwitch& scouts() const { return *scouts_; }
     LabeledSwitch& homeTrash() const { return *home_; }
     LabeledSwitch& externalVolumes() const { return *volumes_; }
-    LabeledSwitch& iCloudDrive() const { return *iCloud_; }
 
 private:
     std::shared_ptr<AppModel> model_;
@@ -44,7 +43,6 @@ private:
     LabeledSwitch* scouts_;
     LabeledSwitch* home_;
     LabeledSwitch* volumes_;
-    LabeledSwitch* iCloud_;
     std::optional<Date> shownWave_;
 };
 

@@ -12,7 +12,7 @@
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MainWindow/RelativeTimeText.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
-#include "UI/Sections/ProductInfo.hpp"
+#include "UI/Sections/ProductVersion.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 
@@ -27,13 +27,6 @@ GelButtonStyle compactTinted(GelButtonStyle::Tint tint) {
     style.tint = tint;
     style.compact = true;
     return style;
-}
-
-/// The running version for the update row; an em dash stands in for an unknown part.
-std::string runningVersionText() {
-    const std::string version = ProductInfo::version;
-    const std::string build = ProductInfo::build;
-    return L10n::tr("about.version", {version.empty() ? "\u2014" : version, build.empty() ? "\u2014" : build});
 }
 
 } // namespace
@@ -153,7 +146,7 @@ UpdateStatusRow::UpdateStatusRow(std::shared_ptr<AppModel> model, UpdateService*
 }
 
 void UpdateStatusRow::refresh() {
-    const std::string version = runningVersionText();
+    const std::string version = ProductVersion::current().text();
     const std::optional<std::string> pending = service_ ? service_->pendingVersion().value() : std::nullopt;
     const std::optional<Date> lastCheck = service_ ? service_->lastUpdateCheckDate().value() : std::nullopt;
     lamp_->setGlow(pending ? IndicatorLamp::Glow::amber : IndicatorLamp::Glow::green);

@@ -195,7 +195,11 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
 
     QVBoxLayout* display = addHabitsCard(page, "habits.display");
     addSwitch(display, "habits.fullScreen", [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
-    addSwitch(display, "habits.hideCapture", [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; });
+    // Where the overlay cannot be kept out of captures, the switch says so and keeps its value.
+    const bool canHideFromCapture = model_->overlay().supportsCaptureExclusion();
+    addSwitch(display, "habits.hideCapture", [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; },
+              canHideFromCapture ? std::nullopt : std::optional<std::string_view>("habits.hideCapture.unavailable"));
+    switches_.back()->setEnabled(canHideFromCapture);
     addSwitch(display, "habits.smoothAnimation", [](AppSettings& s) -> bool& { return s.habits.smoothAnimation; },
               "habits.smoothAnimation.detail");
     addSwitch(display, "habits.energySaver", [](AppSettings& s) -> bool& { return s.habits.energySaver; });

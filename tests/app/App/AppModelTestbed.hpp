@@ -168,6 +168,8 @@ public:
     std::vector<std::optional<Point>> scatters;
     std::vector<Tool> exterminations;
 
+    /// As on X11: no window can be kept out of screen captures.
+    bool capturesExcludable = false;
     bool capturePossible = true;
     std::int64_t inReach = 0;
     /// How many guests a capture asks the reservation for; those in reach by default.
@@ -185,6 +187,7 @@ public:
     std::optional<bool> truckTold;
 
     void setConfiguration(const OverlayConfiguration& configuration) override { configurations.push_back(configuration); }
+    bool supportsCaptureExclusion() const override { return capturesExcludable; }
     void setGuests(const std::vector<GuestTicket>& tickets) override { guests.push_back(tickets); }
     void prepareGourdArt() override { gourdArtPreparations += 1; }
     void setOnVisibleCountChange(std::function<void(std::int64_t)> report) override {

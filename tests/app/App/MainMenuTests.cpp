@@ -40,8 +40,7 @@ TEST_F(MainMenuTests, TheApplicationEditAndWindowMenusInTheirOrder) {
     const auto menus = MainMenu::make();
     EXPECT_EQ(outline(menus),
               (std::vector<std::string>{
-                  "Grubin: About Grubin Check for Updates… - Settings… (,) - Hide Grubin (h) Hide Others (Alt+h) Show "
-                  "All - Quit Grubin (q)",
+                  "Grubin: About Grubin Check for Updates… - Settings… (,) - Hide Grubin (h) - Quit Grubin (q)",
                   "Edit: Undo (z) Redo (Shift+z) - Cut (x) Copy (c) Paste (v) Select All (a)",
                   "Window: Minimize (m) Close (w)",
               }));
@@ -68,11 +67,9 @@ TEST_F(MainMenuTests, EachTableIsMadeInTheLanguageInForce) {
     }
 }
 
-TEST_F(MainMenuTests, UpdatesFollowTheServiceAndHidingOthersOrShowingAllIsNeverOffered) {
+TEST_F(MainMenuTests, UpdatesFollowTheService) {
     for (const bool canCheck : {false, true}) {
         EXPECT_EQ(MainMenu::isEnabled(MenuAction::checkForUpdates, canCheck), canCheck);
-        EXPECT_FALSE(MainMenu::isEnabled(MenuAction::hideOtherApplications, canCheck));
-        EXPECT_FALSE(MainMenu::isEnabled(MenuAction::unhideAllApplications, canCheck));
         for (MenuAction action : {MenuAction::showAbout, MenuAction::showSettings, MenuAction::hide, MenuAction::terminate,
                                   MenuAction::paste, MenuAction::performClose}) {
             EXPECT_TRUE(MainMenu::isEnabled(action, canCheck));

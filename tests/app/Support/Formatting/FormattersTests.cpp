@@ -92,6 +92,11 @@ TEST_F(FormattersInLocale, AgesDurationsAndRelativeTimesKeepTheirLargestWholeUni
     }
     use("en_US");
     EXPECT_EQ(F::age(5), "1 min");
+    // Below four weeks an age is told in days, as the age limits are.
+    constexpr double day = 86'400;
+    EXPECT_EQ(F::age(10 * day + 3'600), "10 days");
+    EXPECT_EQ(F::age(27 * day), "27 days");
+    EXPECT_EQ(F::age(28 * day), "4 wks");
     EXPECT_EQ(F::duration(7'325), "2 hr");
     EXPECT_EQ(F::relative(now + 10'799, now), "in 2 hours");
     EXPECT_EQ(F::relative(now - 90, now), "1 minute ago");

@@ -45,7 +45,7 @@ std::map<std::string, std::vector<TextArgumentKind>> expectedKeys() {
 
 TEST(L10nTextKeys, OneListOfEveryKeyTheProgramLooksUp) {
     const std::vector<L10n::TextKey> keys = L10n::allTextKeys();
-    EXPECT_EQ(keys.size(), 298u);
+    EXPECT_EQ(keys.size(), 297u);
     EXPECT_EQ(expectedKeys().size(), keys.size()) << "a key is listed twice";
     const auto formatted = std::count_if(keys.begin(), keys.end(), [](const L10n::TextKey& key) {
         return !key.arguments.empty();

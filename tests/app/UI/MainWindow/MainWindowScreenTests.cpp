@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSlider>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -24,6 +27,7 @@
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/MainWindow/Sidebar.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/HabitsSection.hpp"
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Animation.hpp"
@@ -165,6 +169,48 @@ TEST_F(MainWindowOnScreen, ClicksSwitchesRecordingAndResetReachTheSettingsAndThe
     ASSERT_TRUE(pumpUntil([&] { return controller->window().windowHandle()->isExposed(); }));
     EXPECT_EQ(controller->frame(), moved);
     screenshot("reopened");
+}
+
+/// The share of `area`'s pixels on screen that are nearly black.
+double darkShare(const QRect& area) {
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (shown.isNull() || shown.width() * shown.height() == 0) return 1;
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 48 ? 1 : 0;
+    return double(dark) / (shown.width() * shown.height());
+}
+
+TEST_F(MainWindowOnScreen, TheLanguageMenuAndTheHabitsSlidersAreDrawnLikeTheProgramsOtherControls) {
+    controller = makeController();
+    controller->show(MainSection::general);
+    ASSERT_TRUE(pumpUntil([&] { return controller->window().windowHandle()->isExposed(); }));
+    ASSERT_TRUE(pumpUntil([&] { return controller->mainView()->page()->findChild<GeneralSection*>() != nullptr; }));
+
+    // A click opens the menu; its ground is the menus' light one, not black.
+    clickOn(general().languagePicker().face());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->windowHandle() != nullptr && menu->windowHandle()->isExposed();
+    }));
+    EXPECT_TRUE(pumpUntil([&] { return darkShare(menu->geometry()) < 0.25; })) << darkShare(menu->geometry());
+    screenshot("language-menu");
+    xdotool("key Escape");
+    ASSERT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    // The habits page's sliders: a light knob on a groove, not a black square on black.
+    clickOn(*controller->mainView()->sidebar().button(MainSection::habits));
+    HabitsSection* habits = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        habits = controller->mainView()->page()->findChild<HabitsSection*>();
+        return habits != nullptr && habits->isVisible();
+    }));
+    QSlider& slider = habits->sensitivitySlider();
+    controller->window().findChild<QScrollArea*>()->ensureWidgetVisible(&slider, 10, 80);
+    const auto sliderArea = [&] { return QRect(slider.mapToGlobal(QPoint(0, 0)), slider.size()); };
+    EXPECT_TRUE(pumpUntil([&] { return darkShare(sliderArea()) < 0.25; })) << darkShare(sliderArea());
+    screenshot("habits-sliders");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
@@ -24,8 +26,12 @@
 #include "UI/Sections/AboutSection.hpp"
 #include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/GeneralSection.hpp"
+#include "UI/Sections/HabitsSection.hpp"
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
+#include "UI/Sections/ProductVersion.hpp"
+#include "UI/Sections/QuietTimes.hpp"
+#include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/Theme/Animation.hpp"
 #include "app/App/AppModelTestbed.hpp"
 
@@ -302,6 +308,101 @@ TEST_F(MainWindowTest, TheLanguageMenuListsEveryLanguageAndAChoiceRebuildsTheWin
     EXPECT_EQ(view->rebuilds(), 1);
     EXPECT_EQ(general().languagePicker().face().text().toStdString(),
               L10n::languageName(AppLanguage::german) + " \u25BE");
+}
+
+TEST_F(MainWindowTest, ThePagesMenusAndSlidersDrawAsTheyWouldOnTheirOwn) {
+    // Whatever gives the pages their see-through ground must not reach the popups and the
+    // standard controls they hold: a menu opened from a page, or a slider on it, looks like one
+    // made on its own.
+    const auto savePicture = [](const QImage& picture, const std::string& name) {
+        picture.save(QString::fromStdString((testing::testOutputFolder("MainWindow") / (name + ".png")).string()));
+    };
+    const auto expectAlike = [&](QWidget& inPage, QWidget& alone, const std::string& name) {
+        alone.setPalette(inPage.palette());
+        alone.setFont(inPage.font());
+        alone.resize(inPage.size());
+        const QImage shown = inPage.grab().toImage();
+        ASSERT_FALSE(shown.isNull()) << name;
+        EXPECT_TRUE(shown == alone.grab().toImage()) << name;
+        savePicture(shown, name);
+    };
+    const auto expectMenusAlike = [&](QMenu* inPage, QMenu* alone, const std::string& name) {
+        std::unique_ptr<QMenu> ownedInPage(inPage), ownedAlone(alone);
+        inPage->adjustSize();
+        expectAlike(*inPage, *alone, name);
+    };
+
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::japanese, AppLanguage::russian}) {
+        model->update([language](AppSettings& s) { s.general.language = language; });
+        settle();
+        openView(MainSection::general);
+        LanguagePicker& picker = general().languagePicker();
+        expectMenusAlike(picker.makeMenu(&picker), picker.makeMenu(nullptr),
+                         "language-menu-" + std::string(rawValue(language)));
+    }
+
+    openView(MainSection::rules);
+    auto* quiet = view->page()->findChild<QuietTimes*>();
+    ASSERT_NE(quiet, nullptr);
+    expectMenusAlike(QuietTimes::makeTimeMenu(60, {}, quiet), QuietTimes::makeTimeMenu(60, {}, nullptr), "quiet-time-menu");
+
+    openView(MainSection::habits);
+    view->show();
+    auto* habits = view->page()->findChild<HabitsSection*>();
+    ASSERT_NE(habits, nullptr);
+    // A slider on a shown page is drawn active; it has to read as a light knob on a groove,
+    // not a black (or see-through) square on black.
+    for (QSlider* slider : {&habits->sensitivitySlider(), &habits->scatterSlider()}) {
+        const QImage shown = slider->grab().toImage();
+        ASSERT_FALSE(shown.isNull());
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                dark += qAlpha(pixel) < 128 || qGray(pixel) < 48 ? 1 : 0;
+            }
+        EXPECT_LT(dark, shown.width() * shown.height() / 5) << slider->objectName().toStdString();
+        savePicture(shown, slider == &habits->scatterSlider() ? "habits-scatter-slider" : "habits-sensitivity-slider");
+    }
+    view->hide();
+}
+
+TEST_F(MainWindowTest, TheGeneralAndAboutPagesNameTheSameVersion) {
+    const std::string version = ProductVersion::current().text();
+    openView(MainSection::general);
+    EXPECT_EQ(general().updateStatus().headline().toStdString(), version);
+    openView(MainSection::about);
+    bool named = false;
+    for (const EngravedLabel* label : view->page()->findChildren<EngravedLabel*>()) named = named || label->text().toStdString() == version;
+    EXPECT_TRUE(named) << version;
+    EXPECT_EQ(version.find("\u2014"), std::string::npos) << version;
+}
+
+TEST_F(MainWindowTest, EveryPageScrollsToItsLastCardAndItsMarginNoFurther) {
+    for (MainSection section : EnumCases<MainSection>::all) {
+        MainView& root = openView(section);
+        root.resize(940, 640);
+        root.show();
+        QCoreApplication::processEvents();
+        bench.loop.advance(1);
+        QCoreApplication::processEvents();
+        auto* area = root.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QWidget& content = *area->widget();
+        // The lowest thing drawn: the bottom of the deepest visible widgets.
+        int drawnBottom = 0;
+        for (QWidget* widget : root.page()->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) continue;
+            drawnBottom = std::max(drawnBottom, widget->mapTo(&content, QPoint(0, widget->height())).y());
+        }
+        const int end = std::max(area->viewport()->height(), drawnBottom + MainView::pageMargin);
+        // A card's own padding and shadow lie below its last row.
+        EXPECT_LE(content.height(), end + 48) << rawValue(section) << ": drawn to " << drawnBottom;
+        EXPECT_GE(content.height(), std::min(end, drawnBottom + 28)) << rawValue(section);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        writePicture(root, "scrolled-to-end-" + std::string(rawValue(section)) + ".png");
+        root.hide();
+    }
 }
 
 TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnboarding) {

@@ -5,7 +5,9 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include <set>
 
+#include "App/Desktop/MainMenuBar.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/MenuBar/MenuBarToolAnchor.hpp"
@@ -243,6 +245,35 @@ TEST_F(StatusItemControllerTest, WithoutATrayHostTheMenuBarOffersTheStatusMenu) 
     EXPECT_FALSE(offered->isVisible()) << "once a tray appears, the icon serves";
     controller.reset();
     EXPECT_FALSE(model->menuBarAnchor());
+}
+
+TEST_F(StatusItemControllerTest, TheWindowsMenuBarHoldsOneQuitOnCtrlQWithOrWithoutATrayHost) {
+    for (const bool host : {false, true}) {
+        trayHost = host;
+        auto controller = makeController();
+        std::vector<MenuAction> performed;
+        // As the program builds it: the main menu's table, then the status menu offered beside it.
+        std::unique_ptr<QMenuBar> bar(MainMenuBar::make(
+            MainMenu::make(), [&performed](MenuAction action) { performed.push_back(action); },
+            [](MenuAction) { return true; }, nullptr));
+        controller->offerMenuIn(*bar);
+
+        std::set<QString> titles;
+        std::vector<QAction*> quits;
+        for (QAction* shown : bar->actions()) {
+            if (!shown->isVisible()) continue;
+            EXPECT_TRUE(titles.insert(shown->text()).second) << "two menus named " << shown->text().toStdString();
+            Q_EMIT shown->menu()->aboutToShow();
+            for (QAction* item : shown->menu()->actions()) {
+                if (item->text().toStdString() == L10n::Action::quit() || item->shortcut() == QKeySequence(QStringLiteral("Ctrl+Q")))
+                    quits.push_back(item);
+            }
+        }
+        ASSERT_EQ(quits.size(), 1u) << (host ? "with" : "without") << " a tray host";
+        EXPECT_EQ(quits.front()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        quits.front()->trigger();
+        EXPECT_EQ(performed, std::vector<MenuAction>{MenuAction::terminate});
+    }
 }
 
 } // namespace

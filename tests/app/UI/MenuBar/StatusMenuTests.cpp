@@ -119,6 +119,16 @@ TEST_F(StatusMenuTest, ARechargingToolShowsItsCountdownAndPausedOffersResume) {
     EXPECT_EQ(entry(StatusMenuCommand::togglePreview).title, L10n::Action::endPreview());
 }
 
+TEST_F(StatusMenuTest, InTheWindowsMenuBarTheCommandsEndAtOpenTrashWithoutASecondQuit) {
+    const std::vector<StatusMenuEntry> inTray = entries();
+    const std::vector<StatusMenuEntry> inBar = statusMenuEntries(*model, bench.now(), StatusMenuHost::windowMenuBar);
+    ASSERT_FALSE(inBar.empty());
+    EXPECT_EQ(inBar.back().command, StatusMenuCommand::openTrash);
+    ASSERT_LT(inBar.size(), inTray.size());
+    EXPECT_EQ(std::vector<StatusMenuEntry>(inTray.begin(), inTray.begin() + std::ptrdiff_t(inBar.size())), inBar);
+    EXPECT_EQ(inTray.back().command, StatusMenuCommand::quit);
+}
+
 TEST_F(StatusMenuTest, AFilledMenuHoldsTheModelWeaklyAndQuitShowsCtrlQ) {
     QMenu menu;
     fillStatusMenu(menu, model, bench.now());

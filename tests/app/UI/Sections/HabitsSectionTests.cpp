@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QSlider>
 
+#include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/NonFiniteValues.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/GelButton.hpp"
@@ -157,6 +159,29 @@ TEST_F(HabitsSectionTest, TheSiteNoteChangesInPlace) {
     habitsPage.refresh();
     EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("site.desktopBin"));
     EXPECT_TRUE(habitsPage.grantButton().isHidden());
+}
+
+TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhereTheOverlayCannot) {
+    const testing::EnglishInterface english;
+    model->update([](AppSettings& s) { s.habits.hideFromScreenCapture = true; });
+    struct Case {
+        bool excludable;
+        AppLanguage language;
+        const char* locale;
+    };
+    for (const Case& c : {Case{false, AppLanguage::english, "en_US"}, Case{false, AppLanguage::german, "de_DE"},
+                          Case{true, AppLanguage::english, "en_US"}}) {
+        testing::useInterfaceLanguage(c.language, c.locale);
+        bench.overlay->capturesExcludable = c.excludable;
+        LabeledSwitch& row = *open().switchTitled("habits.hideCapture");
+        EXPECT_EQ(row.isEnabled(), c.excludable);
+        bool tellsWhy = false;
+        for (const EngravedLabel* line : row.findChildren<EngravedLabel*>())
+            tellsWhy = tellsWhy || line->text().toStdString() == L10n::Habits::hideCaptureUnavailable();
+        EXPECT_EQ(tellsWhy, !c.excludable) << rawValue(c.language);
+        // The stored choice is kept and shown either way.
+        EXPECT_TRUE(row.control().isOn());
+    }
 }
 
 TEST_F(HabitsSectionTest, Pictures) {

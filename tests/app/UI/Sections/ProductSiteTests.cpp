@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UI/Sections/AboutSection.hpp"
+#include "UI/Sections/ProductVersion.hpp"
 #include "UI/Sections/GeneralSection.hpp"
 #include "UI/Sections/ProductSite.hpp"
 

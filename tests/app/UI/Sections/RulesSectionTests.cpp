@@ -447,6 +447,12 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
     Q_EMIT arrivals.externalVolumes().control().flipRequested(false);
     EXPECT_FALSE(model->settings().general.trashLocations.includeExternalVolumes);
     EXPECT_TRUE(model->settings().general.trashLocations.includeICloudDrive);
+
+    // Only the switches that can do something here: no cloud drive's Trash.
+    std::vector<std::string> switches;
+    for (const LabeledSwitch* row : arrivals.findChildren<LabeledSwitch*>()) switches.push_back(row->title().toStdString());
+    EXPECT_EQ(switches, (std::vector<std::string>{L10n::Rules::scouts(), L10n::Rules::homeTrash(),
+                                                  L10n::Rules::externalVolumes()}));
 }
 
 TEST_F(RulesSectionTest, QuietHoursStartFadedWithWorkdaysLitAndFollowTheStoredSpan) {
@@ -512,12 +518,19 @@ TEST_F(RulesSectionTest, TheTimeMenuMarksTheStoredTimeAndStoresTheChosenOne) {
 TEST_F(RulesSectionTest, RendersTheRulesPageNarrowAndWide) {
     bench.changeSettings([](AppSettings& settings) {
         settings.rules.itemCount.isEnabled = true;
-        settings.rules.oldestItemAge.threshold = 30;
+        settings.rules.oldestItemAge.threshold = 7;
         settings.quiet.hours.start = 1320;
         settings.quiet.hours.end = 420;
     });
     bench.desktopTrashRetention = 30;
     model->refreshDesktopTrashRetention();
+    // A ten-day-old item beside the seven-day limit reads in days.
+    TrashSnapshot snapshot;
+    snapshot.itemCount = 3;
+    snapshot.totalBytes = 5'000'000;
+    snapshot.oldestItemDate = bench.now() - 10 * 86'400.0;
+    bench.trashMonitor->published.set(snapshot);
+    bench.loop.runPending();
     auto page = makeRulesPage();
     settleRules(*page);
     const std::filesystem::path folder = testing::testOutputFolder("RulesSection");
