@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 #include "App/AppModel.hpp"
 #include "Foundation/MainLoop.hpp"
@@ -35,6 +38,19 @@ WindowFrame yUpFrame(const QRect& rect) {
 
 QRect qtRect(const WindowFrame& frame) {
     return QRectF(frame.x, primaryHeight() - (frame.y + frame.height), frame.width, frame.height).toRect();
+}
+
+/// The title bar and borders the window manager put around `window`; none before it has.
+FrameMargins decorations(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr) return {};
+    const QMargins margins = handle->frameMargins();
+    return {double(margins.left()), double(margins.top()), double(margins.right()), double(margins.bottom())};
+}
+
+int menuBarHeight(const QWidget& window) {
+    const QWidget* bar = window.layout() != nullptr ? window.layout()->menuBar() : nullptr;
+    return bar != nullptr ? bar->sizeHint().height() : 0;
 }
 
 /// A text field takes typing: a line edit or a spin box's.
@@ -132,13 +148,21 @@ void MainWindowController::setFrame(const WindowFrame& frame) { window_->setGeom
 void MainWindowController::fitToScreen() {
     QScreen* screen = windowScreen(*window_);
     if (screen == nullptr) return;
+    fittedDecorations_ = decorations(*window_);
     const WindowFrame current = frame();
-    const WindowFrame fitted = grubin::fitToScreen(current, yUpFrame(screen->availableGeometry()), minimumSize);
-    if (fitted != current) setFrame(fitted);
+    const WindowPlacement fitted =
+        grubin::fitToScreen(current, yUpFrame(screen->availableGeometry()), minimumSize, fittedDecorations_);
+    const QSize least(int(std::floor(fitted.minimum.width)), int(std::floor(fitted.minimum.height)));
+    window_->setMinimumSize(least);
+    // The content gives way too, or it would stand out of the window; its page scrolls.
+    if (view_ != nullptr) view_->setMinimumSize(least.shrunkBy(QMargins(0, menuBarHeight(*window_), 0, 0)));
+    if (fitted.frame != current) setFrame(fitted.frame);
 }
 
 void MainWindowController::frameChanged() {
     if (restoring_ || !window_->isVisible()) return;
+    // The window manager's frame becomes known once the window is up: fit again with it.
+    if (decorations(*window_) != fittedDecorations_) fitToScreen();
     saveFrame(*dependencies_.frameStore, mainWindowFrameKey, frame());
 }
 

@@ -74,7 +74,8 @@ public:
     /// The window's frame in y-up screen points.
     WindowFrame frame() const;
     void setFrame(const WindowFrame& frame);
-    /// Keeps the window on the visible part of its screen.
+    /// Keeps the window, title bar included, on the visible part of its screen, and its minimum
+    /// size within that part.
     void fitToScreen();
     /// Commits the field being edited when `target` is neither it nor inside it.
     void endEditingIfOutsideField(QObject* target);
@@ -94,6 +95,8 @@ private:
     QPointer<MainView> view_;
     bool clickFilterInstalled_ = false;
     bool restoring_ = true;
+    /// The window manager's decorations the last fit allowed for.
+    FrameMargins fittedDecorations_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
