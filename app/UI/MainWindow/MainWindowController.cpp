@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -82,6 +83,13 @@ void MainWindowFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) controller_.windowDidResignKey();
 }
 
+bool MainWindowFrame::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager's frame becomes known some time after the window is shown.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) controller_.followDecorations();
+    return handled;
+}
+
 MainWindowController::MainWindowController(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
     window_ = std::make_unique<MainWindowFrame>(*this);
     window_->setWindowTitle(QString::fromStdString(L10n::tr("app.name")));
@@ -131,6 +139,8 @@ void MainWindowController::show(MainSection section) {
     }
     window_->raise();
     window_->activateWindow();
+    // Some window managers put their frame on without an event Qt passes on: look again shortly.
+    for (const int delay : {250, 1000}) QTimer::singleShot(delay, window_.get(), [this] { followDecorations(); });
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();
     dependencies_.model->loginItem().refresh();
 }
@@ -159,10 +169,13 @@ void MainWindowController::fitToScreen() {
     if (fitted.frame != current) setFrame(fitted.frame);
 }
 
+void MainWindowController::followDecorations() {
+    if (window_->isVisible() && decorations(*window_) != fittedDecorations_) fitToScreen();
+}
+
 void MainWindowController::frameChanged() {
     if (restoring_ || !window_->isVisible()) return;
-    // The window manager's frame becomes known once the window is up: fit again with it.
-    if (decorations(*window_) != fittedDecorations_) fitToScreen();
+    followDecorations();
     saveFrame(*dependencies_.frameStore, mainWindowFrameKey, frame());
 }
 

@@ -33,6 +33,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     MainWindowController& controller_;
@@ -88,6 +89,8 @@ private:
     void windowWillClose();
     void windowDidResignKey();
     void frameChanged();
+    /// Fits again when the window manager's decorations differ from those the last fit allowed for.
+    void followDecorations();
 
     Dependencies dependencies_;
     MainNavigation navigation_;
