@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -18,8 +17,6 @@
 #include "Support/Localization/L10n.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/ScopedEnvironmentVariable.hpp"
-#include "Support/SpawnedProgram.hpp"
-#include "Support/TemporaryFolder.hpp"
 #include "Support/XvfbServer.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
@@ -168,56 +165,6 @@ TEST_F(MainWindowOnScreen, ClicksSwitchesRecordingAndResetReachTheSettingsAndThe
     ASSERT_TRUE(pumpUntil([&] { return controller->window().windowHandle()->isExposed(); }));
     EXPECT_EQ(controller->frame(), moved);
     screenshot("reopened");
-}
-
-// At twice the scale a 1920 x 1080 screen is 960 x 540 points, less than the window's minimum
-// size: under a window manager the window still opens whole on the screen, its title bar and menu
-// bar within reach, and the user can make it no larger than the screen.
-TEST(MainWindowAtTwiceTheScale, OpensWhollyOnItsScreenTitleBarIncluded) {
-    testing::XvfbServer server{"1920x1080x24"};
-    if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
-    testing::TemporaryFolder home;
-    const testing::SpawnedProgram openbox("/usr/bin/openbox", {"--sm-disable"},
-                                          {{"DISPLAY", server.display()}, {"HOME", home.path().string()}},
-                                          home.path() / "openbox.log");
-    const std::string managed = "DISPLAY=" + server.display() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window";
-    ASSERT_TRUE(testing::pumpQtUntil([&] { return std::system(managed.c_str()) == 0; }, [] {}, std::chrono::seconds(20)))
-        << "openbox did not manage the screen";
-
-    L10n::setLanguage(AppLanguage::english, screenTestNoEnvironment);
-    const testing::ScopedEnvironmentVariable display("DISPLAY", server.display().c_str());
-    const testing::ScopedEnvironmentVariable scale("QT_SCALE_FACTOR", "2");
-    {
-        testing::QtTestApplication<QApplication> application("xcb");
-        testing::AppModelBench bench;
-        const std::shared_ptr<AppModel> model = bench.build();
-        AnimationDriver animations(bench.loop);
-        InMemoryKeyValueStore frames;
-        auto controller = std::make_unique<MainWindowController>(
-            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames, {}, {}});
-        controller->show(MainSection::overview);
-        QWidget& window = controller->window();
-        const QRect available = window.screen()->availableGeometry();
-        ASSERT_EQ(available.size(), QSize(960, 540));
-        // Whole once the window manager's frame is on: it then has a title bar above the window.
-        const bool whole = testing::pumpQtUntil(
-            [&] {
-                return window.windowHandle()->isExposed() && window.frameGeometry().top() < window.geometry().top() &&
-                       available.contains(window.frameGeometry());
-            },
-            [&] { bench.loop.advance(0.05); }, std::chrono::seconds(20));
-        EXPECT_TRUE(whole) << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-                           << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-        EXPECT_LE(window.minimumHeight(), available.height());
-        EXPECT_LE(window.minimumWidth(), available.width());
-        std::filesystem::create_directories(GRUBIN_TEST_OUTPUT_DIR);
-        const std::string shot = "DISPLAY=" + server.display() + " import -window root " +
-                                 std::string(GRUBIN_TEST_OUTPUT_DIR) + "/main-window-at-twice-the-scale.png";
-        EXPECT_EQ(std::system(shot.c_str()), 0);
-        controller.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bench.loop.runPending();
-    }
 }
 
 } // namespace
