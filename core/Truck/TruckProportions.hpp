@@ -10,6 +10,8 @@ struct TruckProportions {
     /// point stands once docked; signed.
     double park = 0;
     double wheelRadius = 0;
+    /// How high the truck's picture reaches above the road, its arm raised and its body swaying.
+    double top = 0;
 
     friend bool operator==(const TruckProportions&, const TruckProportions&) = default;
 };

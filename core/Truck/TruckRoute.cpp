@@ -80,7 +80,10 @@ std::optional<TruckRoutePlan> TruckRoute::plan(const Rect& bin, const std::vecto
 
     TruckRoute route;
     route.bin = bin;
-    route.ground = bin.minY() + groundRise * bin.height();
+    // The road runs a little above the bin's lower edge, but never so high that the truck's roof or
+    // raised arm leaves the display, nor below its bottom edge.
+    route.ground = std::fmax(std::fmin(bin.minY() + groundRise * bin.height(), display.maxY() - art.top * truckHeight),
+                             display.minY());
     route.height = truckHeight;
     route.length = length;
     route.park = art.park * truckHeight;

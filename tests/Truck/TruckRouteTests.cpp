@@ -94,6 +94,29 @@ TEST(TruckRoute, DrivesOnTheDisplayHoldingTheBin) {
     EXPECT_EQ(first->display, mainDisplay);
 }
 
+TEST(TruckRoute, TheRoadKeepsTheWholeTruckOnTheDisplay) {
+    // The picture reaches 1.6 heights above the road.
+    const TruckProportions tall{3, 1.8, 0.25, 1.6};
+    struct Case {
+        const char* name;
+        Rect bin;
+        DockSide side;
+        double ground;
+    };
+    const Case cases[] = {
+        {"bottom: a little above the bin's foot", {1300, 0, 64, 64}, DockSide::bottom, 3.84},
+        {"side, Trash low", {1376, 0, 64, 64}, DockSide::right, 3.84},
+        {"side, Trash in the top corner: the roof under the top edge", {1376, 836, 64, 64}, DockSide::right,
+         900 - 1.6 * 76.8},
+        {"bin hanging below the display: the wheels on it", {1300, -10, 64, 64}, DockSide::bottom, 0},
+    };
+    for (const Case& c : cases) {
+        const auto plan = TruckRoute::plan(c.bin, oneDisplay, c.side, tall);
+        ASSERT_TRUE(plan) << c.name;
+        EXPECT_NEAR(plan->route.ground, c.ground, 1e-9) << c.name;
+    }
+}
+
 TEST(TruckRoute, TriesTheOtherEdgeWhenTheNearerLeavesNoRoom) {
     // Parked far behind the bin: from the right the truck would have no run-up.
     const TruckProportions parkedBehind{3, -6, 0.25};

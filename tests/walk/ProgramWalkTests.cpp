@@ -408,6 +408,36 @@ TEST_F(ProgramWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
     screenshot("emptied");
 }
 
+// At twice the scale a 1920 x 1080 screen is 960 x 540 points, less than the main window's
+// first and least size: the window still opens whole on the screen, the window manager's title
+// bar above it included, so it can be moved, resized and closed.
+TEST(ProgramWalkAtTwiceTheScale, TheMainWindowOpensWhollyOnTheScreen) {
+    testing::WalkDesktop desktop("1920x1080");
+    if (!desktop.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ASSERT_TRUE(desktop.startWindowManager()) << "openbox did not manage the screen";
+    testing::ProgramUser user(GRUBIN_PROGRAM_PATH, desktop.display());
+    user.setEnvironment("QT_SCALE_FACTOR", "2");
+    const auto program = user.start({}, "scale.log");
+    ASSERT_TRUE(program->started());
+    std::optional<SeenWindow> shown;
+    const auto whole = [&] {
+        shown.reset();
+        for (const auto& window : desktop.windows()) {
+            if (!window.isViewable || window.instance != "grubin") continue;
+            if (window.frame.width >= 600 && window.frame.height >= 400) shown = window;
+        }
+        // Below the title bar, which openbox draws about 20 pixels high, and above the bottom.
+        return shown && shown->frame.x >= 0 && shown->frame.y >= 15 && shown->frame.x + shown->frame.width <= 1920 &&
+               shown->frame.y + shown->frame.height <= 1080;
+    };
+    const bool opened = testing::eventually(whole, std::chrono::seconds(30));
+    desktop.screenshot("ProgramWalkAtTwiceTheScale", "main-window");
+    ASSERT_TRUE(opened) << (shown ? "window at " + std::to_string(shown->frame.x) + "," + std::to_string(shown->frame.y) +
+                                        " " + std::to_string(shown->frame.width) + "x" +
+                                        std::to_string(shown->frame.height)
+                                  : std::string("no main window")) << "\n" << user.log("scale.log");
+}
+
 // A user who has been through the welcome finds the program in the tray at the next start, with
 // no window in the way.
 TEST_F(ProgramWalk, WithATrayHostAStartShowsTheStatusItemAndNoWindow) {

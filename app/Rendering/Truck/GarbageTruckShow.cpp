@@ -75,8 +75,9 @@ void GarbageTruckShow::build(Layer* host) {
     hull_->addSublayer(shell_);
 
     arm_->setContents(sheet_.arm);
-    arm_->setBounds(Rect(0, 0, 96 * unit_, 52 * unit_));
-    arm_->setAnchorPoint({14.0 / 96, 0.5});
+    arm_->setBounds(Rect(0, 0, TruckArt::armPictureSize.width * unit_, TruckArt::armPictureSize.height * unit_));
+    arm_->setAnchorPoint({-TruckArt::armPictureOrigin.x / TruckArt::armPictureSize.width,
+                          -TruckArt::armPictureOrigin.y / TruckArt::armPictureSize.height});
     arm_->setPosition(art(TruckArt::armAnchor));
     hull_->addSublayer(arm_);
 

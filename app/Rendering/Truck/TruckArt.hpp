@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Geometry/Point.hpp"
+#include "Geometry/Rect.hpp"
 #include "Rendering/Canvas/Bitmap.hpp"
 #include "Rendering/Effects/Flipbook.hpp"
 #include "Truck/TruckProportions.hpp"
@@ -30,6 +31,9 @@ inline constexpr double armTipped = 1.3264502315156903;
 inline constexpr Point armAnchor{26, 62};
 /// How far the claw reaches from the pivot.
 inline constexpr double armReach = 56.5;
+/// The arm picture's canvas in the arm's own frame, whose origin is the pivot.
+inline constexpr Point armPictureOrigin{-14, -26};
+inline constexpr Size armPictureSize{96, 52};
 
 /// Where the claw holds the bin, with the arm engaged.
 Point grip();

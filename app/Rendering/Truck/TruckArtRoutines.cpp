@@ -39,7 +39,16 @@ Point grip() {
 }
 
 TruckProportions proportions() {
-    return {frameWidth / 88, (centreLine - grip().x) / 88, wheelRadius / 88};
+    // The highest of the frame's top and the corners of the arm's picture turned up to tip the bin.
+    double highest = frameHeight;
+    for (const double x : {armPictureOrigin.x, armPictureOrigin.x + armPictureSize.width}) {
+        for (const double y : {armPictureOrigin.y, armPictureOrigin.y + armPictureSize.height}) {
+            highest = std::max(highest, armAnchor.y + x * std::sin(armTipped) + y * std::cos(armTipped));
+        }
+    }
+    // Room for the springs' bounce and the body's pitch.
+    constexpr double sway = 6;
+    return {frameWidth / 88, (centreLine - grip().x) / 88, wheelRadius / 88, (highest + sway - groundLine) / 88};
 }
 
 std::shared_ptr<const Bitmap> draw(Size units, double scale, Point origin, const std::function<void(Context&)>& paint) {

@@ -83,7 +83,7 @@ std::shared_ptr<const Bitmap> makeWheelSpun(double scale) {
 }
 
 std::shared_ptr<const Bitmap> makeArm(double scale) {
-    return draw({96, 52}, scale, {-14, -26}, [](Context& context) {
+    return draw(armPictureSize, scale, armPictureOrigin, [](Context& context) {
         cylinder(context, Rect(6, -11, 26, 7), Ink::hex(0x6E747C), Ink::hex(0x2E3339), false);
         context.setLineCap(LineCap::round);
         context.setStrokeColor(Ink::hex(0xC8CDD3));

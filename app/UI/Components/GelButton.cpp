@@ -153,8 +153,10 @@ QSize GelButton::sizeHint() const {
 }
 
 QSize GelButton::minimumSizeHint() const {
-    return QSize(saturatingCast<int>(std::ceil(2 * style_.horizontalPadding() + 2 * marginSide + style_.capHeight())),
-                 sizeHint().height());
+    // A layout short of room may narrow the button only as far as its label can shrink.
+    const double labelWidth = labelMinimumScale * naturalWidth(text(), labelFont(style_));
+    const double capWidth = std::max(std::ceil(labelWidth + 2 * style_.horizontalPadding()), style_.capHeight());
+    return QSize(saturatingCast<int>(capWidth + 2 * marginSide), sizeHint().height());
 }
 
 void GelButton::paintEvent(QPaintEvent*) {

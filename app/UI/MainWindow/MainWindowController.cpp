@@ -5,7 +5,11 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 #include "App/AppModel.hpp"
 #include "Foundation/MainLoop.hpp"
@@ -37,6 +41,19 @@ QRect qtRect(const WindowFrame& frame) {
     return QRectF(frame.x, primaryHeight() - (frame.y + frame.height), frame.width, frame.height).toRect();
 }
 
+/// The title bar and borders the window manager put around `window`; none before it has.
+FrameMargins decorations(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr) return {};
+    const QMargins margins = handle->frameMargins();
+    return {double(margins.left()), double(margins.top()), double(margins.right()), double(margins.bottom())};
+}
+
+int menuBarHeight(const QWidget& window) {
+    const QWidget* bar = window.layout() != nullptr ? window.layout()->menuBar() : nullptr;
+    return bar != nullptr ? bar->sizeHint().height() : 0;
+}
+
 /// A text field takes typing: a line edit or a spin box's.
 bool isTextField(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
@@ -64,6 +81,13 @@ void MainWindowFrame::resizeEvent(QResizeEvent* event) {
 void MainWindowFrame::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) controller_.windowDidResignKey();
+}
+
+bool MainWindowFrame::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager's frame becomes known some time after the window is shown.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) controller_.followDecorations();
+    return handled;
 }
 
 MainWindowController::MainWindowController(Dependencies dependencies)
@@ -116,6 +140,8 @@ void MainWindowController::show(MainSection section) {
     }
     window_->raise();
     window_->activateWindow();
+    // Some window managers put their frame on without an event Qt passes on: look again shortly.
+    for (const int delay : {250, 1000}) QTimer::singleShot(delay, window_.get(), [this] { followDecorations(); });
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();
     dependencies_.model->loginItem().refresh();
 }
@@ -133,13 +159,24 @@ void MainWindowController::setFrame(const WindowFrame& frame) { window_->setGeom
 void MainWindowController::fitToScreen() {
     QScreen* screen = windowScreen(*window_);
     if (screen == nullptr) return;
+    fittedDecorations_ = decorations(*window_);
     const WindowFrame current = frame();
-    const WindowFrame fitted = grubin::fitToScreen(current, yUpFrame(screen->availableGeometry()), minimumSize);
-    if (fitted != current) setFrame(fitted);
+    const WindowPlacement fitted =
+        grubin::fitToScreen(current, yUpFrame(screen->availableGeometry()), minimumSize, fittedDecorations_);
+    const QSize least(int(std::floor(fitted.minimum.width)), int(std::floor(fitted.minimum.height)));
+    window_->setMinimumSize(least);
+    // The content gives way too, or it would stand out of the window; its page scrolls.
+    if (view_ != nullptr) view_->setMinimumSize(least.shrunkBy(QMargins(0, menuBarHeight(*window_), 0, 0)));
+    if (fitted.frame != current) setFrame(fitted.frame);
+}
+
+void MainWindowController::followDecorations() {
+    if (window_->isVisible() && decorations(*window_) != fittedDecorations_) fitToScreen();
 }
 
 void MainWindowController::frameChanged() {
     if (restoring_ || !window_->isVisible()) return;
+    followDecorations();
     saveFrame(frameDocument_, frame());
 }
 

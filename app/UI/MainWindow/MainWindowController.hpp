@@ -33,6 +33,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     MainWindowController& controller_;
@@ -74,7 +75,8 @@ public:
     /// The window's frame in y-up screen points.
     WindowFrame frame() const;
     void setFrame(const WindowFrame& frame);
-    /// Keeps the window on the visible part of its screen.
+    /// Keeps the window, title bar included, on the visible part of its screen, and its minimum
+    /// size within that part.
     void fitToScreen();
     /// Commits the field being edited when `target` is neither it nor inside it.
     void endEditingIfOutsideField(QObject* target);
@@ -87,6 +89,8 @@ private:
     void windowWillClose();
     void windowDidResignKey();
     void frameChanged();
+    /// Fits again when the window manager's decorations differ from those the last fit allowed for.
+    void followDecorations();
 
     Dependencies dependencies_;
     StoredDocument frameDocument_;
@@ -95,6 +99,8 @@ private:
     QPointer<MainView> view_;
     bool clickFilterInstalled_ = false;
     bool restoring_ = true;
+    /// The window manager's decorations the last fit allowed for.
+    FrameMargins fittedDecorations_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

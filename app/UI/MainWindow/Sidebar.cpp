@@ -10,6 +10,7 @@
 #include "UI/Components/SignalLampGlow.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
+#include "UI/TrashViews/TextLineView.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -28,6 +29,9 @@ QFont sidebarButtonFont() {
     QFont font = Typeface::label(12.5, QFont::Bold);
     return font;
 }
+
+/// A title longer than its plate (German, Russian) is drawn smaller, as far as nameplates shrink.
+constexpr double sidebarTitleMinimumScale = 0.62;
 
 constexpr double statusPlatePadding = 10;
 constexpr double statusPlateCornerRadius = 6;
@@ -87,9 +91,8 @@ SidebarButton::SidebarButton(AnimationDriver& animations, MainSection section, b
 void SidebarButton::setLit(bool isLit, std::optional<Motion> motion) {
     plate_->setLit(isLit, motion);
     // The label's colour and relief follow the plate; a new label keeps the paint code simple.
-    label_ = new EngravedLabel(QString::fromStdString(title(section_)), sidebarButtonFont(), sidebarTitleColor(isLit),
-                               sidebarTitleRelief(isLit));
-    label_->setAlignment(Qt::AlignCenter);
+    label_ = new TextLineView({QString::fromStdString(title(section_)), sidebarButtonFont(), sidebarTitleColor(isLit),
+                               sidebarTitleRelief(isLit), sidebarTitleMinimumScale});
     QWidget* old = plate_->content();
     plate_->setContent(label_);
     if (old != nullptr && old != label_) old->deleteLater();
@@ -111,8 +114,8 @@ Sidebar::Sidebar(const AppModel& model, MainNavigation& navigation, AnimationDri
     names->setSpacing(1);
     names->addWidget(new EngravedLabel(QString::fromStdString(L10n::tr("app.name")), Typeface::title(22),
                                        Palette::parchmentText, engraved(true)));
-    names->addWidget(new EngravedLabel(QString::fromStdString(L10n::tr("app.subtitle")), Typeface::serif(11),
-                                       Palette::parchmentText.withOpacity(0.65)));
+    names->addWidget(new TextLineView({QString::fromStdString(L10n::tr("app.subtitle")), Typeface::serif(11),
+                                       Palette::parchmentText.withOpacity(0.65), std::nullopt, sidebarTitleMinimumScale}));
     header->addLayout(names, 1);
     column->addLayout(header);
     column->addSpacing(22);

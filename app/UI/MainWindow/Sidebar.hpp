@@ -16,6 +16,7 @@ class AppModel;
 class BrassPlate;
 class EngravedLabel;
 class IndicatorLamp;
+class TextLineView;
 struct MainNavigation;
 
 /// One page button of the sidebar: a brass plate round the page's title.
@@ -34,7 +35,7 @@ protected:
 private:
     MainSection section_;
     BrassPlate* plate_;
-    EngravedLabel* label_;
+    TextLineView* label_;
 };
 
 /// The house's status line on a dark rounded plate at the foot of the sidebar: its lamp and its

@@ -11,12 +11,19 @@
 
 namespace grubin {
 
-WindowFrame fitToScreen(const WindowFrame& frame, const WindowFrame& visible, WindowSize minimum) {
-    const double width = std::min(frame.width, std::max(visible.width, minimum.width));
-    const double height = std::min(frame.height, std::max(visible.height, minimum.height));
-    const double x = std::min(std::max(frame.x, visible.x), std::max(visible.x + visible.width - width, visible.x));
-    const double y = std::min(std::max(frame.y, visible.y), std::max(visible.y + visible.height - height, visible.y));
-    return {x, y, width, height};
+WindowPlacement fitToScreen(const WindowFrame& frame, const WindowFrame& visible, WindowSize minimum,
+                            FrameMargins decorations) {
+    // The room for the window itself once its decorations are on screen too; never below a point.
+    const double roomWidth = std::max(1.0, visible.width - decorations.left - decorations.right);
+    const double roomHeight = std::max(1.0, visible.height - decorations.top - decorations.bottom);
+    const WindowSize least{std::min(minimum.width, roomWidth), std::min(minimum.height, roomHeight)};
+    const double width = std::max(std::min(frame.width, roomWidth), least.width);
+    const double height = std::max(std::min(frame.height, roomHeight), least.height);
+    const double left = visible.x + decorations.left;
+    const double bottom = visible.y + decorations.bottom;
+    const double x = std::min(std::max(frame.x, left), std::max(left + roomWidth - width, left));
+    const double y = std::min(std::max(frame.y, bottom), std::max(bottom + roomHeight - height, bottom));
+    return {{x, y, width, height}, least};
 }
 
 double pageWidth(double areaWidth) {

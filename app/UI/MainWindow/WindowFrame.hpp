@@ -19,11 +19,29 @@ struct WindowFrame {
 struct WindowSize {
     double width = 0;
     double height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
-/// `frame` pushed back onto `visible`, never smaller than `minimum`: a window larger than the
-/// visible area keeps to its left and bottom edges.
-WindowFrame fitToScreen(const WindowFrame& frame, const WindowFrame& visible, WindowSize minimum);
+/// What the window manager adds around a window (title bar and borders), in points.
+struct FrameMargins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
+/// A window's frame on its screen and the smallest size it may be made there.
+struct WindowPlacement {
+    WindowFrame frame;
+    WindowSize minimum;
+};
+
+/// `frame` (without its `decorations`) pushed back onto `visible`, decorations included, so the
+/// title bar and every edge can be reached. The minimum is `minimum` where the visible area holds
+/// it, else all the area holds: the window never opens larger than its screen.
+WindowPlacement fitToScreen(const WindowFrame& frame, const WindowFrame& visible, WindowSize minimum,
+                            FrameMargins decorations = {});
 
 /// The width a page may use inside a page area `areaWidth` points wide: at most 780, less the
 /// page's margins.

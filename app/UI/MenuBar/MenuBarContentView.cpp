@@ -15,6 +15,7 @@
 #include "UI/Components/StinkMeter.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
+#include "UI/MenuBar/PanelShape.hpp"
 #include "UI/MenuBar/PowerGlyph.hpp"
 #include "UI/MenuBar/UpdateBanner.hpp"
 #include "UI/Theme/FittedText.hpp"
@@ -109,7 +110,8 @@ void PanelReadout::paintEvent(QPaintEvent*) {
 
     const QRectF inner = well.adjusted(contentReadoutSide, 0, -contentReadoutSide, 0);
     QFont labelFont = withKerning(Typeface::label(8.5, QFont::Bold), 0.6);
-    const TextLine label{readout_.label.toUpper(), labelFont, Palette::inkFaint, std::nullopt, 1};
+    // A long label (Russian) is drawn smaller before anything of it is cut, as nameplates are.
+    const TextLine label{readout_.label.toUpper(), labelFont, Palette::inkFaint, std::nullopt, 0.62};
     const double labelWidth = std::min(naturalWidth(label.text, labelFont), inner.width() / 2);
     drawLine(painter, QRectF(inner.left(), inner.top(), labelWidth, inner.height()), Qt::AlignLeft, label);
     const double valueLeft = inner.left() + labelWidth + std::max(contentReadoutGap, 4.0);
@@ -197,9 +199,14 @@ QHBoxLayout* MenuBarContentView::makeMeterRow() {
     return row;
 }
 
-QHBoxLayout* MenuBarContentView::makeTrashRow() {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(contentRowSpacing);
+QLayout* MenuBarContentView::makeTrashRow() {
+    auto* rows = new QVBoxLayout();
+    rows->setSpacing(contentRowSpacing);
+    trashRow_ = new QHBoxLayout();
+    trashRow_->setSpacing(contentRowSpacing);
+    olderRow_ = new QHBoxLayout();
+    olderRow_->setSpacing(contentRowSpacing);
+    olderRow_->addStretch(1);
     emptyButton_ = new GelButton(*services_.animations, contentText(L10n::Action::emptyTrash()),
                                  GelButtonStyle{GelButtonStyle::Tint::red, false}, this);
     openTrashButton_ = new GelButton(*services_.animations, contentText(L10n::Action::openTrash()),
@@ -209,11 +216,23 @@ QHBoxLayout* MenuBarContentView::makeTrashRow() {
             [this] { dismissThen([](AppModel& model) { model.requestEmptyTrash(); }); });
     connect(openTrashButton_, &QAbstractButton::clicked, this,
             [this] { dismissThen([](AppModel& model) { model.openTrash(); }); });
-    row->addWidget(emptyButton_, 0, Qt::AlignVCenter);
-    row->addWidget(openTrashButton_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    row->addWidget(emptyOlderButton_, 0, Qt::AlignVCenter);
-    return row;
+    trashRow_->addWidget(emptyButton_, 0, Qt::AlignVCenter);
+    trashRow_->addWidget(openTrashButton_, 0, Qt::AlignVCenter);
+    trashRow_->addStretch(1);
+    trashRow_->addWidget(emptyOlderButton_, 0, Qt::AlignVCenter);
+    rows->addLayout(trashRow_);
+    rows->addLayout(olderRow_);
+    return rows;
+}
+
+void MenuBarContentView::arrangeTrashRow() {
+    const int room = int(PanelMetrics::width) - 2 * contentColumnSide;
+    const int needed = emptyButton_->minimumSizeHint().width() + openTrashButton_->minimumSizeHint().width() +
+                       emptyOlderButton_->minimumSizeHint().width() + 2 * contentRowSpacing;
+    QHBoxLayout* wanted = needed <= room ? trashRow_ : olderRow_;
+    if (wanted->indexOf(emptyOlderButton_) >= 0) return;
+    (wanted == trashRow_ ? olderRow_ : trashRow_)->removeWidget(emptyOlderButton_);
+    wanted->addWidget(emptyOlderButton_, 0, Qt::AlignVCenter);
 }
 
 QHBoxLayout* MenuBarContentView::makeFooter() {
@@ -283,6 +302,7 @@ void MenuBarContentView::refresh() {
     emptyButton_->setEnabled(state_.canEmptyTrash);
     setContentButtonText(*openTrashButton_, contentText(L10n::Action::openTrash()));
     emptyOlderButton_->refresh();
+    arrangeTrashRow();
     setContentButtonText(*previewButton_, contentText(state_.previewTitle));
     previewButton_->setToolTip(contentText(L10n::Action::previewHelp()));
     setContentButtonText(*pauseButton_, contentText(state_.pauseTitle));

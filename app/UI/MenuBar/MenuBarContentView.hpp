@@ -17,6 +17,7 @@
 #include "UI/TrashViews/ReadoutStrip.hpp"
 
 class QHBoxLayout;
+class QLayout;
 
 namespace grubin {
 
@@ -124,7 +125,10 @@ protected:
 private:
     QWidget* makeHeader();
     QHBoxLayout* makeMeterRow();
-    QHBoxLayout* makeTrashRow();
+    QLayout* makeTrashRow();
+    /// Moves the older items' button onto a row of its own when the three Trash buttons' labels
+    /// do not fit one row (German, French), and back when they do.
+    void arrangeTrashRow();
     QHBoxLayout* makeFooter();
     void showPauseMenu();
     void dismissThen(const std::function<void(AppModel&)>& action);
@@ -144,6 +148,8 @@ private:
     GelButton* emptyButton_ = nullptr;
     GelButton* openTrashButton_ = nullptr;
     EmptyOlderButton* emptyOlderButton_ = nullptr;
+    QHBoxLayout* trashRow_ = nullptr;
+    QHBoxLayout* olderRow_ = nullptr;
     PestControlTray* tray_ = nullptr;
     GelButton* previewButton_ = nullptr;
     GelButton* pauseButton_ = nullptr;

@@ -25,6 +25,7 @@
 #include "UI/Components/SpecimenFrameClock.hpp"
 #include "UI/MainWindow/CapacityBoard.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"
 #include "UI/Theme/Shapes.hpp"
@@ -189,7 +190,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     names->setSpacing(0);
     const std::string key = "species." + std::string(rawValue(species));
     // Long names wrap rather than widen the card.
-    auto* name = new EngravedLabel(guestsText(key), Typeface::title(18), Palette::ink, engraved(false));
+    auto* name = new EngravedLabel(keepKatakanaWordsWhole(guestsText(key)), Typeface::title(18), Palette::ink, engraved(false));
     name->setWordWrap(true);
     names->addWidget(name);
     const std::string_view latin = scientificName(species);

@@ -4,8 +4,31 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace grubin {
+
+namespace {
+
+CutLineWatcher& cutLineWatcher() {
+    static CutLineWatcher watcher;
+    return watcher;
+}
+
+} // namespace
+
+QString keepKatakanaWordsWhole(const QString& text) {
+    const auto isKatakana = [](QChar character) { return character.unicode() >= 0x30A0 && character.unicode() <= 0x30FF; };
+    QString joined;
+    joined.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (index > 0 && isKatakana(text[index - 1]) && isKatakana(text[index])) joined.append(QChar(0x2060));
+        joined.append(text[index]);
+    }
+    return joined;
+}
+
+CutLineWatcher watchCutLines(CutLineWatcher watcher) { return std::exchange(cutLineWatcher(), std::move(watcher)); }
 
 QFont withKerning(QFont font, double kerning) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
@@ -28,6 +51,7 @@ FittedLine fitLine(const QString& text, const QFont& font, double availableWidth
 
 void drawLine(QPainter& painter, const QRectF& frame, Qt::Alignment alignment, const TextLine& line) {
     const FittedLine fitted = fitLine(line.text, line.font, frame.width(), line.minimumScale);
+    if (fitted.text != line.text && cutLineWatcher()) cutLineWatcher()(line, frame);
     if (fitted.text.isEmpty()) return;
     const QFontMetricsF metrics(line.font);
     double x = frame.left();

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "UI/Theme/Engraving.hpp"
@@ -38,6 +39,17 @@ QFont withKerning(QFont font, double kerning);
 double naturalWidth(const QString& text, const QFont& font);
 
 FittedLine fitLine(const QString& text, const QFont& font, double availableWidth, double minimumScale);
+
+/// `text` with a word joiner between neighbouring katakana, so a wrapping label never breaks a
+/// katakana word (a species name) across lines; it draws nothing.
+QString keepKatakanaWordsWhole(const QString& text);
+
+/// Told of every line `drawLine` had to cut with an ellipsis, with the frame it was given.
+using CutLineWatcher = std::function<void(const TextLine& line, const QRectF& frame)>;
+
+/// Puts `watcher` in place of the one before (none: lines are cut silently) and returns that one.
+/// A check of the interface in every language listens here; main thread only.
+CutLineWatcher watchCutLines(CutLineWatcher watcher);
 
 /// Draws `line` fitted into `frame`, vertically centred, placed by `alignment`'s horizontal part.
 /// The text is drawn as plain text, never interpreted.

@@ -16,6 +16,8 @@ namespace grubin {
 namespace {
 
 constexpr double readoutLineGap = 2;
+/// A long label (Russian) is drawn smaller before anything of it is cut, as nameplates are.
+constexpr double readoutLabelMinimumScale = 0.62;
 constexpr double grooveWidth = 2;
 
 QFont readoutValueFont() { return Typeface::digits(13.5, QFont::Bold); }
@@ -80,7 +82,7 @@ void ReadoutStrip::paintEvent(QPaintEvent*) {
         drawLine(painter, QRectF(frame.left() + 2, top, frame.width() - 4, valueHeight), Qt::AlignHCenter,
                  {readout.value, valueFont, Palette::ink, engraved(false), 0.7});
         drawLine(painter, QRectF(frame.left() + 2, top + valueHeight + readoutLineGap, frame.width() - 4, labelHeight),
-                 Qt::AlignHCenter, {readout.label.toUpper(), labelFont, Palette::inkFaint, engraved(false), 0.75});
+                 Qt::AlignHCenter, {readout.label.toUpper(), labelFont, Palette::inkFaint, engraved(false), readoutLabelMinimumScale});
         if (index + 1 < readoutCount) {
             const double x = frame.right();
             const double grooveTop = frame.center().y() - dividerHeight / 2;

@@ -233,6 +233,65 @@ TEST(GarbageTruckShow, ParticlesReplayExactly) {
     EXPECT_EQ(a, b);
 }
 
+// The truck comes to the panel's Trash wherever the panel lies; a tray in a top corner is taken
+// for a side panel. Its body and raised arm stay between the display's top and bottom edges: the
+// pixels the shaped overlay would show (alpha at least one half) never fall outside them. The
+// road's soft shadow and the smoke rising from the stack may leave the display.
+TEST(GarbageTruckShow, TheWholeTruckStaysOnTheDisplayWhereverThePanelIs) {
+    struct Case {
+        const char* name;
+        Rect bin;
+        DockSide side;
+    };
+    const Case cases[] = {
+        {"bottom panel", {520, 0, 40, 40}, DockSide::bottom},
+        {"left panel", {0, 0, 40, 40}, DockSide::left},
+        {"right panel, Trash at its top", {600, 310, 40, 40}, DockSide::right},
+        {"left panel, Trash at its top", {0, 330, 30, 30}, DockSide::left},
+    };
+    // Room above and below the display to see what leaves it.
+    constexpr int beyond = 150;
+    testsupport::ContactSheet sheet(2, 640, 360 + 2 * beyond);
+    for (const Case& c : cases) {
+        TruckStage stage;
+        stage.bin = c.bin;
+        const auto plan = GarbageTruckShow::plan(c.bin, c.side, {stage.display});
+        ASSERT_TRUE(plan) << c.name;
+        stage.host->setBounds(Rect(0, -beyond, 640, 360 + 2 * beyond));
+        auto renderer = LayerRenderer::make(640, 360 + 2 * beyond, 1, stage.host);
+        ASSERT_NE(renderer, nullptr);
+        auto show = std::make_unique<GarbageTruckShow>(
+            plan->route, stage.host, 1, nullptr, [](std::function<void(bool)> done) { done(true); }, [] {});
+        const auto& inRoot = show->root()->sublayers();
+        inRoot.front()->setHidden(true);
+        for (std::size_t i = 16; i < inRoot.size(); ++i) inRoot[i]->setHidden(true);
+
+        int outside = 0;
+        int frames = 0;
+        bool pictured = false;
+        for (bool running = true; running && frames < 20000; ++frames) {
+            running = show->step(truckFrameStep, frames * truckFrameStep);
+            if (frames % 4 != 0) continue;
+            renderer->renderAll();
+            const Bitmap& picture = renderer->bitmap();
+            int strayHere = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                if (y >= beyond && y < beyond + 360) continue;
+                for (int x = 0; x < picture.width(); ++x) strayHere += picture.pixelYUp(x, y).alpha >= 128 ? 1 : 0;
+            }
+            outside += strayHere;
+            // The moment the arm is highest, or the first stray pixels.
+            if (!pictured && (strayHere > 0 || show->run().pose().pour > 0.6)) {
+                sheet.add(picture);
+                pictured = true;
+            }
+        }
+        EXPECT_LT(frames, 20000) << c.name;
+        EXPECT_EQ(outside, 0) << c.name << ": truck pixels beyond the display's top or bottom";
+    }
+    EXPECT_TRUE(sheet.write("truck-on-the-display"));
+}
+
 TEST(GarbageTruckShowPictures, WritesFramesOfAVisit) {
     TruckStage stage;
     // The right part of the display, where the truck works, a little enlarged.

@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnbo
     const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     const WindowFrame visible{double(available.x()), screenHeight - (available.y() + available.height()),
                               double(available.width()), double(available.height())};
-    EXPECT_EQ(controller->frame(), fitToScreen(moved, visible, MainWindowController::minimumSize));
+    EXPECT_EQ(controller->frame(), fitToScreen(moved, visible, MainWindowController::minimumSize).frame);
     controller->show(MainSection::general);
     EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
 }
