@@ -131,15 +131,21 @@ TEST(Program, ASoundDeviceThatNeverAnswersDoesNotHoldTheEndBack) {
     auto program = user.start({}, "stuck.log");
     ASSERT_TRUE(program->started());
 
-    // The spray is heard once the guests have come; until then the link does nothing.
+    // The spray is heard once the guests are on the overlay; it clears them away, so it is fired
+    // only then.
+    const auto overlayShown = [&] {
+        const std::string command =
+            "DISPLAY=" + server.display() + " xdotool search --onlyvisible --classname '^grubin-overlay$' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    ASSERT_TRUE(eventually(overlayShown, 120s)) << user.log("stuck.log");
     ASSERT_TRUE(eventually(
         [&] {
-            if (speaker.isFilling()) return true;
             auto spray = user.start({"grubin://spray"}, "spray.log");
             spray->exitStatus();
-            return eventually([&] { return speaker.isFilling(); }, 2s);
+            return eventually([&] { return speaker.isFilling(); }, 5s);
         },
-        120s))
+        60s))
         << user.log("stuck.log") << user.log("spray.log");
 
     std::filesystem::remove(user.settingsFile("Grubin.Settings"));
