@@ -17,6 +17,7 @@
 #include "App/Desktop/AppDelegate.hpp"
 #include "App/Desktop/AppEnvironment.hpp"
 #include "App/Desktop/InstanceServer.hpp"
+#include "App/Desktop/ProcessEnd.hpp"
 #include "App/Desktop/ProgramUsage.hpp"
 #include "App/Desktop/QtMainLoop.hpp"
 #include "App/Desktop/RenderModes.hpp"
@@ -84,7 +85,11 @@ int main(int argc, char** argv) {
     grubin::QtMainLoop mainLoop;
     grubin::AppDelegate delegate(mainLoop, arguments);
     std::unique_ptr<grubin::InstanceServer> instanceServer;
-    const auto termination = grubin::TerminationSignals::install([] { QCoreApplication::quit(); });
+    const auto termination = grubin::TerminationSignals::install([&delegate] { delegate.requestTermination(); });
+    // Qt ends the process with exit() from inside the event loop when the X server goes away; the
+    // program ends as on a signal first, but with the failure's status.
+    const grubin::ExitInterception lostDisplay(
+        [&delegate, &mainLoop] { delegate.applicationWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&delegate] { delegate.applicationWillTerminate(); });

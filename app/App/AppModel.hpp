@@ -242,6 +242,10 @@ public:
     void requestEmptyTrash();
     void requestEmptyOlderItems();
     void openTrash();
+    /// Before the program ends: a truck show is called off as for a screen lock (the emptying it
+    /// carries still runs), and `done` is called once every emptying the user asked for has
+    /// finished and its result is booked; at once when none is under way.
+    void finishEmptying(std::function<void()> done);
 
     // Pest control.
     bool isPestControlBusy() const;
@@ -283,6 +287,7 @@ private:
     static void finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
     static void bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                              const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan);
+    static void settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
     Date cutoff(std::int64_t days) const;
 
     void playSound(ToolSoundPlaying::Cue cue) const;
@@ -328,6 +333,11 @@ private:
     bool hasAppliedHotKey_ = false;
     /// A confirmation alert is up; requests meanwhile are dropped.
     bool isConfirming_ = false;
+    /// Emptying runs whose result is not booked yet; a run's booking may come after the next
+    /// run has started.
+    std::int64_t unsettledRuns_ = 0;
+    /// Told once no run is unsettled.
+    std::vector<std::function<void()>> settledWaiters_;
 
     std::vector<Connection> cancellables_;
     TimerToken tickTimer_;

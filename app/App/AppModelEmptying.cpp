@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "App/AppModel.hpp"
 #include "Foundation/SaturatingArithmetic.hpp"
@@ -32,6 +33,10 @@ struct AppModel::EmptyingRun {
     std::optional<std::string> failureMessage;
     /// Keeps a late second call of the finishing step from concluding the run twice.
     bool runFinished = false;
+    /// The ledger booking has decided, whether or not it booked anything.
+    bool bookingDone = false;
+    /// Concluded and booked; counted off the model's unsettled runs.
+    bool settled = false;
 };
 
 bool AppModel::needsFullDiskAccess() const {
@@ -100,6 +105,7 @@ Date AppModel::cutoff(std::int64_t days) const { return TrashPurger::cutoff(days
 void AppModel::emptyTrash(EmptyingScope scope) {
     if (isEmptying_.value()) return;
     isEmptying_.assign(true);
+    unsettledRuns_ += 1;
 
     const GeneralSettings& general = settings().general;
     auto run = std::make_shared<EmptyingRun>();
@@ -140,6 +146,8 @@ void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::
         if (auto self = weakSelf.lock()) {
             self->trashMonitor_->requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
                 bookEmptying(weakSelf, run, outcome, rescan);
+                run->bookingDone = true;
+                settleRun(weakSelf, run);
             });
         }
         if (outcome.kind == TrashActing::Outcome::Kind::failed) run->failureMessage = outcome.failureText;
@@ -163,11 +171,32 @@ void AppModel::finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::sha
     if (run->runFinished || run->truckRunning || !run->emptyFinished) return;
     run->runFinished = true;
     self->isEmptying_.assign(false);
-    if (!run->failureMessage) return;
-    self->alerts_->notify({
-        .message = L10n::EmptyTrash::failed(),
-        .informativeText = std::string(leadingGraphemeClusters(*run->failureMessage, failureTextLimit)),
-    });
+    if (run->failureMessage) {
+        self->alerts_->notify({
+            .message = L10n::EmptyTrash::failed(),
+            .informativeText = std::string(leadingGraphemeClusters(*run->failureMessage, failureTextLimit)),
+        });
+    }
+    settleRun(weakSelf, run);
+}
+
+void AppModel::settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
+    auto self = weakSelf.lock();
+    if (!self || run->settled || !run->runFinished || !run->bookingDone) return;
+    run->settled = true;
+    self->unsettledRuns_ -= 1;
+    if (self->unsettledRuns_ > 0) return;
+    for (const auto& waiter : std::exchange(self->settledWaiters_, {})) waiter();
+}
+
+void AppModel::finishEmptying(std::function<void()> done) {
+    if (unsettledRuns_ == 0) {
+        done();
+        return;
+    }
+    settledWaiters_.push_back(std::move(done));
+    // The show's abort asks for the emptying when it had not yet.
+    overlay_->callOffTruck();
 }
 
 void AppModel::bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,

@@ -73,6 +73,9 @@ public:
     /// exactly once (itself, with an answer it ignores, when it is called off first) and
     /// `completion` once when it is over.
     virtual bool sendGarbageTruck(bool sound, EmptyRequest empty, std::function<void()> completion) = 0;
+    /// Ends a running show at once, as a screen lock does: it asks for the emptying now when it
+    /// had not yet, then completes. Nothing without a show.
+    virtual void callOffTruck() = 0;
 };
 
 } // namespace grubin

@@ -63,11 +63,16 @@ public:
         display_ = ":" + number;
     }
 
-    ~XvfbServer() {
+    ~XvfbServer() { stop(SIGTERM); }
+
+    /// Ends the server now, by `signal`: its clients lose their connections as when a server
+    /// crashes or a session ends.
+    void stop(int signal = SIGKILL) {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
         int status = 0;
         ::waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
 
     XvfbServer(const XvfbServer&) = delete;

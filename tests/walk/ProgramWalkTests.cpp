@@ -311,98 +311,120 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     EXPECT_EQ(after.size(), before.size());
 }
 
+/// Emptying from the status menu with the truck on: a dock panel for the truck to drive to, a
+/// Trash of a few items and a file beside it, the question answered; returns once the truck is on
+/// the overlay.
+class TruckWalk : public ProgramWalk {
+protected:
+    void sendTruck(const std::string& log) {
+        ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+        ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
+        auto& x11 = desktop_.x11();
+        // A dock panel along the bottom edge stands in for the desktop's panel with the Trash.
+        const DesktopRect dockFrame{0, 720, 1024, 48};
+        const xcb_window_t dock = x11.createWindow(dockFrame, 0x303030, false);
+        x11.setAtoms(dock, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+        x11.setCardinals(dock, "_NET_WM_STRUT", {0, 0, 0, 48});
+        std::vector<std::uint32_t> dockHints(18, 0);
+        dockHints[0] = 1 | 2;
+        dockHints[1] = static_cast<std::uint32_t>(dockFrame.x);
+        dockHints[2] = static_cast<std::uint32_t>(dockFrame.y);
+        dockHints[3] = static_cast<std::uint32_t>(dockFrame.width);
+        dockHints[4] = static_cast<std::uint32_t>(dockFrame.height);
+        x11.setCardinals(dock, "WM_NORMAL_HINTS", dockHints, XCB_ATOM_WM_SIZE_HINTS);
+        xcb_map_window(x11.get(), dock);
+        x11.sync();
+
+        AppSettings settings = walkSettings();
+        settings.general.hasCompletedOnboarding = true;
+        settings.general.garbageTruck = true;
+        settings.general.confirmBeforeEmptying = true;
+        user_->writeSettings(settings);
+        user_->makeTrash();
+        { std::ofstream(keptFile()) << "not in the Trash"; }
+        for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user_->moveToTrash("item-" + std::to_string(item));
+        startProgram(log);
+        ASSERT_TRUE(waitFor("guests drawn on the overlay", [&] { return area(overlayPixels()) > 0; },
+                            [&] { return describe(overlayPixels()) + windowList(); }));
+        std::optional<SeenWindow> icon;
+        ASSERT_TRUE(waitFor("the status item in the tray", [&] {
+            for (const auto& window : desktop_.windows()) {
+                if (window.isViewable && window.instance == "grubin" && window.frame.width <= 64) icon = window;
+            }
+            return icon.has_value() && icon->frame.x > 0;
+        }, [&] { return windowList(); }));
+        screenshot("before-emptying");
+
+        // The menu opens at a right click; from its foot upwards come Quit, Open Trash, the older
+        // items (disabled, so passed over: every item is new) and Empty Trash.
+        const auto xdotool = [&](const std::string& arguments) {
+            return std::system(("DISPLAY=" + desktop_.display() + " xdotool " + arguments).c_str());
+        };
+        const int iconX = static_cast<int>(icon->frame.x + icon->frame.width / 2);
+        const int iconY = static_cast<int>(icon->frame.y + icon->frame.height / 2);
+        ASSERT_EQ(xdotool("mousemove " + std::to_string(iconX) + " " + std::to_string(iconY) + " click 3"), 0);
+        const auto shownMenu = [&] {
+            for (const auto& window : desktop_.windows()) {
+                if (window.isViewable && window.instance == "grubin" && window.frame.height > 150) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitFor("the status menu open", shownMenu, [&] { return windowList(); }));
+        screenshot("status-menu");
+        ASSERT_EQ(xdotool("key Up Up Up Return"), 0);
+
+        // The question comes up with emptying as its default answer.
+        const auto question = [&]() -> std::optional<SeenWindow> {
+            for (const auto& window : desktop_.windows()) {
+                if (window.isViewable && window.instance == "grubin" && window.frame.height > 80 &&
+                    window.frame.height < 400 && window.frame.width > 200) {
+                    return window;
+                }
+            }
+            return std::nullopt;
+        };
+        ASSERT_TRUE(waitFor("the emptying question", [&] { return question().has_value(); }, [&] { return windowList(); }));
+        screenshot("question");
+        const SeenWindow asked = *question();
+        ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key Return"), 0);
+
+        // The truck drives over the overlay to the panel (no guest is as wide).
+        const auto truckShown = [&] {
+            const auto shown = overlayPixels();
+            return std::any_of(shown.begin(), shown.end(), [](const DesktopRect& rect) { return rect.width >= 80; });
+        };
+        ASSERT_TRUE(waitFor("the truck on the overlay", truckShown, [&] { return describe(overlayPixels()); }));
+        screenshot("truck");
+    }
+
+    std::filesystem::path keptFile() const { return user_->home() / "kept.txt"; }
+    std::filesystem::path trashFiles() const { return user_->dataHome() / "Trash" / "files"; }
+    std::filesystem::path ledger() const { return user_->settingsFile("Grubin.Ledger"); }
+    std::string itemsLeft() const {
+        return std::to_string(std::distance(std::filesystem::directory_iterator(trashFiles()), {})) + " items left";
+    }
+
+    /// The Trash empty on disk, nothing outside it touched, and the emptying booked.
+    void expectEmptiedAndBooked() {
+        EXPECT_TRUE(std::filesystem::is_empty(trashFiles())) << itemsLeft();
+        EXPECT_TRUE(std::filesystem::is_empty(user_->dataHome() / "Trash" / "info"));
+        EXPECT_TRUE(std::filesystem::exists(keptFile())) << "a file outside the Trash went";
+        EXPECT_GT(ledgerCount(fileContents(ledger()), "emptied"), 0) << fileContents(ledger());
+    }
+};
+
 // 4. Emptying from the status menu with the truck on: the question, the truck's run to a dock
 // panel, the Trash empty on disk and nothing else touched, the guests gone and the ledger booked.
-TEST_F(ProgramWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
-    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
-    ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
-    auto& x11 = desktop_.x11();
-    // A dock panel along the bottom edge stands in for the desktop's panel with the Trash.
-    const DesktopRect dockFrame{0, 720, 1024, 48};
-    const xcb_window_t dock = x11.createWindow(dockFrame, 0x303030, false);
-    x11.setAtoms(dock, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
-    x11.setCardinals(dock, "_NET_WM_STRUT", {0, 0, 0, 48});
-    std::vector<std::uint32_t> dockHints(18, 0);
-    dockHints[0] = 1 | 2;
-    dockHints[1] = static_cast<std::uint32_t>(dockFrame.x);
-    dockHints[2] = static_cast<std::uint32_t>(dockFrame.y);
-    dockHints[3] = static_cast<std::uint32_t>(dockFrame.width);
-    dockHints[4] = static_cast<std::uint32_t>(dockFrame.height);
-    x11.setCardinals(dock, "WM_NORMAL_HINTS", dockHints, XCB_ATOM_WM_SIZE_HINTS);
-    xcb_map_window(x11.get(), dock);
-    x11.sync();
-
-    AppSettings settings = walkSettings();
-    settings.general.hasCompletedOnboarding = true;
-    settings.general.garbageTruck = true;
-    settings.general.confirmBeforeEmptying = true;
-    user_->writeSettings(settings);
-    user_->makeTrash();
-    const auto keptFile = user_->home() / "kept.txt";
-    { std::ofstream(keptFile) << "not in the Trash"; }
-    for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user_->moveToTrash("item-" + std::to_string(item));
-    startProgram("empty.log");
-    ASSERT_TRUE(waitFor("guests drawn on the overlay", [&] { return area(overlayPixels()) > 0; },
-                        [&] { return describe(overlayPixels()) + windowList(); }));
-    std::optional<SeenWindow> icon;
-    ASSERT_TRUE(waitFor("the status item in the tray", [&] {
-        for (const auto& window : desktop_.windows()) {
-            if (window.isViewable && window.instance == "grubin" && window.frame.width <= 64) icon = window;
-        }
-        return icon.has_value() && icon->frame.x > 0;
-    }, [&] { return windowList(); }));
-    screenshot("before-emptying");
-
-    // The menu opens at a right click; from its foot upwards come Quit, Open Trash, the older
-    // items (disabled, so passed over: every item is new) and Empty Trash.
-    const auto xdotool = [&](const std::string& arguments) {
-        return std::system(("DISPLAY=" + desktop_.display() + " xdotool " + arguments).c_str());
-    };
-    const int iconX = static_cast<int>(icon->frame.x + icon->frame.width / 2);
-    const int iconY = static_cast<int>(icon->frame.y + icon->frame.height / 2);
-    ASSERT_EQ(xdotool("mousemove " + std::to_string(iconX) + " " + std::to_string(iconY) + " click 3"), 0);
-    const auto shownMenu = [&] {
-        for (const auto& window : desktop_.windows()) {
-            if (window.isViewable && window.instance == "grubin" && window.frame.height > 150) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(waitFor("the status menu open", shownMenu, [&] { return windowList(); }));
-    screenshot("status-menu");
-    ASSERT_EQ(xdotool("key Up Up Up Return"), 0);
-
-    // The question comes up with emptying as its default answer.
-    const auto question = [&]() -> std::optional<SeenWindow> {
-        for (const auto& window : desktop_.windows()) {
-            if (window.isViewable && window.instance == "grubin" && window.frame.height > 80 &&
-                window.frame.height < 400 && window.frame.width > 200) {
-                return window;
-            }
-        }
-        return std::nullopt;
-    };
-    ASSERT_TRUE(waitFor("the emptying question", [&] { return question().has_value(); }, [&] { return windowList(); }));
-    screenshot("question");
-    const SeenWindow asked = *question();
-    ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key Return"), 0);
-
-    // The truck drives over the overlay to the panel (no guest is as wide), and the Trash is
-    // emptied when it tips the bin.
-    const auto truckShown = [&] {
-        const auto shown = overlayPixels();
-        return std::any_of(shown.begin(), shown.end(), [](const DesktopRect& rect) { return rect.width >= 80; });
-    };
-    ASSERT_TRUE(waitFor("the truck on the overlay", truckShown, [&] { return describe(overlayPixels()); }));
-    screenshot("truck");
-    const auto trashFiles = user_->dataHome() / "Trash" / "files";
-    ASSERT_TRUE(waitFor("the Trash emptied on disk", [&] { return std::filesystem::is_empty(trashFiles); }, [&] {
-        return std::to_string(std::distance(std::filesystem::directory_iterator(trashFiles), {})) + " items left";
-    }));
-    EXPECT_TRUE(std::filesystem::is_empty(user_->dataHome() / "Trash" / "info"));
-    EXPECT_TRUE(std::filesystem::exists(keptFile)) << "a file outside the Trash went";
-    const auto ledger = user_->settingsFile("Grubin.Ledger");
-    ASSERT_TRUE(waitFor("the ledger to book the emptying", [&] { return ledgerCount(fileContents(ledger), "emptied") > 0; },
-                        [&] { return fileContents(ledger); }));
+TEST_F(TruckWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
+    sendTruck("empty.log");
+    if (HasFatalFailure()) return;
+    // The Trash is emptied when the truck tips the bin.
+    ASSERT_TRUE(waitFor("the Trash emptied on disk", [&] { return std::filesystem::is_empty(trashFiles()); },
+                        [&] { return itemsLeft(); }));
+    ASSERT_TRUE(waitFor("the ledger to book the emptying",
+                        [&] { return ledgerCount(fileContents(ledger()), "emptied") > 0; },
+                        [&] { return fileContents(ledger()); }));
+    expectEmptiedAndBooked();
     ASSERT_TRUE(waitFor("the guests gone", [&] { return area(overlayPixels()) == 0; },
                         [&] { return describe(overlayPixels()); }));
     screenshot("emptied");
@@ -436,6 +458,29 @@ TEST(ProgramWalkAtTwiceTheScale, TheMainWindowOpensWhollyOnTheScreen) {
                                         " " + std::to_string(shown->frame.width) + "x" +
                                         std::to_string(shown->frame.height)
                                   : std::string("no main window")) << "\n" << user.log("scale.log");
+}
+
+// A logout (or Ctrl+C, or a closed terminal) while the truck drives: the show is called off, but
+// the Trash the user asked to empty is emptied and booked before the program ends.
+TEST_F(TruckWalk, ASignalWhileTheTruckDrivesStillEmptiesTheTrashAndBooksIt) {
+    sendTruck("signal.log");
+    if (HasFatalFailure()) return;
+    program_->signal(SIGTERM);
+    ASSERT_EQ(program_->exitStatus(stepDeadline), 0) << user_->log(log_);
+    expectEmptiedAndBooked();
+}
+
+// The X server goes away while the truck drives: the program ends with a failure, but only after
+// the Trash the user asked to empty is emptied and booked.
+TEST_F(TruckWalk, LosingTheDisplayWhileTheTruckDrivesStillEmptiesTheTrashAndBooksIt) {
+    sendTruck("lost.log");
+    if (HasFatalFailure()) return;
+    desktop_.stopServer();
+    const auto status = program_->exitStatus(stepDeadline);
+    ASSERT_TRUE(status.has_value()) << "it crashed or hung: " << user_->log(log_);
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(user_->log(log_).find("X11 connection broke"), std::string::npos) << user_->log(log_);
+    expectEmptiedAndBooked();
 }
 
 // A user who has been through the welcome finds the program in the tray at the next start, with

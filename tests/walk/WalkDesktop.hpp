@@ -42,6 +42,11 @@ public:
     }
 
     bool isRunning() const { return x11_ && x11_->isConnected(); }
+    /// Ends the X server under everything that shows on it, as a crash or a session's end does.
+    void stopServer() {
+        x11_.reset();
+        server_.stop();
+    }
     const std::string& display() const { return server_.display(); }
     X11TestDesktop& x11() { return *x11_; }
 

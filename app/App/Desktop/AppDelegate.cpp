@@ -4,12 +4,16 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <chrono>
+#include <thread>
+
 #include "App/AppLaunch.hpp"
 #include "App/AppModel.hpp"
 #include "App/InstanceMessage.hpp"
 #include "App/Desktop/AppEnvironment.hpp"
 #include "App/Desktop/ApplicationWindowIcon.hpp"
 #include "App/Desktop/MainMenuBar.hpp"
+#include "App/Desktop/ProcessEnd.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Support/Localization/L10n.hpp"
 
@@ -54,7 +58,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (environment_) return;
     // There is no Dock: an accessory program and a regular one look alike here.
     installApplicationWindowIcon();
-    environment_ = std::make_unique<AppEnvironment>(mainLoop_);
+    environment_ = std::make_unique<AppEnvironment>(mainLoop_, [this] { requestTermination(); });
     qtTranslator_ = installQtTranslation(L10n::language());
     installMainMenu();
     // The menu is rebuilt after the change has reached every other subscriber, the model's
@@ -87,10 +91,38 @@ void AppDelegate::reopen() {
     if (environment_) environment_->showMainWindow();
 }
 
-void AppDelegate::applicationWillTerminate() {
-    if (!environment_ || hasStopped_) return;
+void AppDelegate::requestTermination() {
+    if (isEnding_) return;
+    isEnding_ = true;
+    if (!environment_) {
+        QCoreApplication::quit();
+        return;
+    }
+    endingLimit_ = mainLoop_.postAfter(confirmedWorkLimit, [] { QCoreApplication::quit(); });
+    environment_->model().finishEmptying([] { QCoreApplication::quit(); });
+}
+
+void AppDelegate::applicationWillTerminate(int exitStatus) {
+    if (hasStopped_) return;
     hasStopped_ = true;
-    environment_->stop();
+    endingLimit_.cancel();
+    if (environment_) environment_->stop();
+    armExitDeadline(teardownLimit, exitStatus);
+}
+
+void AppDelegate::applicationWillExit(int exitStatus, const std::function<void()>& runPostedTasks) {
+    if (hasStopped_) return;
+    if (environment_) {
+        // Shared: a late waiter may still be told after this has given up.
+        auto finished = std::make_shared<bool>(false);
+        environment_->model().finishEmptying([finished] { *finished = true; });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(confirmedWorkLimit);
+        while (!*finished && std::chrono::steady_clock::now() < limit) {
+            runPostedTasks();
+            if (!*finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    applicationWillTerminate(exitStatus);
 }
 
 void AppDelegate::perform(MenuAction action) {
@@ -99,7 +131,7 @@ void AppDelegate::perform(MenuAction action) {
     case MenuAction::showAbout: environment_->model().openMainWindow(MainSection::about); return;
     case MenuAction::checkForUpdates: environment_->model().checkForUpdates(); return;
     case MenuAction::showSettings: environment_->showSettings(); return;
-    case MenuAction::terminate: QCoreApplication::quit(); return;
+    case MenuAction::terminate: requestTermination(); return;
     default: MainMenuBar::performStandardAction(action); return;
     }
 }

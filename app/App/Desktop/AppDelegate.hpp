@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,17 @@ class AppEnvironment;
 /// and starts the environment; afterwards it routes links, reopen requests, the menu's actions
 /// and the end of the program to the environment. Before launching has finished all of these
 /// are dropped. Main thread only.
+///
+/// Every end of the program takes one road: what the user confirmed is carried out (an emptying
+/// under way finishes and is booked), the state is written, and from then on nothing may hold the
+/// process back for longer than `teardownLimit`.
 class AppDelegate {
 public:
+    /// The longest the end waits for an emptying the user confirmed.
+    static constexpr TimeInterval confirmedWorkLimit = 20;
+    /// The longest the process may take to end once the state is written.
+    static constexpr TimeInterval teardownLimit = 2;
+
     /// `arguments` are the process's, program path first. The main loop must outlive the delegate.
     AppDelegate(MainLoop& mainLoop, std::vector<std::string> arguments);
     ~AppDelegate();
@@ -32,8 +42,17 @@ public:
     void open(const std::vector<std::string>& links);
     /// The program was started again without links: the main window on the overview page.
     void reopen();
-    /// The event loop is ending: the environment stops.
-    void applicationWillTerminate();
+    /// A termination signal, Quit or the model asks the program to end: once what the user
+    /// confirmed is done (or `confirmedWorkLimit` has passed) the event loop ends. Later requests
+    /// meanwhile change nothing.
+    void requestTermination();
+    /// The event loop is ending: the environment stops and writes the state; then the process
+    /// has `teardownLimit` to end before it ends with `exitStatus` regardless.
+    void applicationWillTerminate(int exitStatus = 0);
+    /// The process is ending without its event loop (Qt ends it so when the X server goes away):
+    /// the same end as a request's, the main loop's posted tasks run by `runPostedTasks` while it
+    /// waits for what the user confirmed.
+    void applicationWillExit(int exitStatus, const std::function<void()>& runPostedTasks);
 
     void perform(MenuAction action);
     bool isEnabled(MenuAction action) const;
@@ -50,6 +69,8 @@ private:
     Connection menuLanguageSubscription_;
     std::unique_ptr<QTranslator> qtTranslator_;
     bool hasStopped_ = false;
+    bool isEnding_ = false;
+    TimerToken endingLimit_;
     /// Tasks posted to the main loop run only while this lives.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>();
 };

@@ -107,7 +107,7 @@ Clock systemClock() {
 
 } // namespace
 
-AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
+AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> terminate, Log log)
     : mainLoop_(mainLoop), log_(log ? std::move(log) : Log(systemLog)) {
     // Step 1, the statistics service, is a field made before this body runs.
     screens_ = std::make_unique<QtScreenSource>();
@@ -220,7 +220,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, Log log)
     dependencies.readDesktopTrashRetention = [settings = desktopTrashSettings_.get()] {
         return settings ? settings->retentionDays() : std::nullopt;
     };
-    dependencies.terminate = [] { QCoreApplication::quit(); };
+    dependencies.terminate = std::move(terminate);
     dependencies.homeTrashURL = [homeTrash] { return homeTrash; };
     dependencies.calendar = calendar;
     model_ = AppModel::make(std::move(dependencies), mainLoop_);
@@ -340,6 +340,9 @@ void AppEnvironment::showMainWindow() { mainWindow_->show(MainSection::overview)
 void AppEnvironment::showSettings() { mainWindow_->show(MainSection::general); }
 
 void AppEnvironment::stop() {
+    // Closed as on Quit, which keeps its frame and what is being typed; an end without the event
+    // loop (the X server gone) has not closed it.
+    if (mainWindow_->window().isVisible()) mainWindow_->window().close();
     model_->settingsStore().flush();
     trashMonitor_->stop();
     permissions_->stopMonitoring();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,9 @@ public:
     /// Writes one line to the system log.
     using Log = std::function<void(const std::string& line)>;
 
-    /// The construction steps, in order. The main loop must outlive the environment.
-    AppEnvironment(MainLoop& mainLoop, Log log = {});
+    /// The construction steps, in order. The main loop must outlive the environment. `terminate`
+    /// asks for the program's end (the model's Quit).
+    AppEnvironment(MainLoop& mainLoop, std::function<void()> terminate, Log log = {});
     ~AppEnvironment();
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
@@ -60,7 +62,8 @@ public:
     void showMainWindow();
     /// The main window on the general page.
     void showSettings();
-    /// Writes the settings at once (even with no save pending) and stops the monitors.
+    /// Closes the main window (which keeps its frame), writes the settings at once (even with no
+    /// save pending) and stops the monitors.
     void stop();
 
     /// Shows the main menu in the main window.

@@ -1,5 +1,7 @@
 #include "App/Desktop/QtMainLoop.hpp"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -75,6 +77,16 @@ TimerToken QtMainLoop::repeating(TimeInterval interval, TimeInterval tolerance, 
 }
 
 TimeInterval QtMainLoop::now() const { return monotonicSeconds(); }
+
+void QtMainLoop::runPostedTasks() {
+    QObject* context = nullptr;
+    {
+        std::lock_guard lock(state_->mutex);
+        context = state_->context;
+    }
+    // Posted tasks are queued calls on the context; nothing else is delivered.
+    if (context) QCoreApplication::sendPostedEvents(context, QEvent::MetaCall);
+}
 
 TimerToken QtMainLoop::schedule(TimeInterval delay, std::optional<TimeInterval> interval, TimeInterval tolerance,
                                 std::function<void()> task) {

@@ -28,6 +28,10 @@ public:
                                        std::function<void()> task) override;
     TimeInterval now() const override;
 
+    /// Runs the tasks posted so far without the event loop, its timers or its windows: for an end
+    /// that comes when the loop can no longer run. Main thread only.
+    void runPostedTasks();
+
 private:
     struct State;
     struct Timer;

@@ -107,6 +107,7 @@ public:
                                 const std::function<bool(std::int64_t count)>& reserve) override;
     void prepareGarbageTruck() override;
     bool sendGarbageTruck(bool sound, EmptyRequest empty, std::function<void()> completion) override;
+    void callOffTruck() override;
 
     const Configuration& configuration() const { return configuration_; }
     /// Whether the window options can keep the overlay out of screen captures here.
@@ -152,7 +153,6 @@ private:
     void pause();
     void rebuildTopology(const GatheringSite& site);
     void finishGourdCapture();
-    void callOffTruck();
     void updateDisplaySleepWatch();
     void warmEffectArt();
 

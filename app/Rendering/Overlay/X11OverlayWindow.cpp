@@ -156,7 +156,8 @@ PixelRect X11OverlayWindow::clipped(const PixelRect& rect) const {
 
 void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect> damage) {
     picture_ = &picture;
-    if (isClosed_ || !isMapped_) return;
+    // A server that has gone takes nothing more; its limits read as zero.
+    if (isClosed_ || !isMapped_ || display_->connection().hasFailed()) return;
     areas_.clear();
     if (isCleared_) {
         isCleared_ = false;
@@ -175,7 +176,7 @@ void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect>
 }
 
 void X11OverlayWindow::expose(const PixelRect& rect) {
-    if (!picture_ || isCleared_ || !isMapped_) return;
+    if (!picture_ || isCleared_ || !isMapped_ || display_->connection().hasFailed()) return;
     const PixelRect area = clipped(rect);
     if (area.isEmpty()) return;
     put(*picture_, area);

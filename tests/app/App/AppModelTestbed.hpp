@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/AppModel.hpp"
@@ -185,6 +186,7 @@ public:
     std::function<void()> truckCompletion;
     /// The answer the show was given when it asked for the emptying.
     std::optional<bool> truckTold;
+    int truckCallOffs = 0;
 
     void setConfiguration(const OverlayConfiguration& configuration) override { configurations.push_back(configuration); }
     bool supportsCaptureExclusion() const override { return capturesExcludable; }
@@ -213,6 +215,15 @@ public:
         truckEmpty = std::move(empty);
         truckCompletion = std::move(completion);
         return true;
+    }
+
+    /// Ends the show as the overlay's abort does: the emptying asked for with an answer it
+    /// ignores when the show had not asked yet, then the completion.
+    void callOffTruck() override {
+        truckCallOffs += 1;
+        if (!truckCompletion) return;
+        if (auto empty = std::exchange(truckEmpty, nullptr)) empty([](bool) {});
+        finishShow();
     }
 
     /// The show reaches the bin and asks for the emptying.

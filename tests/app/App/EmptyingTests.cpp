@@ -400,6 +400,61 @@ TEST(Emptying, TheLedgerBooksWhatTheRescanShowsGone) {
     }
 }
 
+// The program ends while the user's emptying is under way: it is carried out and booked first,
+// whatever stage it had reached; only then may the program go.
+TEST(Emptying, AnEndingProgramCallsTheTruckOffAndWaitsUntilTheEmptyingIsBooked) {
+    enum class Stage { truckDriving, truckAtTheBin, removalWithoutTruck, olderItemsRemoval, rescanPending };
+    for (const Stage stage : {Stage::truckDriving, Stage::truckAtTheBin, Stage::removalWithoutTruck,
+                              Stage::olderItemsRemoval, Stage::rescanPending}) {
+        const bool truck = stage == Stage::truckDriving || stage == Stage::truckAtTheBin;
+        EmptyingBench bench(truck);
+        bench.trashMonitor->published.set(trash(10, 5'000'000, bench.now() - 1000 * 86400.0));
+        if (stage == Stage::olderItemsRemoval) {
+            bench.model->requestEmptyOlderItems();
+        } else {
+            bench.model->requestEmptyTrash();
+        }
+        if (stage == Stage::truckAtTheBin) bench.overlay->gripBin();
+        if (stage == Stage::rescanPending) bench.trashActions->finish(Outcome::emptied());
+
+        int ended = 0;
+        bench.model->finishEmptying([&] { ended += 1; });
+        EXPECT_EQ(bench.overlay->truckCallOffs, 1) << static_cast<int>(stage);
+        EXPECT_FALSE(bench.overlay->truckCompletion) << "the show still runs " << static_cast<int>(stage);
+        if (stage != Stage::rescanPending) {
+            ASSERT_EQ(bench.trashActions->requests.size(), 1u) << static_cast<int>(stage);
+            EXPECT_EQ(bench.trashActions->requests[0].cutoff.has_value(), stage == Stage::olderItemsRemoval);
+            EXPECT_EQ(ended, 0) << static_cast<int>(stage);
+            bench.trashActions->finish(Outcome::emptied());
+        }
+        EXPECT_FALSE(bench.isEmptying()) << static_cast<int>(stage);
+        EXPECT_EQ(ended, 0) << "ended before the booking " << static_cast<int>(stage);
+        ASSERT_EQ(bench.trashMonitor->scans.size(), 1u) << static_cast<int>(stage);
+        bench.trashMonitor->finishScan(trash(0, 0));
+        EXPECT_EQ(bench.booked().emptied, 1) << static_cast<int>(stage);
+        EXPECT_EQ(ended, 1) << static_cast<int>(stage);
+    }
+}
+
+TEST(Emptying, AnEndingProgramWithNoEmptyingUnderWayGoesAtOnce) {
+    EmptyingBench bench(/*truck=*/true, /*confirm=*/true);
+    int ended = 0;
+    bench.model->finishEmptying([&] { ended += 1; });
+    EXPECT_EQ(ended, 1);
+    // A question still up is nothing the user confirmed.
+    bench.model->requestEmptyTrash();
+    bench.model->finishEmptying([&] { ended += 1; });
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(bench.overlay->truckCallOffs, 0);
+    // A run concluded and booked before leaves nothing to wait for.
+    bench.alerts->answer(confirmed);
+    bench.overlay->finishShow();
+    bench.trashActions->finish(Outcome::emptied());
+    bench.trashMonitor->finishScan(trash(0, 0));
+    bench.model->finishEmptying([&] { ended += 1; });
+    EXPECT_EQ(ended, 3);
+}
+
 TEST(Emptying, AModelGoneBeforeTheTruckAsksEmptiesNothing) {
     EmptyingBench bench(/*truck=*/true);
     bench.model->requestEmptyTrash();

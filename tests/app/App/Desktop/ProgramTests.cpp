@@ -1,7 +1,11 @@
 // The built program under an X server of its own, as a person would start it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +59,100 @@ TEST(Program, ASecondCopyHandsItsLinkOverAndSigtermEndsTheRunWithTheSettingsWrit
     ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     program->signal(SIGTERM);
     EXPECT_EQ(program->exitStatus(), 0) << user.log("first.log");
+    EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
+    EXPECT_FALSE(user.programHoldsLock());
+}
+
+// The X server goes away under the running program: it writes what a SIGTERM would have written,
+// then fails with the reason.
+TEST(Program, LosingTheDisplayWritesTheStateAsSigtermDoesAndFailsSayingWhy) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    auto program = user.start({}, "lost.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, 60s)) << user.log("lost.log");
+    // Nothing changed the settings or moved the window, so no save was pending: only the program's
+    // end writes them.
+    ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
+    ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.MainWindow")));
+    server.stop();
+    const auto status = program->exitStatus(60s);
+    ASSERT_TRUE(status.has_value()) << "it crashed or hung: " << user.log("lost.log");
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(user.log("lost.log").find("The X11 connection broke"), std::string::npos) << user.log("lost.log");
+    EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings"))) << user.log("lost.log");
+    EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.MainWindow"))) << user.log("lost.log");
+    EXPECT_FALSE(user.programHoldsLock());
+}
+
+/// A sound device that takes the first samples and then never answers: a pipe that nobody
+/// reads, which ALSA's file output writes to until it blocks for good.
+class StuckSpeaker {
+public:
+    explicit StuckSpeaker(std::filesystem::path path) : path_(std::move(path)) {
+        if (::mkfifo(path_.c_str(), 0600) == 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~StuckSpeaker() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StuckSpeaker(const StuckSpeaker&) = delete;
+    StuckSpeaker& operator=(const StuckSpeaker&) = delete;
+
+    bool isReady() const { return fd_ >= 0; }
+    /// SDL's name for the device.
+    std::string device() const { return "file:'" + path_.string() + "',raw"; }
+    /// Whether the pipe is filling up: the sound flows, and nobody takes it, so the writes soon
+    /// wait for ever.
+    bool isFilling() const {
+        int pending = 0;
+        return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &pending) == 0 && pending > 0 &&
+               pending >= ::fcntl(fd_, F_GETPIPE_SZ) / 2;
+    }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// The sound device stops answering while a tool's sound plays: the end is not held back by it,
+// and the program still ends with its state written.
+TEST(Program, ASoundDeviceThatNeverAnswersDoesNotHoldTheEndBack) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    StuckSpeaker speaker(user.home() / "speaker");
+    ASSERT_TRUE(speaker.isReady());
+    user.setEnvironment("SDL_AUDIODRIVER", "alsa");
+    user.setEnvironment("AUDIODEV", speaker.device());
+    AppSettings settings = testing::quickHouseSettings(3, {{InsectSpecies::fruitFly, {true, 6, InsectSize::large}}});
+    settings.general.playSounds = true;
+    user.writeSettings(settings);
+    user.makeTrash();
+    for (int item = 0; item < 3; ++item) user.moveToTrash("item-" + std::to_string(item));
+    auto program = user.start({}, "stuck.log");
+    ASSERT_TRUE(program->started());
+
+    // The spray is heard once the guests are on the overlay; it clears them away, so it is fired
+    // only then.
+    const auto overlayShown = [&] {
+        const std::string command =
+            "DISPLAY=" + server.display() + " xdotool search --onlyvisible --classname '^grubin-overlay$' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    ASSERT_TRUE(eventually(overlayShown, 120s)) << user.log("stuck.log");
+    ASSERT_TRUE(eventually(
+        [&] {
+            auto spray = user.start({"grubin://spray"}, "spray.log");
+            spray->exitStatus();
+            return eventually([&] { return speaker.isFilling(); }, 5s);
+        },
+        60s))
+        << user.log("stuck.log") << user.log("spray.log");
+
+    std::filesystem::remove(user.settingsFile("Grubin.Settings"));
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->exitStatus(60s), 0) << "it crashed or hung: " << user.log("stuck.log");
     EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     EXPECT_FALSE(user.programHoldsLock());
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "Foundation/Date.hpp"
+
+namespace grubin {
+
+/// Bounds the end of the process: once armed, the process has `limit` seconds to end on its own;
+/// then it says so on standard error and ends at once with `status`, leaving behind whatever still
+/// waits (a sound device or a service that does not answer, a thread that cannot be joined). Arm it
+/// once the state is written. Only the first arming counts.
+void armExitDeadline(TimeInterval limit, int status);
+
+/// Runs `ending` on the thread that calls exit() while this lives, before the objects of static
+/// storage go: Qt ends the process that way from inside the event loop when the X server goes away.
+/// Returning from main after this is gone runs nothing. One at a time; main thread only.
+class ExitInterception {
+public:
+    explicit ExitInterception(std::function<void()> ending);
+    ~ExitInterception();
+    ExitInterception(const ExitInterception&) = delete;
+    ExitInterception& operator=(const ExitInterception&) = delete;
+
+private:
+    std::function<void()> ending_;
+};
+
+} // namespace grubin
