@@ -12,13 +12,6 @@
 
 namespace grubin {
 
-namespace {
-
-/// Whether sequence number `a` comes at or after `b`, across the numbers' wrap-around.
-bool isAtOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
-
-} // namespace
-
 X11ImageUpload::X11ImageUpload(X11Connection& connection, std::uint8_t depth, std::size_t capacity)
     : connection_(connection), depth_(depth) {
     attach(capacity);
@@ -101,11 +94,11 @@ void X11ImageUpload::handleEvent(const xcb_generic_event_t& event) {
     if (segment_ == XCB_NONE || (event.response_type & 0x7f) != completionEvent_) return;
     const auto& completion = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
     if (completion.shmseg != segment_) return;
-    if (isAtOrAfter(event.full_sequence, lastRead_)) lastRead_ = event.full_sequence;
+    if (isSequenceAtOrAfter(event.full_sequence, lastRead_)) lastRead_ = event.full_sequence;
 }
 
 void X11ImageUpload::waitForCompletion() {
-    if (isAtOrAfter(lastRead_, lastPut_)) return;
+    if (isSequenceAtOrAfter(lastRead_, lastPut_)) return;
     // The server handles requests in order: once it answers a later one, it has read the segment.
     connection_.sync();
     lastRead_ = lastPut_;

@@ -15,11 +15,11 @@
 namespace grubin {
 namespace {
 
-constexpr int width = 320;
+constexpr int bandWidth = 320;
 constexpr int bandHeight = 40;
-constexpr int bands = 6;
-/// Room for two and a half bands: the segment is begun again twice.
-constexpr std::size_t capacity = std::size_t{width} * bandHeight * 4 * 5 / 2;
+constexpr int bandCount = 6;
+/// Room for two and a half bandCount: the segment is begun again twice.
+constexpr std::size_t segmentCapacity = std::size_t{bandWidth} * bandHeight * 4 * 5 / 2;
 
 struct UploadCase {
     const char* name;
@@ -35,16 +35,16 @@ protected:
         ASSERT_TRUE(connection);
         xcb_connection_t* c = connection->get();
         pixmap = xcb_generate_id(c);
-        xcb_create_pixmap(c, 24, pixmap, connection->root(), width, bands * bandHeight);
+        xcb_create_pixmap(c, 24, pixmap, connection->root(), bandWidth, bandCount * bandHeight);
         gc = xcb_generate_id(c);
         xcb_create_gc(c, gc, pixmap, 0, nullptr);
     }
 
     /// Puts a band of one colour at its row.
     void putBand(X11ImageUpload& upload, int band) {
-        std::uint8_t* image = upload.image(width, bandHeight);
+        std::uint8_t* image = upload.image(bandWidth, bandHeight);
         const std::uint32_t color = bandColor(band);
-        for (int pixel = 0; pixel < width * bandHeight; ++pixel) std::memcpy(image + pixel * 4, &color, 4);
+        for (int pixel = 0; pixel < bandWidth * bandHeight; ++pixel) std::memcpy(image + pixel * 4, &color, 4);
         upload.put(pixmap, gc, 0, band * bandHeight);
         connection->flush();
     }
@@ -61,21 +61,21 @@ protected:
 };
 
 TEST_P(X11ImageUploadTest, EveryImageArrivesWhole) {
-    X11ImageUpload upload(*connection, 24, capacity);
+    X11ImageUpload upload(*connection, 24, segmentCapacity);
     EXPECT_EQ(upload.sharesMemory(), GetParam().sharesMemory);
-    for (int band = 0; band < bands; ++band) putBand(upload, band);
+    for (int band = 0; band < bandCount; ++band) putBand(upload, band);
     testing::X11TestDesktop desktop(server.display());
     connection->sync();
-    for (int band = 0; band < bands; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         for (const int row : {0, bandHeight - 1}) {
-            EXPECT_EQ(desktop.pixel(pixmap, width - 1, band * bandHeight + row), bandColor(band) & 0xffffff)
+            EXPECT_EQ(desktop.pixel(pixmap, bandWidth - 1, band * bandHeight + row), bandColor(band) & 0xffffff)
                 << "band " << band << " row " << row;
         }
     }
 }
 
 TEST_P(X11ImageUploadTest, TheSegmentIsBegunAgainOnlyOnceTheServerHasReadIt) {
-    X11ImageUpload upload(*connection, 24, capacity);
+    X11ImageUpload upload(*connection, 24, segmentCapacity);
     putBand(upload, 0);
     putBand(upload, 1);
     // No completion handed in yet: beginning the segment again waits for the server.

@@ -19,10 +19,10 @@
 namespace grubin {
 namespace {
 
-constexpr std::uint32_t red = 0xff0000;
+constexpr std::uint32_t guestRed = 0xff0000;
 
 /// A picture of the display with an opaque block (red unless told) and a faint red one.
-Bitmap pictureWithBlocks(int width, int height, PixelRect opaque, PixelRect faint, std::uint32_t color = red) {
+Bitmap pictureWithBlocks(int width, int height, PixelRect opaque, PixelRect faint, std::uint32_t color = guestRed) {
     Bitmap bitmap = std::move(*Bitmap::make(width, height));
     auto fill = [&](PixelRect rect, std::uint32_t pixel) {
         for (int row = rect.top; row < rect.bottom(); ++row) {
@@ -142,7 +142,7 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorAMovedGuestShowsWhereItIsNowAndNo
     const PixelRect whole{0, 0, 640, 480};
     window->present(picture, std::span(&whole, 1));
     settle();
-    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), red);
+    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), guestRed);
 
     // Moved and recoloured: the pixels it kept take the new colour too.
     constexpr std::uint32_t green = 0x00c000;
@@ -179,9 +179,9 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorTheServerRepaintsAnUncoveredGuest
     // The overlay neither reads an event nor sends a request between these.
     xcb_unmap_window(desktop.get(), cover);
     desktop.sync();
-    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), red);
+    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), guestRed);
     EXPECT_EQ(desktop.pixel(desktop.root(), 95, 45), desk) << "outside the shape the desktop shows";
-    EXPECT_EQ(desktop.pixel(window->pictureId(), 105, 55), red);
+    EXPECT_EQ(desktop.pixel(window->pictureId(), 105, 55), guestRed);
 }
 
 TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
