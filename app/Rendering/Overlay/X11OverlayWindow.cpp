@@ -76,9 +76,13 @@ void X11OverlayWindow::create() {
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+        // The next shape is drawn up on a window that is never shown, then set on this one in
+        // one request.
+        shapeDraft_ = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, shapeDraft_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         // Nothing shows until a picture gives the window its shape.
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
-                             nullptr);
+        showNothing();
     }
     // Every click goes through to the window below.
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
@@ -119,8 +123,10 @@ void X11OverlayWindow::destroy() {
     upload_.reset();
     xcb_free_gc(c, gc_);
     xcb_destroy_window(c, window_);
+    if (shapeDraft_ != XCB_NONE) xcb_destroy_window(c, shapeDraft_);
     xcb_free_pixmap(c, pixmap_);
     window_ = XCB_NONE;
+    shapeDraft_ = XCB_NONE;
     pixmap_ = XCB_NONE;
     gc_ = XCB_NONE;
 }
@@ -219,8 +225,10 @@ void X11OverlayWindow::clear() {
 void X11OverlayWindow::showNothing() {
     xcb_connection_t* c = display_->connection().get();
     if (!isComposited_) {
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
-                             nullptr);
+        for (const xcb_window_t shaped : {shapeDraft_, window_}) {
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, shaped, 0, 0, 0,
+                                 nullptr);
+        }
         return;
     }
     const xcb_rectangle_t whole{0, 0, pictureWidth_, pictureHeight_};
@@ -254,10 +262,12 @@ void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect>
     opaqueRuns_.clear();
     clearRuns_.clear();
     for (const PixelRect& rect : areas) shapeScanner_.scan(picture, rect, opaqueRuns_, &clearRuns_);
-    // Grown before it is cut, so no moment shows less than either frame. The whole change is two
-    // requests, as each one makes the server revalidate the window tree.
+    // The draft follows the change; the window takes it whole, so no moment shows a shape between
+    // two frames', and the server revalidates the window tree once.
     sendShape(XCB_SHAPE_SO_UNION, opaqueRuns_);
     sendShape(XCB_SHAPE_SO_SUBTRACT, clearRuns_);
+    xcb_shape_combine(display_->connection().get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_BOUNDING,
+                      window_, 0, 0, shapeDraft_);
 }
 
 void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs) {
@@ -270,7 +280,7 @@ void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<Pixel
     xcb_connection_t* c = display_->connection().get();
     for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
         const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
-        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, count,
+        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, shapeDraft_, 0, 0, count,
                              rectangles.data() + first);
     }
 }
@@ -291,9 +301,12 @@ void X11OverlayWindow::setScreen(const DisplayScreen& screen) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(windowCoordinate(rootRect_.x)),
                                     static_cast<std::uint32_t>(windowCoordinate(rootRect_.y)), windowExtent(rootRect_.width),
                                     windowExtent(rootRect_.height)};
-    xcb_configure_window(c, window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    for (const xcb_window_t placed : {window_, shapeDraft_}) {
+        if (placed == XCB_NONE) continue;
+        xcb_configure_window(c, placed,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+    }
     display_->connection().flush();
 }
 

@@ -28,9 +28,9 @@ class X11OverlayDisplay;
 ///
 /// The picture as shown lives in a pixmap on the server that is the window's background: the
 /// server repaints every exposure from it by itself, only where the window can be seen, so the
-/// overlay answers none. A frame puts its damage into the pixmap first, then grows the shape
-/// (the gained pixels painted from the new picture), then cuts it, then paints the damage: at no
-/// moment does the window show less of its guests than the frame before or the frame after.
+/// overlay answers none. A frame puts its damage into the pixmap first, then changes the shape in
+/// one request (the gained pixels painted from the new picture), then paints the damage: at no
+/// moment does the window show an empty or half-changed shape.
 ///
 /// `hiddenFromCapture` cannot be honoured on X11 (any client may read the screen): it is kept
 /// and reported unsupported. Main thread only.
@@ -76,7 +76,7 @@ private:
     void handleEvent(const xcb_generic_event_t& event);
     /// Puts the area of `picture` into the pixmap, shown opaque where there is no compositor.
     void put(const Bitmap& picture, const PixelRect& rect);
-    /// Adds the areas' opaque pixels to the bounding shape, then cuts out the rest of them.
+    /// Gives the areas' opaque pixels to the bounding shape and takes the rest of them out.
     void reshape(const Bitmap& picture, std::span<const PixelRect> areas);
     void sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs);
     PixelRect clipped(const PixelRect& rect) const;
@@ -84,6 +84,8 @@ private:
     std::shared_ptr<X11OverlayDisplay> display_;
     DesktopRect rootRect_;
     xcb_window_t window_ = XCB_NONE;
+    /// An unmapped window on which each frame's shape is drawn up; none with a compositor.
+    xcb_window_t shapeDraft_ = XCB_NONE;
     xcb_pixmap_t pixmap_ = XCB_NONE;
     xcb_gcontext_t gc_ = XCB_NONE;
     std::uint16_t pictureWidth_ = 0;
