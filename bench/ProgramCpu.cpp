@@ -168,8 +168,8 @@ struct BenchDesktop {
 };
 
 /// The shape changes of the program's overlay, read from a connection of the bench's own: a
-/// frame reshapes its window in requests a few microseconds apart, so changes more than two
-/// milliseconds after the previous one count as frames.
+/// frame that shows a change sets the window's shape, so changes more than two milliseconds after
+/// the previous one count as frames.
 class FrameCounter {
 public:
     explicit FrameCounter(const std::string& display) : connection_(X11Connection::open(display)) {
