@@ -3,25 +3,37 @@
 // spray), and its resident memory once the sprite sheets of the guests are built. Each state runs
 // the built program on an X server of its own (Xvfb, 1920 x 1080, no compositor) with a fresh
 // user; the figures are the counters "cpu_percent" (of one core) and "rss_MB". Last, the program
-// with twenty guests beside Debian's xpenguins with twenty penguins over the same 30 s.
+// with twenty guests beside Debian's xpenguins with twenty penguins at the same frame rate, each
+// on a desktop of its own (Xvfb, openbox, two windows), all on the same two cores over the same
+// 30 s: the program and its X server (and the compositor, when one runs) against xpenguins and
+// its X server without one, and their ratio. Without a compositor the program's frames are
+// counted from its overlay's shape changes ("program_fps"). The cores are those of
+// GRUBIN_BENCH_CORES (a list such as "2,3"; 2,3 when unset).
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Models/AppSettings.hpp"
+#include "Platform/X11/X11Connection.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/ProgramUser.hpp"
 #include "Support/SpawnedProgram.hpp"
+#include "Support/X11TestDesktop.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace {
@@ -34,7 +46,7 @@ constexpr auto comparedTime = 30s;
 constexpr std::int64_t trashItemsForGuests = 3;
 
 /// Twenty guests of four species, coming at the third Trash item.
-AppSettings benchSettings() {
+AppSettings benchSettings(bool smooth = false) {
     std::map<InsectSpecies, SpeciesPreference> guests;
     for (const auto species : {InsectSpecies::fruitFly, InsectSpecies::cockroach, InsectSpecies::ant,
                                InsectSpecies::ladybug}) {
@@ -42,6 +54,7 @@ AppSettings benchSettings() {
     }
     AppSettings settings = testing::quickHouseSettings(trashItemsForGuests, guests);
     settings.general.hasCompletedOnboarding = true;
+    settings.habits.smoothAnimation = smooth;
     return settings;
 }
 
@@ -119,46 +132,156 @@ void measure(benchmark::State& state, HouseState house) {
     }
 }
 
-/// The program with twenty guests and Debian's xpenguins with twenty penguins, each on an X
-/// server of its own, measured over the same 30 s.
-void BM_ProgramBesideXPenguins(benchmark::State& state) {
-    for (auto _ : state) {
-        testing::XvfbServer programServer;
-        testing::XvfbServer penguinServer;
-        if (!programServer.isRunning() || !penguinServer.isRunning()) {
-            state.SkipWithError("Xvfb could not start");
-            return;
+/// Runs this process and every process it starts from now on on the cores of GRUBIN_BENCH_CORES;
+/// gives back the cores it ran on before.
+cpu_set_t pinToBenchCores() {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ::sched_getaffinity(0, sizeof before, &before);
+    const char* listed = std::getenv("GRUBIN_BENCH_CORES");
+    std::istringstream cores(listed && *listed ? listed : "2,3");
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (std::string core; std::getline(cores, core, ',');) CPU_SET(std::stoi(core), &pinned);
+    ::sched_setaffinity(0, sizeof pinned, &pinned);
+    return before;
+}
+
+/// A desktop as a user has it: an X server with openbox and two windows to walk on.
+struct BenchDesktop {
+    BenchDesktop() {
+        if (!server.isRunning()) return;
+        windowManager = std::make_unique<testing::SpawnedProgram>(
+            "/usr/bin/openbox", std::vector<std::string>{}, std::map<std::string, std::string>{{"DISPLAY", server.display()}},
+            "/dev/null");
+        std::this_thread::sleep_for(1s);
+        desktop = std::make_unique<testing::X11TestDesktop>(server.display());
+        desktop->createWindow({200, 300, 640, 400}, 0xe0e0e0);
+        desktop->createWindow({1000, 500, 600, 350}, 0xd0d8e0);
+        desktop->sync();
+    }
+    bool isRunning() const { return server.isRunning() && desktop && desktop->isConnected(); }
+
+    testing::XvfbServer server;
+    std::unique_ptr<testing::SpawnedProgram> windowManager;
+    std::unique_ptr<testing::X11TestDesktop> desktop;
+};
+
+/// The shape changes of the program's overlay, read from a connection of the bench's own: a
+/// frame that shows a change sets the window's shape, so changes more than two milliseconds after
+/// the previous one count as frames.
+class FrameCounter {
+public:
+    explicit FrameCounter(const std::string& display) : connection_(X11Connection::open(display)) {
+        if (!connection_) return;
+        FILE* found = ::popen(("DISPLAY=" + display + " xdotool search --classname '^grubin-overlay$'").c_str(), "r");
+        if (!found) return;
+        unsigned long window = 0;
+        while (std::fscanf(found, "%lu", &window) == 1) {
+            xcb_shape_select_input(connection_->get(), static_cast<xcb_window_t>(window), 1);
         }
-        testing::ProgramUser user(GRUBIN_PROGRAM_PATH, programServer.display());
-        user.writeSettings(benchSettings());
+        ::pclose(found);
+        connection_->flush();
+        shapeNotify_ = xcb_get_extension_data(connection_->get(), &xcb_shape_id)->first_event;
+    }
+    /// Reads the changes that came.
+    void read() {
+        if (!connection_) return;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->get())) {
+            if ((event->response_type & 0x7f) == shapeNotify_) {
+                const auto time = reinterpret_cast<xcb_shape_notify_event_t*>(event)->server_time;
+                if (time - lastTime_ > 2) ++frames_;
+                lastTime_ = time;
+            }
+            std::free(event);
+        }
+    }
+    void reset() {
+        read();
+        frames_ = 0;
+    }
+    std::int64_t frames() const { return frames_; }
+
+private:
+    std::shared_ptr<X11Connection> connection_;
+    std::uint8_t shapeNotify_ = 0;
+    xcb_timestamp_t lastTime_ = 0;
+    std::int64_t frames_ = 0;
+};
+
+/// The program with twenty guests and Debian's xpenguins with twenty penguins at the program's
+/// fastest frame rate (`smooth`: 60 frames a second, else 30), each on a desktop of its own, the
+/// program's with xcompmgr when `composited`, over the same 30 s on the same cores.
+void BM_ProgramBesideXPenguins(benchmark::State& state) {
+    const bool smooth = state.range(0) != 0;
+    const bool composited = state.range(1) != 0;
+    const cpu_set_t unpinned = pinToBenchCores();
+    for (auto _ : state) {
+        BenchDesktop programDesktop;
+        BenchDesktop penguinDesktop;
+        if (!programDesktop.isRunning() || !penguinDesktop.isRunning()) {
+            state.SkipWithError("Xvfb could not start");
+            break;
+        }
+        std::unique_ptr<testing::SpawnedProgram> compositor;
+        if (composited) {
+            compositor = std::make_unique<testing::SpawnedProgram>(
+                "/usr/bin/xcompmgr", std::vector<std::string>{},
+                std::map<std::string, std::string>{{"DISPLAY", programDesktop.server.display()}}, "/dev/null");
+            std::this_thread::sleep_for(1s);
+        }
+        testing::ProgramUser user(GRUBIN_PROGRAM_PATH, programDesktop.server.display());
+        user.writeSettings(benchSettings(smooth));
         user.makeTrash();
         auto program = user.start({}, "program.log");
-        if (!testing::eventually([&] { return isShown(programServer.display(), "grubin"); }, 60s)) {
+        if (!testing::eventually([&] { return isShown(programDesktop.server.display(), "grubin"); }, 60s)) {
             state.SkipWithError("the program showed no window");
-            return;
+            break;
         }
         for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user.moveToTrash("item-" + std::to_string(item));
-        if (!testing::eventually([&] { return isShown(programServer.display(), "grubin-overlay"); }, 60s)) {
+        if (!testing::eventually([&] { return isShown(programDesktop.server.display(), "grubin-overlay"); }, 60s)) {
             state.SkipWithError("no guests came");
-            return;
+            break;
         }
-        testing::SpawnedProgram penguins("/usr/bin/xpenguins", {"--quiet", "--penguins", "20"},
-                                         {{"DISPLAY", penguinServer.display()}}, user.home() / "xpenguins.log");
+        const int delay = smooth ? 17 : 33;
+        testing::SpawnedProgram penguins(
+            "/usr/bin/xpenguins", {"--quiet", "--penguins", "20", "--delay", std::to_string(delay)},
+            {{"DISPLAY", penguinDesktop.server.display()}}, user.home() / "xpenguins.log");
         if (!penguins.started()) {
             state.SkipWithError("xpenguins could not start");
-            return;
+            break;
         }
+        FrameCounter frames(programDesktop.server.display());
         // Both past their start-up before the counting begins.
         std::this_thread::sleep_for(3s);
-        const double programBefore = cpuSeconds(program->pid());
-        const double penguinsBefore = cpuSeconds(penguins.pid());
+        const auto programCost = [&] {
+            return cpuSeconds(program->pid()) + cpuSeconds(programDesktop.server.pid()) +
+                   (compositor ? cpuSeconds(compositor->pid()) : 0);
+        };
+        const auto penguinCost = [&] { return cpuSeconds(penguins.pid()) + cpuSeconds(penguinDesktop.server.pid()); };
+        frames.reset();
+        const double programBefore = programCost();
+        const double programAloneBefore = cpuSeconds(program->pid());
+        const double penguinsBefore = penguinCost();
+        const double penguinsAloneBefore = cpuSeconds(penguins.pid());
         const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(comparedTime);
+        while (std::chrono::steady_clock::now() - start < comparedTime) {
+            std::this_thread::sleep_for(1s);
+            frames.read();
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double programSpent = programCost() - programBefore;
+        const double penguinsSpent = penguinCost() - penguinsBefore;
         state.SetIterationTime(wall);
-        state.counters["cpu_percent"] = 100 * (cpuSeconds(program->pid()) - programBefore) / wall;
-        state.counters["xpenguins_cpu_percent"] = 100 * (cpuSeconds(penguins.pid()) - penguinsBefore) / wall;
+        state.counters["cpu_percent"] = 100 * programSpent / wall;
+        state.counters["program_alone_cpu_percent"] = 100 * (cpuSeconds(program->pid()) - programAloneBefore) / wall;
+        state.counters["xpenguins_cpu_percent"] = 100 * penguinsSpent / wall;
+        state.counters["xpenguins_alone_cpu_percent"] = 100 * (cpuSeconds(penguins.pid()) - penguinsAloneBefore) / wall;
+        state.counters["ratio"] = penguinsSpent > 0 ? programSpent / penguinsSpent : 0;
+        state.counters["xpenguins_fps"] = 1000.0 / delay;
+        if (!composited) state.counters["program_fps"] = static_cast<double>(frames.frames()) / wall;
     }
+    ::sched_setaffinity(0, sizeof unpinned, &unpinned);
 }
 
 void BM_ProgramVacant(benchmark::State& state) { measure(state, HouseState::vacant); }
@@ -168,7 +291,13 @@ void BM_ProgramSprayWave(benchmark::State& state) { measure(state, HouseState::s
 BENCHMARK(BM_ProgramVacant)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramTwentyGuests)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramSprayWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_ProgramBesideXPenguins)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Arguments: smooth animation, a compositor.
+BENCHMARK(BM_ProgramBesideXPenguins)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"smooth", "compositor"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "Platform/Display/DisplayScreen.hpp"
 #include "Platform/X11/X11Connection.hpp"
+#include "Platform/X11/X11Reply.hpp"
 
 namespace grubin::testing {
 
@@ -78,6 +80,17 @@ public:
     void click(std::uint8_t button) {
         xcb_test_fake_input(get(), XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(get(), XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    /// The pixel of `drawable` at (x, y), 0xRRGGBB; 0 when it cannot be read.
+    std::uint32_t pixel(xcb_drawable_t drawable, int x, int y) const {
+        const auto image = takeReply(xcb_get_image_reply, get(),
+                                     xcb_get_image(get(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(x),
+                                                   static_cast<std::int16_t>(y), 1, 1, ~0u));
+        if (!image || xcb_get_image_data_length(image.get()) < 4) return 0;
+        std::uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(image.get()), 4);
+        return value & 0xffffff;
     }
 
     /// Everything sent has been handled by the server.

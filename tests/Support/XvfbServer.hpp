@@ -81,6 +81,8 @@ public:
     /// ":N", or empty when the server did not start.
     const std::string& display() const { return display_; }
     bool isRunning() const { return !display_.empty(); }
+    /// The server's process, for measuring what it costs.
+    pid_t pid() const { return pid_; }
 
     /// Points this process's DISPLAY at the server (for code that reads it, such as Qt's xcb).
     void exportDisplay() const { ::setenv("DISPLAY", display_.c_str(), 1); }

@@ -171,7 +171,8 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
         .screens = *screens_,
         .screensChanged = &screenChanges_->changed(),
         .siteProvider = siteProvider_,
-        .cursor = std::make_unique<CursorTracker>(std::make_unique<X11PointerLocator>(x11_, *screens_),
+        // The tracker's locator reads the pointer's motion events, so it has a connection of its own.
+        .cursor = std::make_unique<CursorTracker>(std::make_unique<X11PointerLocator>(X11Connection::open(), *screens_),
                                                   std::make_unique<X11ClickMonitor>(), systemMediaClock()),
         .surfaces = std::make_unique<WindowSurfaceProvider>(*clientWindows_, *screens_,
                                                             static_cast<std::uint32_t>(::getpid())),

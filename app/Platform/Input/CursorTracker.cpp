@@ -17,11 +17,13 @@ CursorTracker::CursorTracker(std::unique_ptr<PointerLocator> pointer, std::uniqu
 CursorTracker::~CursorTracker() { stop(); }
 
 void CursorTracker::start() {
+    if (pointer_) pointer_->setTracking(true);
     if (isMonitoring_ || !clicks_) return;
     isMonitoring_ = clicks_->start([this] { noteMouseDown(); });
 }
 
 void CursorTracker::stop() {
+    if (pointer_) pointer_->setTracking(false);
     if (clicks_) clicks_->stop();
     isMonitoring_ = false;
     pendingClicks_.clear();

@@ -14,7 +14,8 @@ namespace grubin {
 
 /// The cursor as the insects see it: once per frame its position, a smoothed velocity, how long
 /// it has been still, and the clicks since the previous frame. Clicks are seen while started,
-/// each at the pointer's position when it is reported. Main thread only.
+/// each at the pointer's position when it is reported; while started the pointer is tracked, so
+/// a still cursor costs no question to the server. Main thread only.
 class CursorTracker {
 public:
     /// Samples no closer than this count as this far apart.

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -25,5 +26,8 @@ XcbReply<Reply> takeReply(Reply* (*collect)(xcb_connection_t*, Cookie, xcb_gener
     std::free(error);
     return reply;
 }
+
+/// Whether request sequence number `a` comes at or after `b`, across the numbers' wrap-around.
+inline bool isSequenceAtOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
 
 } // namespace grubin

@@ -135,13 +135,6 @@ void X11OverlayDisplay::handle(const xcb_generic_event_t& event) {
         return;
     }
     switch (type) {
-    case XCB_EXPOSE: {
-        const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
-        if (const auto found = windows_.find(expose.window); found != windows_.end()) {
-            found->second->expose(PixelRect{expose.x, expose.y, expose.width, expose.height});
-        }
-        break;
-    }
     case XCB_PROPERTY_NOTIFY: {
         const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         const EwmhAtoms& ewmh = connection_->ewmh();
@@ -158,6 +151,8 @@ void X11OverlayDisplay::handle(const xcb_generic_event_t& event) {
         break;
     }
     default:
+        // The completions of the windows' shared-memory puts.
+        for (const auto& [id, window] : windows_) window->handleEvent(event);
         break;
     }
 }

@@ -21,8 +21,8 @@ class X11OverlayWindow;
 /// The overlay's own connection to the X server, shared by the windows of every display: it
 /// knows whether a compositing manager runs (the owner of `_NET_WM_CM_S<screen>`) and follows
 /// its arrival and departure, knows where another program's active full-screen window lies,
-/// and hands the windows their exposures. None of this costs a round trip per frame: all of it
-/// comes from events. Main thread only; needs the Qt event loop for its events.
+/// and hands the windows the completions of their puts. None of this costs a round trip per
+/// frame: all of it comes from events. Main thread only; needs the Qt event loop for its events.
 class X11OverlayDisplay : public std::enable_shared_from_this<X11OverlayDisplay> {
 public:
     /// Connects to `display` (DISPLAY when empty); none when no X server answers.

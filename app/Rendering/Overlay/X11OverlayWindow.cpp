@@ -59,29 +59,30 @@ void X11OverlayWindow::create() {
     X11Connection& connection = display_->connection();
     xcb_connection_t* c = connection.get();
     isComposited_ = display_->hasCompositor() && display_->argbVisual().has_value();
+    depth_ = isComposited_ ? 32 : connection.screen().root_depth;
+    gc_ = XCB_NONE;
+    makePicture();
     window_ = xcb_generate_id(c);
     const std::int16_t x = windowCoordinate(rootRect_.x);
     const std::int16_t y = windowCoordinate(rootRect_.y);
-    const std::uint16_t width = windowExtent(rootRect_.width);
-    const std::uint16_t height = windowExtent(rootRect_.height);
     if (isComposited_) {
-        depth_ = 32;
         // Values in the order of their mask bits.
-        const std::uint32_t values[] = {0, 0, 1, XCB_EVENT_MASK_EXPOSURE, display_->argbColormap()};
-        xcb_create_window(c, depth_, window_, connection.root(), x, y, width, height, 0,
+        const std::uint32_t values[] = {pixmap_, 0, 1, display_->argbColormap()};
+        xcb_create_window(c, depth_, window_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, *display_->argbVisual(),
-                          XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
-                              XCB_CW_COLORMAP,
-                          values);
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values);
     } else {
-        depth_ = connection.screen().root_depth;
-        const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, connection.root(), x, y, width, height, 0,
+        const std::uint32_t values[] = {pixmap_, 1};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+        // The next shape is drawn up on a window that is never shown, then set on this one in
+        // one request.
+        shapeDraft_ = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, shapeDraft_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         // Nothing shows until a picture gives the window its shape.
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
-                             nullptr);
+        showNothing();
     }
     // Every click goes through to the window below.
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
@@ -92,32 +93,54 @@ void X11OverlayWindow::create() {
     const std::uint32_t keepRedirected = 2;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, connection.internAtom("_NET_WM_BYPASS_COMPOSITOR"),
                         XCB_ATOM_CARDINAL, 32, 1, &keepRedirected);
-    gc_ = xcb_generate_id(c);
-    const std::uint32_t noExposures = 0;
-    xcb_create_gc(c, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     display_->enroll(window_, this);
     connection.flush();
+}
+
+void X11OverlayWindow::makePicture() {
+    X11Connection& connection = display_->connection();
+    xcb_connection_t* c = connection.get();
+    pictureWidth_ = windowExtent(rootRect_.width);
+    pictureHeight_ = windowExtent(rootRect_.height);
+    pixmap_ = xcb_generate_id(c);
+    xcb_create_pixmap(c, depth_, pixmap_, connection.root(), pictureWidth_, pictureHeight_);
+    if (gc_ == XCB_NONE) {
+        // Its foreground stays 0: transparent, or black outside any shape.
+        gc_ = xcb_generate_id(c);
+        const std::uint32_t noExposures = 0;
+        xcb_create_gc(c, gc_, pixmap_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    }
+    const xcb_rectangle_t whole{0, 0, pictureWidth_, pictureHeight_};
+    xcb_poly_fill_rectangle(c, pixmap_, gc_, 1, &whole);
+    upload_ = std::make_unique<X11ImageUpload>(connection, depth_,
+                                               std::size_t{pictureWidth_} * std::size_t{pictureHeight_} * 4);
 }
 
 void X11OverlayWindow::destroy() {
     if (window_ == XCB_NONE) return;
     xcb_connection_t* c = display_->connection().get();
     display_->withdraw(window_);
+    upload_.reset();
     xcb_free_gc(c, gc_);
     xcb_destroy_window(c, window_);
+    if (shapeDraft_ != XCB_NONE) xcb_destroy_window(c, shapeDraft_);
+    xcb_free_pixmap(c, pixmap_);
     window_ = XCB_NONE;
+    shapeDraft_ = XCB_NONE;
+    pixmap_ = XCB_NONE;
     gc_ = XCB_NONE;
 }
 
 void X11OverlayWindow::remake() {
     if (isClosed_) return;
     const bool wasMapped = isMapped_;
+    const bool wasCleared = isCleared_;
     destroy();
     isMapped_ = false;
     create();
     if (!wasMapped) return;
     orderFront();
-    if (picture_ && !isCleared_) {
+    if (picture_ && !wasCleared) {
         const PixelRect whole{0, 0, picture_->width(), picture_->height()};
         present(*picture_, std::span(&whole, 1));
     }
@@ -126,6 +149,12 @@ void X11OverlayWindow::remake() {
 void X11OverlayWindow::orderFront() {
     if (isClosed_) return;
     xcb_connection_t* c = display_->connection().get();
+    if (!isMapped_) {
+        // What it showed when ordered out is stale: it maps with nothing, and the next picture
+        // is shown whole.
+        showNothing();
+        isCleared_ = true;
+    }
     xcb_map_window(c, window_);
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -168,91 +197,91 @@ void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect>
             if (!area.isEmpty()) areas_.push_back(area);
         }
     }
-    // The shape first: pixels put outside the current shape would be lost. The whole frame's
-    // shape change is two requests, as each one makes the server revalidate the window tree.
-    if (!isComposited_ && !areas_.empty()) reshape(picture, areas_);
+    if (areas_.empty()) return;
+    // The new picture first, where nothing shows it yet; then the shape, whose gained pixels the
+    // server paints from it; then the pixels that stayed.
     for (const PixelRect& area : areas_) put(picture, area);
+    if (!isComposited_) reshape(picture, areas_);
+    xcb_connection_t* c = display_->connection().get();
+    for (const PixelRect& area : areas_) {
+        xcb_clear_area(c, 0, window_, static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
+                       static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height));
+    }
     display_->connection().flush();
+    if (upload_->takeWaited()) display_->drain();
 }
 
-void X11OverlayWindow::expose(const PixelRect& rect) {
-    if (!picture_ || isCleared_ || !isMapped_ || display_->connection().hasFailed()) return;
-    const PixelRect area = clipped(rect);
-    if (area.isEmpty()) return;
-    put(*picture_, area);
-    display_->connection().flush();
+void X11OverlayWindow::handleEvent(const xcb_generic_event_t& event) {
+    if (upload_) upload_->handleEvent(event);
 }
 
 void X11OverlayWindow::clear() {
     if (isClosed_) return;
     isCleared_ = true;
-    xcb_connection_t* c = display_->connection().get();
-    if (!isComposited_) {
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0,
-                             nullptr);
-    } else {
-        // The background pixel is transparent.
-        xcb_clear_area(c, 0, window_, 0, 0, 0, 0);
-    }
+    showNothing();
+    if (isComposited_) xcb_clear_area(display_->connection().get(), 0, window_, 0, 0, 0, 0);
     display_->connection().flush();
 }
 
-void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
+void X11OverlayWindow::showNothing() {
     xcb_connection_t* c = display_->connection().get();
-    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
-    // Requests stay under the server's limit, with room for the request's header.
-    const std::size_t maximumBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
-    const int rowsPerRequest = std::max(1, static_cast<int>(std::min<std::size_t>(maximumBytes / rowBytes, 1 << 14)));
-    for (int top = rect.top; top < rect.bottom(); top += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, rect.bottom() - top);
-        scratch_.resize(rowBytes * static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* source = picture.data() + static_cast<std::size_t>(top + row) * picture.stride() +
-                                         static_cast<std::size_t>(rect.left) * 4;
-            std::uint8_t* target = scratch_.data() + static_cast<std::size_t>(row) * rowBytes;
-            std::memcpy(target, source, rowBytes);
-            if (isComposited_) continue;
-            // Shown opaque: the colour without its premultiplication. Pixels outside the shape
-            // are never seen, so they keep theirs.
-            const UnpremultiplyTable& table = unpremultiplyTable();
-            for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
-                const std::uint32_t alpha = target[pixel + 3];
-                if (alpha < shapeOpaqueFrom || alpha == 255) continue;
-                const auto& channels = table[alpha - shapeOpaqueFrom];
-                for (std::size_t channel = 0; channel < 3; ++channel) target[pixel + channel] = channels[target[pixel + channel]];
-                target[pixel + 3] = 255;
-            }
+    if (!isComposited_) {
+        for (const xcb_window_t shaped : {shapeDraft_, window_}) {
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, shaped, 0, 0, 0,
+                                 nullptr);
         }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(rect.width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(rect.left),
-                      static_cast<std::int16_t>(top), 0, depth_, static_cast<std::uint32_t>(scratch_.size()),
-                      scratch_.data());
+        return;
     }
+    const xcb_rectangle_t whole{0, 0, pictureWidth_, pictureHeight_};
+    xcb_poly_fill_rectangle(c, pixmap_, gc_, 1, &whole);
+}
+
+void X11OverlayWindow::put(const Bitmap& picture, const PixelRect& rect) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+    std::uint8_t* image = upload_->image(rect.width, rect.height);
+    const UnpremultiplyTable& table = unpremultiplyTable();
+    for (int row = 0; row < rect.height; ++row) {
+        const std::uint8_t* source = picture.data() + static_cast<std::size_t>(rect.top + row) * picture.stride() +
+                                     static_cast<std::size_t>(rect.left) * 4;
+        std::uint8_t* target = image + static_cast<std::size_t>(row) * rowBytes;
+        std::memcpy(target, source, rowBytes);
+        if (isComposited_) continue;
+        // Shown opaque: the colour without its premultiplication. Pixels outside the shape are
+        // never seen, so they keep theirs.
+        for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
+            const std::uint32_t alpha = target[pixel + 3];
+            if (alpha < shapeOpaqueFrom || alpha == 255) continue;
+            const auto& channels = table[alpha - shapeOpaqueFrom];
+            for (std::size_t channel = 0; channel < 3; ++channel) target[pixel + channel] = channels[target[pixel + channel]];
+            target[pixel + 3] = 255;
+        }
+    }
+    upload_->put(pixmap_, gc_, rect.left, rect.top);
 }
 
 void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect> areas) {
+    opaqueRuns_.clear();
+    clearRuns_.clear();
+    for (const PixelRect& rect : areas) shapeScanner_.scan(picture, rect, opaqueRuns_, &clearRuns_);
+    // The draft follows the change; the window takes it whole, so no moment shows a shape between
+    // two frames', and the server revalidates the window tree once.
+    sendShape(XCB_SHAPE_SO_UNION, opaqueRuns_);
+    sendShape(XCB_SHAPE_SO_SUBTRACT, clearRuns_);
+    xcb_shape_combine(display_->connection().get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_BOUNDING,
+                      window_, 0, 0, shapeDraft_);
+}
+
+void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs) {
     std::vector<xcb_rectangle_t>& rectangles = shapeRectangles_;
     rectangles.clear();
-    for (const PixelRect& rect : areas) {
-        rectangles.push_back({static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
-                              static_cast<std::uint16_t>(rect.width), static_cast<std::uint16_t>(rect.height)});
-    }
-    sendShape(XCB_SHAPE_SO_SUBTRACT, rectangles);
-    opaqueRuns_.clear();
-    for (const PixelRect& rect : areas) shapeScanner_.scan(picture, rect, opaqueRuns_);
-    rectangles.clear();
-    for (const PixelRect& run : opaqueRuns_) {
+    for (const PixelRect& run : runs) {
         rectangles.push_back({static_cast<std::int16_t>(run.left), static_cast<std::int16_t>(run.top),
                               static_cast<std::uint16_t>(run.width), static_cast<std::uint16_t>(run.height)});
     }
-    sendShape(XCB_SHAPE_SO_UNION, rectangles);
-}
-
-void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles) {
     xcb_connection_t* c = display_->connection().get();
     for (std::size_t first = 0; first < rectangles.size(); first += shapeBatch) {
         const auto count = static_cast<std::uint32_t>(std::min(shapeBatch, rectangles.size() - first));
-        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, count,
+        xcb_shape_rectangles(c, operation, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, shapeDraft_, 0, 0, count,
                              rectangles.data() + first);
     }
 }
@@ -260,12 +289,25 @@ void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<xcb_r
 void X11OverlayWindow::setScreen(const DisplayScreen& screen) {
     rootRect_ = screen.rootGeometry();
     if (isClosed_) return;
+    xcb_connection_t* c = display_->connection().get();
+    if (windowExtent(rootRect_.width) != pictureWidth_ || windowExtent(rootRect_.height) != pictureHeight_) {
+        const xcb_pixmap_t old = pixmap_;
+        upload_.reset();
+        makePicture();
+        xcb_change_window_attributes(c, window_, XCB_CW_BACK_PIXMAP, &pixmap_);
+        xcb_free_pixmap(c, old);
+        showNothing();
+        isCleared_ = true;
+    }
     const std::uint32_t values[] = {static_cast<std::uint32_t>(windowCoordinate(rootRect_.x)),
                                     static_cast<std::uint32_t>(windowCoordinate(rootRect_.y)), windowExtent(rootRect_.width),
                                     windowExtent(rootRect_.height)};
-    xcb_configure_window(display_->connection().get(), window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    for (const xcb_window_t placed : {window_, shapeDraft_}) {
+        if (placed == XCB_NONE) continue;
+        xcb_configure_window(c, placed,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+    }
     display_->connection().flush();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Foundation/Signal.hpp"
+#include "Platform/X11/X11ImageUpload.hpp"
 #include "Rendering/Overlay/AlphaShape.hpp"
 #include "Rendering/Overlay/OverlayWindow.hpp"
 
@@ -24,6 +25,12 @@ class X11OverlayDisplay;
 /// of the pixels whose alpha is at least one half, shown opaque: soft shadows and thin mist
 /// drop out, but the desktop is never blacked out. The shape follows the damaged rectangles
 /// only. When the compositor comes or goes the window is made again in the other kind.
+///
+/// The picture as shown lives in a pixmap on the server that is the window's background: the
+/// server repaints every exposure from it by itself, only where the window can be seen, so the
+/// overlay answers none. A frame puts its damage into the pixmap first, then changes the shape in
+/// one request (the gained pixels painted from the new picture), then paints the damage: at no
+/// moment does the window show an empty or half-changed shape.
 ///
 /// `hiddenFromCapture` cannot be honoured on X11 (any client may read the screen): it is kept
 /// and reported unsupported. Main thread only.
@@ -47,6 +54,10 @@ public:
     void close() override;
 
     xcb_window_t id() const { return window_; }
+    /// The pixmap that holds the picture as shown.
+    xcb_pixmap_t pictureId() const { return pixmap_; }
+    /// Whether pixels go to the server through shared memory.
+    bool sharesMemory() const { return upload_ && upload_->sharesMemory(); }
     /// Whether the window has an alpha channel (made while a compositor ran).
     bool isComposited() const { return isComposited_; }
     bool showsOverFullScreenApps() const { return showsOverFullScreenApps_; }
@@ -58,17 +69,28 @@ private:
     void create();
     void destroy();
     void remake();
-    void expose(const PixelRect& rect);
+    /// Makes the pixmap and its upload for the window's size; nothing of it shows.
+    void makePicture();
+    /// Shows nothing: an empty shape, or a transparent picture.
+    void showNothing();
+    void handleEvent(const xcb_generic_event_t& event);
+    /// Puts the area of `picture` into the pixmap, shown opaque where there is no compositor.
     void put(const Bitmap& picture, const PixelRect& rect);
-    /// Cuts the areas out of the bounding shape and adds back their opaque pixels.
+    /// Gives the areas' opaque pixels to the bounding shape and takes the rest of them out.
     void reshape(const Bitmap& picture, std::span<const PixelRect> areas);
-    void sendShape(std::uint8_t operation, const std::vector<xcb_rectangle_t>& rectangles);
+    void sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs);
     PixelRect clipped(const PixelRect& rect) const;
 
     std::shared_ptr<X11OverlayDisplay> display_;
     DesktopRect rootRect_;
     xcb_window_t window_ = XCB_NONE;
+    /// An unmapped window on which each frame's shape is drawn up; none with a compositor.
+    xcb_window_t shapeDraft_ = XCB_NONE;
+    xcb_pixmap_t pixmap_ = XCB_NONE;
     xcb_gcontext_t gc_ = XCB_NONE;
+    std::uint16_t pictureWidth_ = 0;
+    std::uint16_t pictureHeight_ = 0;
+    std::unique_ptr<X11ImageUpload> upload_;
     std::uint8_t depth_ = 0;
     bool isComposited_ = false;
     bool isMapped_ = false;
@@ -77,12 +99,12 @@ private:
     bool showsOverFullScreenApps_ = false;
     bool hiddenFromCapture_ = false;
     const Bitmap* picture_ = nullptr;
-    std::vector<std::uint8_t> scratch_;
     // Kept between frames so a frame allocates nothing.
     std::vector<PixelRect> areas_;
     std::vector<xcb_rectangle_t> shapeRectangles_;
     OpaqueShapeScanner shapeScanner_;
     std::vector<PixelRect> opaqueRuns_;
+    std::vector<PixelRect> clearRuns_;
     Connection compositorChanged_;
 };
 

@@ -10,6 +10,7 @@
 #include "Platform/Input/X11PointerLocator.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Platform/X11/X11Reply.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/PlatformFakes.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/X11TestDesktop.hpp"
@@ -125,6 +126,31 @@ TEST_F(X11ClickMonitorTest, TheTrackerPutsClicksWhereThePointerIs) {
     }));
     EXPECT_EQ(clicks, (std::vector<Point>{{120, 500}}));
     EXPECT_EQ(tracker.sample().position, (Point{120, 500}));
+}
+
+TEST_F(X11ClickMonitorTest, WhileTrackingTheLocatorAsksOnlyAfterThePointerMoved) {
+    FixedScreenSource screens(ScreenLayout({testing::screen({0, 0, 800, 600})}));
+    X11PointerLocator locator(X11Connection::open(server.display()), screens);
+    locator.setTracking(true);
+    ASSERT_TRUE(locator.isTracking());
+    EXPECT_EQ(locator.location(), (Point{300, 400}));
+    const auto asked = locator.questionsAsked();
+    EXPECT_EQ(locator.location(), (Point{300, 400}));
+    EXPECT_EQ(locator.location(), (Point{300, 400}));
+    EXPECT_EQ(locator.questionsAsked(), asked) << "a still pointer is not asked for";
+
+    input->movePointer(120, 100);
+    input->sync();
+    ASSERT_TRUE(testing::eventually([&] { return locator.location() == Point{120, 500}; }));
+    const auto afterMove = locator.questionsAsked();
+    EXPECT_EQ(locator.location(), (Point{120, 500}));
+    EXPECT_EQ(locator.questionsAsked(), afterMove) << "a move already answered is not asked for again";
+
+    // Not tracking, every question goes to the server.
+    locator.setTracking(false);
+    locator.location();
+    locator.location();
+    EXPECT_EQ(locator.questionsAsked(), afterMove + 2);
 }
 
 TEST(X11ClickMonitor, NoServerNoClicks) {

@@ -54,15 +54,7 @@ std::vector<InsectPose> twentyGuests() {
 }
 
 /// The root pixel at (x, y), 0xRRGGBB.
-std::uint32_t rootPixel(const testing::X11TestDesktop& desktop, int x, int y) {
-    const auto image = takeReply(xcb_get_image_reply, desktop.get(),
-                                 xcb_get_image(desktop.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, desktop.root(),
-                                               static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u));
-    if (!image || xcb_get_image_data_length(image.get()) < 4) return 0;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
-    return pixel & 0xffffff;
-}
+std::uint32_t rootPixel(const testing::X11TestDesktop& desktop, int x, int y) { return desktop.pixel(desktop.root(), x, y); }
 
 class OverlayScreenshotTest : public ::testing::TestWithParam<bool> {};
 

@@ -19,17 +19,19 @@
 namespace grubin {
 namespace {
 
-/// A picture of the display with an opaque red block and a faint one.
-Bitmap pictureWithBlocks(int width, int height, PixelRect opaque, PixelRect faint) {
+constexpr std::uint32_t guestRed = 0xff0000;
+
+/// A picture of the display with an opaque block (red unless told) and a faint red one.
+Bitmap pictureWithBlocks(int width, int height, PixelRect opaque, PixelRect faint, std::uint32_t color = guestRed) {
     Bitmap bitmap = std::move(*Bitmap::make(width, height));
-    auto fill = [&](PixelRect rect, std::uint8_t alpha) {
+    auto fill = [&](PixelRect rect, std::uint32_t pixel) {
         for (int row = rect.top; row < rect.bottom(); ++row) {
             auto* line = reinterpret_cast<std::uint32_t*>(bitmap.data() + row * bitmap.stride());
-            for (int x = rect.left; x < rect.right(); ++x) line[x] = (std::uint32_t{alpha} << 24) | (std::uint32_t{alpha} << 16);
+            for (int x = rect.left; x < rect.right(); ++x) line[x] = pixel;
         }
     };
-    fill(opaque, 255);
-    fill(faint, 100);
+    fill(opaque, 0xff000000u | color);
+    fill(faint, (100u << 24) | (100u << 16));
     return bitmap;
 }
 
@@ -127,6 +129,59 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorTheShapeHoldsOnlyTheMostlyOpaqueP
     window->clear();
     settle();
     EXPECT_TRUE(testing::shapeRectangles(desktop.get(), window->id(), XCB_SHAPE_SK_BOUNDING).empty());
+}
+
+TEST_F(X11OverlayWindowTest, WithoutACompositorAMovedGuestShowsWhereItIsNowAndNothingWhereItWas) {
+    constexpr std::uint32_t desk = 0x3060a0;
+    desktop.createWindow({0, 0, 640, 480}, desk);
+    desktop.sync();
+    auto window = makeWindow();
+    window->orderFront();
+    EXPECT_TRUE(window->sharesMemory()) << "a local server reads the pixels from shared memory";
+    Bitmap picture = pictureWithBlocks(640, 480, PixelRect{100, 50, 20, 10}, PixelRect{});
+    const PixelRect whole{0, 0, 640, 480};
+    window->present(picture, std::span(&whole, 1));
+    settle();
+    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), guestRed);
+
+    // Moved and recoloured: the pixels it kept take the new colour too.
+    constexpr std::uint32_t green = 0x00c000;
+    Bitmap moved = pictureWithBlocks(640, 480, PixelRect{110, 50, 20, 10}, PixelRect{}, green);
+    const PixelRect damage{100, 50, 30, 10};
+    window->present(moved, std::span(&damage, 1));
+    settle();
+    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), desk);
+    EXPECT_EQ(desktop.pixel(desktop.root(), 115, 55), green);
+    EXPECT_EQ(desktop.pixel(desktop.root(), 125, 55), green);
+
+    // Ordered out and in again, it shows nothing of the old frame until the next picture.
+    window->orderOut();
+    window->orderFront();
+    settle();
+    EXPECT_TRUE(testing::shapeRectangles(desktop.get(), window->id(), XCB_SHAPE_SK_BOUNDING).empty());
+    EXPECT_EQ(desktop.pixel(desktop.root(), 115, 55), desk);
+}
+
+TEST_F(X11OverlayWindowTest, WithoutACompositorTheServerRepaintsAnUncoveredGuestByItself) {
+    constexpr std::uint32_t desk = 0x3060a0;
+    desktop.createWindow({0, 0, 640, 480}, desk);
+    desktop.sync();
+    auto window = makeWindow();
+    window->orderFront();
+    Bitmap picture = pictureWithBlocks(640, 480, PixelRect{100, 50, 20, 10}, PixelRect{});
+    const PixelRect whole{0, 0, 640, 480};
+    window->present(picture, std::span(&whole, 1));
+    settle();
+    const xcb_window_t cover = desktop.createWindow({90, 40, 60, 40}, 0x00ff00, true, true);
+    desktop.sync();
+    ASSERT_EQ(desktop.pixel(desktop.root(), 105, 55), 0x00ff00u);
+
+    // The overlay neither reads an event nor sends a request between these.
+    xcb_unmap_window(desktop.get(), cover);
+    desktop.sync();
+    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), guestRed);
+    EXPECT_EQ(desktop.pixel(desktop.root(), 95, 45), desk) << "outside the shape the desktop shows";
+    EXPECT_EQ(desktop.pixel(window->pictureId(), 105, 55), guestRed);
 }
 
 TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
