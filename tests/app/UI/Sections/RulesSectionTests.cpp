@@ -87,9 +87,9 @@ TEST(RuleCardReadout, FieldsShowTheirUnitsAndRangesAndAgesFollowTheDesktopsClean
         ThresholdField field;
     } cases[] = {
         {RuleKind::totalSize, false, {1, {1, 10'000'000}, 64, L10n::Units::megabytes()}},
-        {RuleKind::itemCount, false, {250, {1, 100'000}, 54, L10n::Rules::items()}},
-        {RuleKind::oldestItemAge, false, {40, {1, 365}, 44, L10n::Rules::days()}},
-        {RuleKind::oldestItemAge, true, {40, {1, 29}, 44, L10n::Rules::days()}},
+        {RuleKind::itemCount, false, {250, {1, 100'000}, 54, L10n::Rules::items(250)}},
+        {RuleKind::oldestItemAge, false, {40, {1, 365}, 44, L10n::Rules::days(40)}},
+        {RuleKind::oldestItemAge, true, {40, {1, 29}, 44, L10n::Rules::days(40)}},
         {RuleKind::lowDiskSpace, true, {12, {1, 50}, 44, L10n::Rules::percentFree()}},
     };
     for (const auto& testCase : cases)
