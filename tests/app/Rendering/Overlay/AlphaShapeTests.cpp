@@ -43,7 +43,7 @@ std::string shapeMismatches(const Bitmap& picture, const PixelRect& area, const 
     return mismatches;
 }
 
-Bitmap drawn(int width, int height, const std::function<void(Context&)>& draw) {
+Bitmap drawnPicture(int width, int height, const std::function<void(Context&)>& draw) {
     auto bitmap = Bitmap::make(width, height);
     EXPECT_TRUE(bitmap);
     {
@@ -55,16 +55,16 @@ Bitmap drawn(int width, int height, const std::function<void(Context&)>& draw) {
 
 /// A disc fading out from its centre: the half-opaque rim is a circle of another width on
 /// every row, with fainter pixels around it.
-Bitmap fadingDisc() {
-    return drawn(61, 47, [](Context& context) {
+Bitmap fadingDiscPicture() {
+    return drawnPicture(61, 47, [](Context& context) {
         const Gradient gradient{{{0, {0, 0.8, 0.2, 1}}, {1, {0, 0.8, 0.2, 0}}}};
         context.drawRadialGradient(gradient, {30, 23}, 0, {30, 23}, 22, GradientExtension::none());
     });
 }
 
 /// A wide foot under a narrow upright: the runs of the upright sit on the left edge of the foot.
-Bitmap letterL() {
-    return drawn(40, 50, [](Context& context) {
+Bitmap letterLPicture() {
+    return drawnPicture(40, 50, [](Context& context) {
         context.setFillColor({0.2, 0.2, 0.2, 1});
         context.fillRect(Rect(4, 4, 30, 9));
         context.fillRect(Rect(4, 13, 8, 33));
@@ -72,8 +72,8 @@ Bitmap letterL() {
 }
 
 /// A ring: two runs per row through its hole, one above and below it.
-Bitmap ring() {
-    return drawn(57, 57, [](Context& context) {
+Bitmap ringPicture() {
+    return drawnPicture(57, 57, [](Context& context) {
         context.setFillColor({0.9, 0.3, 0.1, 1});
         context.beginPath();
         context.addEllipse(Rect(3, 3, 50, 50));
@@ -86,7 +86,7 @@ TEST(OpaqueShapeScanner, TheRectanglesCoverExactlyTheHalfOpaquePixels) {
     const struct {
         const char* name;
         Bitmap picture;
-    } cases[] = {{"disc", fadingDisc()}, {"L", letterL()}, {"ring", ring()}};
+    } cases[] = {{"disc", fadingDiscPicture()}, {"L", letterLPicture()}, {"ring", ringPicture()}};
     for (const auto& c : cases) {
         const PixelRect whole{0, 0, c.picture.width(), c.picture.height()};
         const std::vector<PixelRect> shape = opaqueShape(c.picture, whole);
@@ -99,7 +99,7 @@ TEST(OpaqueShapeScanner, TheRectanglesCoverExactlyTheHalfOpaquePixels) {
 }
 
 TEST(OpaqueShapeScanner, ASolidBlockIsOneRectangle) {
-    const Bitmap block = drawn(20, 16, [](Context& context) {
+    const Bitmap block = drawnPicture(20, 16, [](Context& context) {
         context.setFillColor({0, 0, 1, 1});
         context.fillRect(Rect(3, 2, 11, 9));
     });

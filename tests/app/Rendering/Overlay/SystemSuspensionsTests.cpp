@@ -16,7 +16,7 @@
 namespace grubin {
 namespace {
 
-using Told = std::pair<Suspension, bool>;
+using ToldSuspension = std::pair<Suspension, bool>;
 
 /// The suspensions over session signals without a bus, whose logind and screen-saver signals
 /// the test fires by hand; no X server, so the displays never sleep.
@@ -41,12 +41,12 @@ protected:
     }
 
     /// What the suspensions told since the last call.
-    std::vector<Told> takeTold() { return std::exchange(told, {}); }
+    std::vector<ToldSuspension> takeTold() { return std::exchange(told, {}); }
 
     testing::QtTestApplication<QCoreApplication> application;
     SessionSignals* session = nullptr;
     std::unique_ptr<SystemSuspensions> suspensions;
-    std::vector<Told> told;
+    std::vector<ToldSuspension> told;
 };
 
 TEST_F(SystemSuspensionsTest, EachSignalHoldsAndReleasesItsReason) {
@@ -56,7 +56,7 @@ TEST_F(SystemSuspensionsTest, EachSignalHoldsAndReleasesItsReason) {
     const struct {
         const char* what;
         std::function<void(SessionSignals&)> fire;
-        std::vector<Told> told;
+        std::vector<ToldSuspension> told;
     } steps[] = {
         // logind reads the session as it is: in front, unlocked. Nothing holds.
         {"our session is active", [](SessionSignals& s) { s.onSessionActive(true); }, {}},
@@ -91,7 +91,7 @@ TEST_F(SystemSuspensionsTest, WhatHoldsBeforeTheStartIsToldAtTheStart) {
     session->onSaverActive(SessionSignals::gnomeSaverService, true);
     session->onSystemSleep(true);
     start();
-    EXPECT_EQ(takeTold(), (std::vector<Told>{{Suspension::systemAsleep, true}, {Suspension::screenLocked, true}}));
+    EXPECT_EQ(takeTold(), (std::vector<ToldSuspension>{{Suspension::systemAsleep, true}, {Suspension::screenLocked, true}}));
     EXPECT_FALSE(suspensions->isMainDisplayAsleep()) << "no X server: the displays never sleep";
 }
 

@@ -15,9 +15,9 @@ namespace {
 // Texts that count are written in the form their language's plural rules give the count: no
 // "1 items" in English, and Russian's three forms for whole numbers.
 
-constexpr std::array<std::int64_t, 5> counts{0, 1, 2, 5, 21};
+constexpr std::array<std::int64_t, 5> sampleCounts{0, 1, 2, 5, 21};
 
-std::string replaced(std::string text, std::int64_t count) {
+std::string withCount(std::string text, std::int64_t count) {
     for (auto at = text.find("{n}"); at != std::string::npos; at = text.find("{n}"))
         text.replace(at, 3, std::to_string(count));
     return text;
@@ -52,8 +52,8 @@ TEST_F(CountedTexts, EnglishCountsOneApartFromEveryOtherNumber) {
         {L10n::Rules::days, "day", "days"},
     };
     for (const auto& c : cases) {
-        for (const std::int64_t count : counts) {
-            EXPECT_EQ(c.text(count), replaced(count == 1 ? c.one : c.other, count));
+        for (const std::int64_t count : sampleCounts) {
+            EXPECT_EQ(c.text(count), withCount(count == 1 ? c.one : c.other, count));
         }
     }
     // The counts of two values are each their own.
@@ -91,10 +91,10 @@ TEST_F(CountedTexts, EveryLanguageWritesItsOwnForms) {
     };
     for (const auto& c : cases) {
         useLanguage(c.language, c.locale);
-        for (std::size_t index = 0; index < counts.size(); ++index) {
-            SCOPED_TRACE(::testing::PrintToString(c.language) + " " + std::to_string(counts[index]));
-            EXPECT_EQ(L10n::PestControl::guests(counts[index]), c.guests[index]);
-            EXPECT_EQ(L10n::Rules::days(counts[index]), c.days[index]);
+        for (std::size_t index = 0; index < sampleCounts.size(); ++index) {
+            SCOPED_TRACE(::testing::PrintToString(c.language) + " " + std::to_string(sampleCounts[index]));
+            EXPECT_EQ(L10n::PestControl::guests(sampleCounts[index]), c.guests[index]);
+            EXPECT_EQ(L10n::Rules::days(sampleCounts[index]), c.days[index]);
         }
     }
 }
@@ -108,8 +108,8 @@ TEST_F(CountedTexts, RussianAgreesWithEachOfTwoCounts) {
         "5 объектов лежат в корзине дольше 5 дней. Они будут удалены безвозвратно. Это действие нельзя отменить.",
         "21 объект лежит в корзине дольше 21 дня. Он будет удалён безвозвратно. Это действие нельзя отменить.",
     };
-    for (std::size_t index = 0; index < counts.size(); ++index)
-        EXPECT_EQ(L10n::EmptyTrash::olderMessage(counts[index], counts[index]), expected[index]);
+    for (std::size_t index = 0; index < sampleCounts.size(); ++index)
+        EXPECT_EQ(L10n::EmptyTrash::olderMessage(sampleCounts[index], sampleCounts[index]), expected[index]);
     EXPECT_EQ(L10n::Habits::scatterDuration(22), "Держаться подальше 22 секунды");
     EXPECT_EQ(L10n::Habits::scatterDuration(11), "Держаться подальше 11 секунд");
 }
