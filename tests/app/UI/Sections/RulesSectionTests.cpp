@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -425,6 +426,56 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
     Q_EMIT arrivals.externalVolumes().control().flipRequested(false);
     EXPECT_FALSE(model->settings().general.trashLocations.includeExternalVolumes);
     EXPECT_TRUE(model->settings().general.trashLocations.includeICloudDrive);
+}
+
+TEST_F(RulesSectionTest, EverySwitchAndChoiceWritesItsOwnSettingAndNoOther) {
+    auto page = makeRulesPage();
+    const auto flipping = [](SkeuoSwitch& control) {
+        return [&control] { Q_EMIT control.flipRequested(!control.isOn()); };
+    };
+    ArrivalsAndLocations& arrivals = page->arrivals();
+    const struct {
+        const char* control;
+        std::function<void()> use;
+        std::function<void(AppSettings&)> change;
+    } cases[] = {
+        {"item-count rule", flipping(page->ruleList().row(RuleKind::itemCount).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.itemCount.isEnabled, RuleKind::itemCount); }},
+        {"age rule", flipping(page->ruleList().row(RuleKind::oldestItemAge).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.oldestItemAge.isEnabled, RuleKind::oldestItemAge); }},
+        {"disk-space rule", flipping(page->ruleList().row(RuleKind::lowDiskSpace).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.lowDiskSpace.isEnabled, RuleKind::lowDiskSpace); }},
+        {"scouts", flipping(arrivals.scouts().control()), [](AppSettings& s) { s.habits.scouts = !s.habits.scouts; }},
+        {"external volumes", flipping(arrivals.externalVolumes().control()),
+         [](AppSettings& s) {
+             s.general.trashLocations.includeExternalVolumes = !s.general.trashLocations.includeExternalVolumes;
+         }},
+        {"cloud drive", flipping(arrivals.iCloudDrive().control()),
+         [](AppSettings& s) { s.general.trashLocations.includeICloudDrive = !s.general.trashLocations.includeICloudDrive; }},
+        {"quiet during calls", flipping(page->quietTimes().calls().control()),
+         [](AppSettings& s) { s.quiet.duringCalls = !s.quiet.duringCalls; }},
+        {"quiet hours", flipping(page->quietTimes().hours().control()),
+         [](AppSettings& s) { s.quiet.hours.isEnabled = !s.quiet.hours.isEnabled; }},
+        {"arrivals all at once", [&arrivals] { Q_EMIT arrivals.growth().selected(0); },
+         [](AppSettings& s) { s.habits.growth = PopulationGrowth::allAtOnce; }},
+        {"arrival interval", [&arrivals] { Q_EMIT arrivals.interval().selected(3); },
+         [](AppSettings& s) { s.habits.growthInterval = GrowthInterval::twoHours; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        model->update([](AppSettings& s) {
+            s.rules = TrashRules{};
+            s.habits = HabitSettings{};
+            s.quiet = QuietSettings{};
+            s.general.trashLocations = TrashLocationOptions{};
+        });
+        settleRules(*page);
+        AppSettings expected = model->settings();
+        c.change(expected);
+        ASSERT_FALSE(expected == model->settings()) << "the case changes nothing";
+        c.use();
+        EXPECT_TRUE(model->settings() == expected);
+    }
 }
 
 TEST_F(RulesSectionTest, QuietHoursStartFadedWithWorkdaysLitAndFollowTheStoredSpan) {
