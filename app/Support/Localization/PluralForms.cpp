@@ -37,7 +37,8 @@ std::vector<std::string> PluralForms::namedForms() const {
     int32_t length = 0;
     while (const char* keyword = keywords->next(&length, status)) {
         if (U_FAILURE(status)) break;
-        if (std::string_view(keyword, static_cast<std::size_t>(length)) != otherForm) forms.emplace_back(keyword, length);
+        const std::string_view form(keyword, static_cast<std::size_t>(length));
+        if (form != otherForm) forms.emplace_back(form);
     }
     std::sort(forms.begin(), forms.end());
     return forms;

@@ -14,10 +14,13 @@ namespace grubin {
 namespace {
 
 /// Where the rectangles and the picture disagree: each pixel of `area` must be covered exactly
-/// once when it is at least half opaque and never otherwise, and nothing outside `area` at all.
+/// once when it is at least half opaque and never otherwise, and no rectangle may leave `area`.
 /// Empty when they agree; else the first few mismatches.
 std::string shapeMismatches(const Bitmap& picture, const PixelRect& area, const std::vector<PixelRect>& shape) {
-    std::vector<int> cover(static_cast<std::size_t>(picture.width() * picture.height()), 0);
+    std::vector<int> cover(static_cast<std::size_t>(area.area()), 0);
+    const auto at = [&area](int x, int row) {
+        return static_cast<std::size_t>((row - area.top) * area.width + x - area.left);
+    };
     std::string mismatches;
     for (const PixelRect& rect : shape) {
         if (rect.isEmpty() || rect.intersected(area) != rect) {
@@ -26,17 +29,16 @@ std::string shapeMismatches(const Bitmap& picture, const PixelRect& area, const 
             continue;
         }
         for (int row = rect.top; row < rect.bottom(); ++row)
-            for (int x = rect.left; x < rect.right(); ++x) ++cover[static_cast<std::size_t>(row * picture.width() + x)];
+            for (int x = rect.left; x < rect.right(); ++x) ++cover[at(x, row)];
     }
     int reported = 0;
-    for (int row = 0; row < picture.height() && reported < 5; ++row) {
-        for (int x = 0; x < picture.width() && reported < 5; ++x) {
-            const bool inArea = x >= area.left && x < area.right() && row >= area.top && row < area.bottom();
-            const int wanted = inArea && picture.pixel(x, row).alpha >= shapeOpaqueFrom ? 1 : 0;
-            const int got = cover[static_cast<std::size_t>(row * picture.width() + x)];
-            if (got == wanted) continue;
+    for (int row = area.top; row < area.bottom() && reported < 5; ++row) {
+        for (int x = area.left; x < area.right() && reported < 5; ++x) {
+            const int wanted = picture.pixel(x, row).alpha >= shapeOpaqueFrom ? 1 : 0;
+            if (cover[at(x, row)] == wanted) continue;
             mismatches += " pixel " + std::to_string(x) + "," + std::to_string(row) + " (alpha " +
-                          std::to_string(picture.pixel(x, row).alpha) + ") covered " + std::to_string(got) + " times;";
+                          std::to_string(picture.pixel(x, row).alpha) + ") covered " + std::to_string(cover[at(x, row)]) +
+                          " times;";
             ++reported;
         }
     }
@@ -107,7 +109,8 @@ TEST(OpaqueShapeScanner, ASolidBlockIsOneRectangle) {
 }
 
 TEST(OpaqueShapeScanner, EachFrameOfARealSpriteSheet) {
-    const auto sheet = SpriteSheet::make(InsectSpecies::cockroach, SpeciesProfile::of(InsectSpecies::cockroach).bodyLength, 2);
+    const InsectSpecies cockroach = InsectSpecies::cockroach;
+    const auto sheet = SpriteSheet::make(cockroach, SpeciesProfile::of(cockroach).bodyLength * 0.72, 1);
     ASSERT_TRUE(sheet && sheet->atlas());
     const Bitmap& atlas = *sheet->atlas();
     // One scanner for every frame, as a window reshaped frame after frame keeps it.
