@@ -428,6 +428,21 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
     EXPECT_TRUE(model->settings().general.trashLocations.includeICloudDrive);
 }
 
+TEST_F(RulesSectionTest, AUnitWordTakesTheFormOfTheNumberBeforeIt) {
+    auto page = makeRulesPage();
+    const QLabel& days = page->ruleList().row(RuleKind::oldestItemAge).editor().unit();
+    const QLabel& items = page->ruleList().row(RuleKind::itemCount).editor().unit();
+    for (const std::int64_t threshold : {1, 2, 21}) {
+        model->update([threshold](AppSettings& s) {
+            s.rules.oldestItemAge.threshold = threshold;
+            s.rules.itemCount.threshold = threshold;
+        });
+        settleRules(*page);
+        EXPECT_EQ(days.text().toStdString(), threshold == 1 ? "day" : "days");
+        EXPECT_EQ(items.text().toStdString(), threshold == 1 ? "item" : "items");
+    }
+}
+
 TEST_F(RulesSectionTest, EverySwitchAndChoiceWritesItsOwnSettingAndNoOther) {
     auto page = makeRulesPage();
     const auto flipping = [](SkeuoSwitch& control) {
