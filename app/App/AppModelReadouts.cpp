@@ -38,11 +38,13 @@ std::string AppModel::ruleSummary(RuleKind kind) const {
     switch (kind) {
     case RuleKind::totalSize: thresholdText = Formatters::bytes(rules.totalSize.threshold); break;
     case RuleKind::itemCount:
-        thresholdText = Formatters::count(rules.itemCount.threshold) + " " + L10n::Rules::items();
+        thresholdText =
+            Formatters::count(rules.itemCount.threshold) + " " + L10n::Rules::items(rules.itemCount.threshold);
         break;
     // Days and percent are written as plain digits in every language.
     case RuleKind::oldestItemAge:
-        thresholdText = std::to_string(rules.oldestItemAge.threshold) + " " + L10n::Rules::days();
+        thresholdText =
+            std::to_string(rules.oldestItemAge.threshold) + " " + L10n::Rules::days(rules.oldestItemAge.threshold);
         break;
     case RuleKind::lowDiskSpace:
         thresholdText = std::to_string(rules.lowDiskSpace.threshold) + L10n::Rules::percentFree();

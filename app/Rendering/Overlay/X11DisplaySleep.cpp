@@ -34,7 +34,8 @@ void X11DisplaySleep::start() {
         hasSaver_ = true;
         saverFirstEvent_ = saver->first_event;
         xcb_screensaver_select_input(c, connection_->root(), XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
-        connection_->flush();
+        // A round trip: a saver that starts once this returns is sure to be told.
+        connection_->sync();
         reader_ = std::make_unique<X11EventReader>(connection_, [this](const xcb_generic_event_t& event) {
             if ((event.response_type & 0x7f) != saverFirstEvent_ + XCB_SCREENSAVER_NOTIFY) return;
             const auto& notify = reinterpret_cast<const xcb_screensaver_notify_event_t&>(event);

@@ -12,22 +12,26 @@
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Formatting/IcuText.hpp"
 #include "Support/Localization/InterfaceLocale.hpp"
+#include "Support/Localization/PluralForms.hpp"
 #include "Support/Localization/StringTable.hpp"
 #include "Support/Localization/TextKeys.hpp"
 
 namespace grubin::L10n {
 namespace {
 
-/// What a language brings with it: its texts, its locale and the integer writer of that locale.
+/// What a language brings with it: its texts, its locale, and the integer writer and plural rules
+/// of that locale.
 struct Localization {
     Localization(AppLanguage language, const EnvironmentLookup& environment)
         : strings(StringTable::forLanguage(language)),
           locale(interfaceLocale(language, userRegion(environment))),
-          integers(icu::number::NumberFormatter::withLocale(locale)) {}
+          integers(icu::number::NumberFormatter::withLocale(locale)),
+          plurals(locale) {}
 
     StringTable strings;
     icu::Locale locale;
     icu::number::LocalizedNumberFormatter integers;
+    PluralForms plurals;
 
     std::string integerText(std::int64_t value) const {
         UErrorCode status = U_ZERO_ERROR;
@@ -111,12 +115,29 @@ std::string tr(std::string_view key) {
     return text ? *text : std::string(key);
 }
 
+namespace {
+
+std::string formatted(const Localization& localization, const std::string& text,
+                      std::initializer_list<TextArgument> arguments) {
+    return formatText(text, std::span(arguments.begin(), arguments.size()),
+                      [&](std::int64_t value) { return localization.integerText(value); });
+}
+
+} // namespace
+
 std::string tr(std::string_view key, std::initializer_list<TextArgument> arguments) {
     const auto localization = State::shared().localization();
     const std::string* text = localization->strings.text(key);
     if (!text) return std::string(key);
-    return formatText(*text, std::span(arguments.begin(), arguments.size()),
-                      [&](std::int64_t value) { return localization->integerText(value); });
+    return formatted(*localization, *text, arguments);
+}
+
+std::string trCounted(std::string_view key, std::int64_t count, std::initializer_list<TextArgument> arguments) {
+    const auto localization = State::shared().localization();
+    const std::string* text = localization->strings.text(pluralFormKey(key, localization->plurals.formOf(count)));
+    if (!text) text = localization->strings.text(key);
+    if (!text) return std::string(key);
+    return formatted(*localization, *text, arguments);
 }
 
 void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults) {

@@ -49,6 +49,11 @@ std::string tr(std::string_view key);
 /// integers are written with the grouping of `locale()`. A missing key gives the bare key.
 std::string tr(std::string_view key, std::initializer_list<TextArgument> arguments);
 
+/// A text that counts: the form of `key` that the plural rules of the language in force give
+/// `count` (`PluralForms`), its placeholders filled as by `tr`. A form the table lacks falls
+/// back to the text under `key` itself, and a missing key gives the bare key.
+std::string trCounted(std::string_view key, std::int64_t count, std::initializer_list<TextArgument> arguments);
+
 /// Keeps the chosen language in the program's own store as a list of one raw value (["pt-BR"]),
 /// or removes it for `system`, writing only when the stored value differs.
 void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults);

@@ -32,9 +32,26 @@ std::string chosenKey(std::string_view prefix, Enumeration value, std::string_vi
     std::string space::name(GRUBIN_L10N_TYPE_##kind1 parameter1, GRUBIN_L10N_TYPE_##kind2 parameter2) { \
         return tr(key, {parameter1, parameter2});                                                   \
     }
+// The value a text that counts takes its form from: its first or its second.
+#define GRUBIN_L10N_COUNTED_VALUE_1(first, second) first
+#define GRUBIN_L10N_COUNTED_VALUE_2(first, second) second
+#define GRUBIN_L10N_COUNTED1(space, name, key, parameter1) \
+    std::string space::name(std::int64_t parameter1) { return trCounted(key, parameter1, {parameter1}); }
+#define GRUBIN_L10N_COUNTED2(space, name, key, counted, kind1, parameter1, kind2, parameter2)                 \
+    std::string space::name(GRUBIN_L10N_TYPE_##kind1 parameter1, GRUBIN_L10N_TYPE_##kind2 parameter2) {      \
+        return trCounted(key, GRUBIN_L10N_COUNTED_VALUE_##counted(parameter1, parameter2), {parameter1, parameter2}); \
+    }
+#define GRUBIN_L10N_COUNTED_WORD(space, name, key) \
+    std::string space::name(std::int64_t count) { return trCounted(key, count, {}); }
 #define GRUBIN_L10N_CHOSEN(space, name, Enumeration, prefix, suffix) \
     std::string space::name(Enumeration value) { return tr(chosenKey(prefix, value, suffix)); }
 #include "Support/Localization/L10nTable.inc"
+#undef GRUBIN_L10N_COUNTED_VALUE_1
+#undef GRUBIN_L10N_COUNTED_VALUE_2
+
+std::string EmptyTrash::olderMessage(std::int64_t items, std::int64_t days) {
+    return trCounted(Keys::emptyOlderMessage, items, {items, trCounted(Keys::emptyOlderDays, days, {days})});
+}
 
 std::string Units::size(const std::string& number, std::int64_t power) {
     std::string unit;
@@ -73,10 +90,16 @@ std::vector<TextKey> allTextKeys() {
 #define GRUBIN_L10N_FORMAT1(space, name, key, kind1, parameter1) keys.push_back({key, {kind1}});
 #define GRUBIN_L10N_FORMAT2(space, name, key, kind1, parameter1, kind2, parameter2) \
     keys.push_back({key, {kind1, kind2}});
+#define GRUBIN_L10N_COUNTED1(space, name, key, parameter1) keys.push_back({key, {integer}, true});
+#define GRUBIN_L10N_COUNTED2(space, name, key, counted, kind1, parameter1, kind2, parameter2) \
+    keys.push_back({key, {kind1, kind2}, true});
+#define GRUBIN_L10N_COUNTED_WORD(space, name, key) keys.push_back({key, {}, true});
 #define GRUBIN_L10N_CHOSEN(space, name, Enumeration, prefix, suffix) \
     for (Enumeration value : allCases<Enumeration>()) keys.push_back({chosenKey(prefix, value, suffix), {}});
 #define GRUBIN_L10N_KEY(name, key) keys.push_back({key, {}});
 #define GRUBIN_L10N_KEY_FORMAT2(name, key, kind1, kind2) keys.push_back({key, {kind1, kind2}});
+#define GRUBIN_L10N_KEY_COUNTED1(name, key) keys.push_back({key, {integer}, true});
+#define GRUBIN_L10N_KEY_COUNTED2(name, key, counted, kind1, kind2) keys.push_back({key, {kind1, kind2}, true});
 #include "Support/Localization/L10nTable.inc"
     return keys;
 }

@@ -34,6 +34,16 @@ namespace grubin::L10n {
     namespace space {                                                                    \
     std::string name(GRUBIN_L10N_TYPE_##kind1 parameter1, GRUBIN_L10N_TYPE_##kind2 parameter2); \
     }
+#define GRUBIN_L10N_COUNTED1(space, name, key, parameter1) \
+    namespace space {                                      \
+    std::string name(std::int64_t parameter1);             \
+    }
+#define GRUBIN_L10N_COUNTED2(space, name, key, counted, kind1, parameter1, kind2, parameter2) \
+    GRUBIN_L10N_FORMAT2(space, name, key, kind1, parameter1, kind2, parameter2)
+#define GRUBIN_L10N_COUNTED_WORD(space, name, key) \
+    namespace space {                              \
+    std::string name(std::int64_t count);          \
+    }
 #define GRUBIN_L10N_CHOSEN(space, name, Enumeration, prefix, suffix) \
     namespace space {                                                \
     std::string name(Enumeration value);                             \
@@ -54,6 +64,11 @@ std::string help(Extermination tool);
 /// The seven rules all tools share, in their fixed order.
 std::vector<std::string> sharedRules();
 } // namespace PestControl
+
+namespace EmptyTrash {
+/// How many items have been in the Trash for more than `days` days.
+std::string olderMessage(std::int64_t items, std::int64_t days);
+} // namespace EmptyTrash
 
 namespace Gourd {
 /// How many guests the gourd holds, out of its capacity.

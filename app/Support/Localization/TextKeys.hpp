@@ -12,6 +12,8 @@ namespace grubin::L10n {
 struct TextKey {
     std::string key;
     std::vector<TextArgumentKind> arguments;
+    /// Written in the form the language's plural rules give a count: the table holds each form.
+    bool isCounted = false;
 };
 
 /// Every key the program looks up, each once, in the order of the table: the keys every string
@@ -22,6 +24,8 @@ std::vector<TextKey> allTextKeys();
 namespace Keys {
 #define GRUBIN_L10N_KEY(name, key) inline constexpr std::string_view name = key;
 #define GRUBIN_L10N_KEY_FORMAT2(name, key, kind1, kind2) inline constexpr std::string_view name = key;
+#define GRUBIN_L10N_KEY_COUNTED1(name, key) inline constexpr std::string_view name = key;
+#define GRUBIN_L10N_KEY_COUNTED2(name, key, counted, kind1, kind2) inline constexpr std::string_view name = key;
 #include "Support/Localization/L10nTable.inc"
 } // namespace Keys
 

@@ -51,10 +51,11 @@ ThresholdField thresholdField(RuleKind kind, const TrashRules& rules, std::optio
         return {rules.totalSize.threshold / TrashRules::megabyte, ruleMegabyteFieldRange, ruleSizeFieldWidth,
                 L10n::Units::megabytes()};
     case RuleKind::itemCount:
-        return {rules.itemCount.threshold, TrashRules::countRange, ruleCountFieldWidth, L10n::Rules::items()};
+        return {rules.itemCount.threshold, TrashRules::countRange, ruleCountFieldWidth,
+                L10n::Rules::items(rules.itemCount.threshold)};
     case RuleKind::oldestItemAge:
         return {rules.oldestItemAge.threshold, TrashRules::reachableAgeRange(desktopRetentionDays), ruleNarrowFieldWidth,
-                L10n::Rules::days()};
+                L10n::Rules::days(rules.oldestItemAge.threshold)};
     case RuleKind::lowDiskSpace:
         return {rules.lowDiskSpace.threshold, TrashRules::diskRange, ruleNarrowFieldWidth, L10n::Rules::percentFree()};
     }

@@ -66,6 +66,8 @@ void ThresholdEditor::refresh() {
     const ThresholdField shown = thresholdField(kind_, rules, model_->desktopTrashRetentionDays().value());
     field_->setRange(shown.range);
     field_->setValue(shown.value);
+    // The unit's word follows the number ("1 day", "2 days").
+    unit_->setText(QString::fromStdString(shown.unit));
     if (presets_ == nullptr) return;
     const int selection = sizeSelection(rules.totalSize.threshold, showsCustomSize_);
     presets_->setSelection(selection);

@@ -167,8 +167,8 @@ TEST_F(TrashReadouts, RuleLinesCarryTheThresholdWithItsUnit) {
     // The item threshold is grouped as the language writes numbers; days and percent stay plain.
     useLanguage(AppLanguage::german, "de_DE");
     const auto german = lines();
-    EXPECT_EQ(german[1], L10n::Rules::title(RuleKind::itemCount) + " 1.500 " + L10n::Rules::items());
-    EXPECT_EQ(german[2], L10n::Rules::title(RuleKind::oldestItemAge) + " 365 " + L10n::Rules::days());
+    EXPECT_EQ(german[1], L10n::Rules::title(RuleKind::itemCount) + " 1.500 " + L10n::Rules::items(1500));
+    EXPECT_EQ(german[2], L10n::Rules::title(RuleKind::oldestItemAge) + " 365 " + L10n::Rules::days(365));
     EXPECT_EQ(german[3], L10n::Rules::title(RuleKind::lowDiskSpace) + " 10" + L10n::Rules::percentFree());
 }
 

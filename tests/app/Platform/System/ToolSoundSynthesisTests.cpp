@@ -77,6 +77,30 @@ TEST(ToolSoundSynthesis, TheShapesOfTheSoundsAreWhereTheyBelong) {
     EXPECT_LT(rms(hiss, at(1.5), at(1.55)), rms(hiss, at(0.5), at(0.6)) / 5);
 }
 
+// The spray bursts out before it settles into its hiss, and the gourd pops open before its hum
+// swells: their first moments are louder than what follows. (The roar swells and the shoo's
+// whoosh outgrows its claps, so theirs are not.)
+TEST(ToolSoundSynthesis, AnAttackBurstIsLouderThanTheSustain) {
+    const struct {
+        Cue cue;
+        double sustainFrom, sustainTo; // seconds after the sound begins
+        double louder;
+    } cases[] = {
+        {Cue::spray, 0.3, 1.1, 1.2},
+        {Cue::gourd, 1.1, 3.6, 1.5},
+    };
+    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * 44100); };
+    for (const auto& c : cases) {
+        const auto samples = PestControlSounds::samples(c.cue);
+        const auto first = std::find_if(samples.begin(), samples.end(), [](float sample) { return sample != 0.0f; });
+        ASSERT_NE(first, samples.end());
+        const auto begin = static_cast<std::size_t>(first - samples.begin());
+        const double onset = rms(samples, begin, begin + at(0.04));
+        const double sustain = rms(samples, begin + at(c.sustainFrom), begin + at(c.sustainTo));
+        EXPECT_GT(onset, c.louder * sustain) << static_cast<int>(c.cue) << ": onset " << onset << ", sustain " << sustain;
+    }
+}
+
 TEST(ToolSoundSynthesis, TwoSynthesesGiveTheSameBytes) {
     for (const Cue cue : PestControlSounds::allCases) {
         EXPECT_EQ(PestControlSounds::wav(PestControlSounds::samples(cue)),

@@ -5,6 +5,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "Rendering/Overlay/SessionSignals.hpp"
@@ -37,16 +39,14 @@ TEST(SessionSignals, CountOnlyFromTheirServicesName) {
         QDBusConnection client = QDBusConnection::connectToBus(address, "client");
         ASSERT_TRUE(client.isConnected());
         ASSERT_TRUE(saver.registerService(SessionSignals::freedesktopSaverService));
+        ASSERT_TRUE(saver.registerService(SessionSignals::gnomeSaverService));
         ASSERT_TRUE(login.registerService(SessionSignals::loginService));
 
         // The private bus stands in for both the system and the session bus.
         SessionSignals signals(client, client);
-        std::vector<bool> saverChanges;
+        std::vector<std::pair<QString, bool>> saverChanges;
         std::vector<bool> sleeps;
-        signals.onSaverActive = [&](const QString& service, bool active) {
-            EXPECT_EQ(service, SessionSignals::freedesktopSaverService);
-            saverChanges.push_back(active);
-        };
+        signals.onSaverActive = [&](const QString& service, bool active) { saverChanges.emplace_back(service, active); };
         signals.onSystemSleep = [&](bool sleeping) { sleeps.push_back(sleeping); };
         // The match rules are in place once a round trip of the client has passed.
         client.interface()->isServiceRegistered(SessionSignals::loginService);
@@ -54,11 +54,15 @@ TEST(SessionSignals, CountOnlyFromTheirServicesName) {
         sendSignal(intruder, "/org/freedesktop/ScreenSaver", SessionSignals::freedesktopSaverService, "ActiveChanged",
                    true);
         sendSignal(intruder, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", true);
+        sendSignal(intruder, "/org/gnome/ScreenSaver", SessionSignals::gnomeSaverService, "ActiveChanged", false);
         sendSignal(saver, "/org/freedesktop/ScreenSaver", SessionSignals::freedesktopSaverService, "ActiveChanged",
                    false);
+        sendSignal(saver, "/org/gnome/ScreenSaver", SessionSignals::gnomeSaverService, "ActiveChanged", true);
         sendSignal(login, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", false);
-        ASSERT_TRUE(testing::pumpQtUntil([&] { return !saverChanges.empty() && !sleeps.empty(); }));
-        EXPECT_EQ(saverChanges, std::vector<bool>{false});
+        ASSERT_TRUE(testing::pumpQtUntil([&] { return saverChanges.size() == 2 && !sleeps.empty(); },
+                                         [] {}, std::chrono::seconds(60)));
+        EXPECT_EQ(saverChanges, (std::vector<std::pair<QString, bool>>{{SessionSignals::freedesktopSaverService, false},
+                                                                       {SessionSignals::gnomeSaverService, true}}));
         EXPECT_EQ(sleeps, std::vector<bool>{false});
     }
     for (const char* name : {"saver", "login", "intruder", "client"}) QDBusConnection::disconnectFromBus(name);

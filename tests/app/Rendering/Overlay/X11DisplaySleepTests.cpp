@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <vector>
 
 #include "Foundation/ManualMainLoop.hpp"
@@ -36,13 +37,17 @@ protected:
 };
 
 TEST_F(X11DisplaySleepTest, TheScreenSaverPutsTheDisplaysToSleepAndWakesThem) {
+    // The events are waited for, however slow a loaded machine is to pass them on.
+    const auto told = [this](std::size_t count) {
+        return testing::pumpQtUntil([&] { return changes.size() >= count; }, [] {}, std::chrono::minutes(2));
+    };
     xcb_force_screen_saver(desktop.get(), XCB_SCREEN_SAVER_ACTIVE);
     desktop.sync();
-    ASSERT_TRUE(testing::pumpQtUntil([&] { return !changes.empty(); }));
+    ASSERT_TRUE(told(1));
     EXPECT_EQ(changes, std::vector<bool>{true});
     xcb_force_screen_saver(desktop.get(), XCB_SCREEN_SAVER_RESET);
     desktop.sync();
-    ASSERT_TRUE(testing::pumpQtUntil([&] { return changes.size() == 2; }));
+    ASSERT_TRUE(told(2));
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -92,6 +93,48 @@ TEST(GarbageTruckShow, AVisitEmptiesOnceAndEndsCleanly) {
     show.reset();
     EXPECT_EQ(stage.emptyRequests, 1);
     EXPECT_EQ(stage.completions, 1);
+}
+
+// The Trash is emptied when the truck has reached the bin and gripped it, as it starts to tip it;
+// the bin goes over only once the emptying has succeeded.
+TEST(GarbageTruckShow, AsksForTheEmptyingOnlyOnceTheArmHasGrippedTheBin) {
+    TruckStage stage;
+    const auto show = stage.show();
+    const GarbageTruckRun& run = show->run();
+    bool gripped = false;
+    int frame = 0;
+    for (; stage.emptyRequests == 0 && frame < 20000; ++frame) {
+        const bool wasParked = run.isParked();
+        show->step(truckFrameStep, frame * truckFrameStep);
+        if (stage.emptyRequests > 0) {
+            EXPECT_TRUE(wasParked) << "the truck stood at the bin a frame before";
+            break;
+        }
+        EXPECT_FALSE(run.wantsEmptying()) << "frame " << frame;
+        EXPECT_GE(run.pose().arm, 0) << "no tipping before the request, frame " << frame;
+        EXPECT_EQ(run.pose().pour, 0) << "frame " << frame;
+        if (run.pose().arm == 1) gripped = true;
+    }
+    ASSERT_EQ(stage.emptyRequests, 1);
+    EXPECT_GT(frame, 30) << "not on the first frames";
+    EXPECT_TRUE(gripped) << "the arm held the bin upright before the request";
+    EXPECT_EQ(run.phase(), TruckPhase::working);
+    EXPECT_TRUE(run.wantsEmptying());
+    EXPECT_GT(run.pose().arm, 0.9) << "the bin has barely started over";
+
+    // Unanswered, the bin is lifted only to where pouring would begin.
+    for (int i = 0; i < 30; ++i) show->step(truckFrameStep, (++frame) * truckFrameStep);
+    EXPECT_NEAR(run.pose().arm, 0.353088, 0.001);
+    EXPECT_EQ(run.pose().pour, 0);
+    ASSERT_TRUE(stage.pendingDone);
+    stage.pendingDone(true);
+    double lowest = 1;
+    for (int i = 0; i < 60; ++i) {
+        show->step(truckFrameStep, (++frame) * truckFrameStep);
+        lowest = std::min(lowest, run.pose().arm);
+    }
+    EXPECT_EQ(lowest, -1) << "emptied, the bin goes over";
+    EXPECT_EQ(stage.emptyRequests, 1);
 }
 
 TEST(GarbageTruckShow, AbortStillAsksForTheEmptyingOnce) {

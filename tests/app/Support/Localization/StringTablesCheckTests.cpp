@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Support/AppLanguagePrinting.hpp"
+#include "Support/Localization/InterfaceLocale.hpp"
+#include "Support/Localization/PluralForms.hpp"
 #include "Support/Localization/StringTable.hpp"
 #include "Support/Localization/TextKeys.hpp"
 
@@ -12,8 +15,9 @@ namespace grubin {
 namespace {
 
 // The check every string table has to pass: the keys the program looks up, each text in use,
-// and in every formatted text the placeholders of the English one, whose own are the values its
-// accessor hands over. Each failure names the language and the key.
+// every form its language's plural rules ask of a text that counts, and in every formatted text
+// the placeholders of the English one, whose own are the values its accessor hands over. Each
+// failure names the language and the key.
 
 std::optional<StringTable> compiledTable(AppLanguage language) {
     for (const EmbeddedStringTable& table : embeddedStringTables()) {
@@ -37,16 +41,31 @@ std::vector<Placeholder> sorted(std::vector<Placeholder> placeholders) {
     return placeholders;
 }
 
-std::map<std::string, std::vector<TextArgumentKind>> expectedKeys() {
-    std::map<std::string, std::vector<TextArgumentKind>> keys;
-    for (const L10n::TextKey& key : L10n::allTextKeys()) keys.emplace(key.key, key.arguments);
+struct ExpectedText {
+    std::vector<TextArgumentKind> arguments;
+    /// The key whose English text the placeholders are held against: for a plural form, its text's.
+    std::string englishKey;
+};
+
+/// Every key a table of `language` holds: each text, and each plural form of a text that counts.
+std::map<std::string, ExpectedText> expectedKeys(AppLanguage language) {
+    const PluralForms plurals(interfaceLocale(language, std::nullopt));
+    std::map<std::string, ExpectedText> keys;
+    for (const L10n::TextKey& key : L10n::allTextKeys()) {
+        keys.emplace(key.key, ExpectedText{key.arguments, key.key});
+        if (!key.isCounted) continue;
+        for (const std::string& form : plurals.namedForms())
+            keys.emplace(pluralFormKey(key.key, form), ExpectedText{key.arguments, key.key});
+    }
     return keys;
 }
 
 TEST(L10nTextKeys, OneListOfEveryKeyTheProgramLooksUp) {
     const std::vector<L10n::TextKey> keys = L10n::allTextKeys();
-    EXPECT_EQ(keys.size(), 297u);
-    EXPECT_EQ(expectedKeys().size(), keys.size()) << "a key is listed twice";
+    EXPECT_EQ(keys.size(), 298u);
+    std::set<std::string> distinct;
+    for (const L10n::TextKey& key : keys) distinct.insert(key.key);
+    EXPECT_EQ(distinct.size(), keys.size()) << "a key is listed twice";
     const auto formatted = std::count_if(keys.begin(), keys.end(), [](const L10n::TextKey& key) {
         return !key.arguments.empty();
     });
@@ -56,15 +75,16 @@ TEST(L10nTextKeys, OneListOfEveryKeyTheProgramLooksUp) {
 TEST(L10nTextKeys, EnglishTakesExactlyTheValuesOfEachAccessor) {
     const auto english = compiledTable(AppLanguage::english);
     ASSERT_TRUE(english);
-    for (const L10n::TextKey& key : L10n::allTextKeys()) {
-        const std::string* text = english->text(key.key);
+    for (const auto& [key, expected] : expectedKeys(AppLanguage::english)) {
+        const std::string* text = english->text(key);
         if (!text) continue; // reported by the table check
-        if (key.arguments.empty()) continue;
+        if (expected.arguments.empty()) continue;
         std::vector<Placeholder> wanted;
-        for (std::size_t index = 0; index < key.arguments.size(); ++index) wanted.push_back({index, key.arguments[index]});
+        for (std::size_t index = 0; index < expected.arguments.size(); ++index)
+            wanted.push_back({index, expected.arguments[index]});
         const FormatScan scan = scanFormat(*text);
         EXPECT_EQ(sorted(scan.placeholders), wanted)
-            << key.key << ": English has" << describe(sorted(scan.placeholders)) << ", its accessor hands over"
+            << key << ": English has" << describe(sorted(scan.placeholders)) << ", its accessor hands over"
             << describe(wanted);
     }
 }
@@ -79,20 +99,20 @@ TEST_P(L10nStringTables, MatchEnglish) {
     ASSERT_TRUE(english);
     ASSERT_TRUE(table) << name << ": no table, or it is not one JSON object of texts";
 
-    const auto wanted = expectedKeys();
-    for (const auto& [key, arguments] : wanted) {
+    const auto wanted = expectedKeys(language);
+    for (const auto& [key, expected] : wanted) {
         const std::string* text = table->text(key);
         if (!text) {
             ADD_FAILURE() << name << ": missing key " << key;
             continue;
         }
         EXPECT_FALSE(text->empty()) << name << ": empty text for " << key;
-        if (arguments.empty()) continue;
+        if (expected.arguments.empty()) continue;
 
         const FormatScan scan = scanFormat(*text);
         EXPECT_TRUE(scan.unknown.empty())
             << name << ": " << key << " holds '" << scan.unknown.front() << "', which is no placeholder";
-        if (const std::string* englishText = english->text(key)) {
+        if (const std::string* englishText = english->text(expected.englishKey)) {
             const auto ours = sorted(scan.placeholders);
             const auto theirs = sorted(scanFormat(*englishText).placeholders);
             EXPECT_EQ(ours, theirs) << name << ": " << key << " has" << describe(ours) << ", English has"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QScreen>
 #include <QLabel>
@@ -29,6 +32,7 @@
 #include "UI/Sections/HabitsSection.hpp"
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
+#include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/ProductVersion.hpp"
 #include "UI/Sections/QuietTimes.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
@@ -261,6 +265,72 @@ TEST_F(MainWindowTest, AFlippedSwitchWritesItsSetting) {
     EXPECT_FALSE(model->settings().general.playSounds);
     settle();
     EXPECT_FALSE(control.isOn());
+}
+
+TEST_F(MainWindowTest, EveryControlOfTheGeneralPageWritesItsOwnSettingAndNoOther) {
+    UpdateService updates;
+    openView(MainSection::general, {nullptr, nullptr, &updates, nullptr, {}});
+    const auto flipping = [this](const char* key) {
+        return [this, key] {
+            LabeledSwitch* row = general().switchTitled(key);
+            ASSERT_NE(row, nullptr);
+            ASSERT_TRUE(row->isEnabled());
+            Q_EMIT row->control().flipRequested(!row->control().isOn());
+        };
+    };
+    const struct {
+        const char* control;
+        std::function<void()> use;
+        std::function<void(AppSettings&)> change;
+    } cases[] = {
+        {"general.menuBarIcon", flipping("general.menuBarIcon"),
+         [](AppSettings& s) { s.general.showMenuBarIcon = !s.general.showMenuBarIcon; }},
+        {"general.trashSizeInMenuBar", flipping("general.trashSizeInMenuBar"),
+         [](AppSettings& s) { s.general.showTrashSizeInMenuBar = !s.general.showTrashSizeInMenuBar; }},
+        {"general.confirmEmpty", flipping("general.confirmEmpty"),
+         [](AppSettings& s) { s.general.confirmBeforeEmptying = !s.general.confirmBeforeEmptying; }},
+        {"general.garbageTruck", flipping("general.garbageTruck"),
+         [](AppSettings& s) { s.general.garbageTruck = !s.general.garbageTruck; }},
+        {"general.sounds", flipping("general.sounds"), [](AppSettings& s) { s.general.playSounds = !s.general.playSounds; }},
+        {"general.garbageTruck.sound", flipping("general.garbageTruck.sound"),
+         [](AppSettings& s) { s.general.garbageTruckSound = !s.general.garbageTruckSound; }},
+        {"general.statistics", flipping("general.statistics"),
+         [](AppSettings& s) { s.general.anonymousStatistics = !s.general.anonymousStatistics; }},
+        // The update framework keeps this choice itself: no setting changes (checked below).
+        {"general.autoUpdate", flipping("general.autoUpdate"), [](AppSettings&) {}},
+        {"language menu",
+         [this] {
+             std::unique_ptr<QMenu> menu(general().languagePicker().makeMenu(nullptr));
+             for (QAction* action : menu->actions())
+                 if (action->text() == QStringLiteral("Deutsch")) action->trigger();
+         },
+         [](AppSettings& s) { s.general.language = AppLanguage::german; }},
+        {"hot key clear button", [this] { general().hotKeyRow().clearButton().click(); },
+         [](AppSettings& s) { s.general.doNotDisturbHotKey.reset(); }},
+    };
+    for (LabeledSwitch* row : general().switches()) {
+        const std::string key = row->objectName().toStdString();
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return c.control == key; }))
+            << key << " is missing from the table";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        // Every switch enabled, a hot key to clear, and English, whose language names the table uses.
+        model->update([](AppSettings& s) {
+            s.general = GeneralSettings{};
+            s.general.language = AppLanguage::english;
+            s.general.doNotDisturbHotKey = HotKey{2, HotKey::controlModifier, "Ctrl+D"};
+        });
+        settle();
+        const bool automaticUpdates = updates.automaticallyChecksForUpdates().value();
+        AppSettings expected = model->settings();
+        c.change(expected);
+        c.use();
+        EXPECT_TRUE(model->settings() == expected);
+        EXPECT_EQ(updates.automaticallyChecksForUpdates().value(),
+                  c.control == std::string("general.autoUpdate") ? !automaticUpdates : automaticUpdates);
+        settle();
+    }
 }
 
 TEST_F(MainWindowTest, TheResetIsConfirmedFirstAndKeepsLanguageStatisticsAndOnboarding) {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QSlider>
 
+#include <algorithm>
+#include <functional>
+
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -143,6 +146,60 @@ TEST_F(HabitsSectionTest, ControlsWriteTheirHabits) {
     const Connection counting = model->willChange().connect([&] { notices += 1; });
     Q_EMIT habitsPage.roamingArea().selected(static_cast<int>(caseIndex(RoamingArea::gatheringDisplay)));
     EXPECT_EQ(notices, 0);
+}
+
+TEST_F(HabitsSectionTest, EveryControlWritesItsOwnHabitAndNoOther) {
+    HabitsSection& habitsPage = open();
+    const auto flipping = [&habitsPage](const char* key) {
+        return [&habitsPage, key] {
+            LabeledSwitch* row = habitsPage.switchTitled(key);
+            ASSERT_NE(row, nullptr);
+            Q_EMIT row->control().flipRequested(!row->control().isOn());
+        };
+    };
+    const auto flipped = [](bool HabitSettings::*member) {
+        return [member](HabitSettings& h) { h.*member = !(h.*member); };
+    };
+    const struct {
+        const char* control;
+        std::function<void()> use;
+        std::function<void(HabitSettings&)> change;
+    } cases[] = {
+        {"habits.cursorScare", flipping("habits.cursorScare"), flipped(&HabitSettings::cursorScare)},
+        {"habits.hoverScatters", flipping("habits.hoverScatters"), flipped(&HabitSettings::hoverScatters)},
+        {"habits.clickStartles", flipping("habits.clickStartles"), flipped(&HabitSettings::clickStartles)},
+        {"habits.mosquitoes", flipping("habits.mosquitoes"), flipped(&HabitSettings::mosquitoesSeekCursor)},
+        {"habits.nocturnal", flipping("habits.nocturnal"), flipped(&HabitSettings::nocturnalRhythm)},
+        {"habits.fullScreen", flipping("habits.fullScreen"), flipped(&HabitSettings::showOverFullScreenApps)},
+        {"habits.hideCapture", flipping("habits.hideCapture"), flipped(&HabitSettings::hideFromScreenCapture)},
+        {"habits.smoothAnimation", flipping("habits.smoothAnimation"), flipped(&HabitSettings::smoothAnimation)},
+        {"habits.energySaver", flipping("habits.energySaver"), flipped(&HabitSettings::energySaver)},
+        {"gathering place",
+         [&] { Q_EMIT habitsPage.gatheringPlace().selected(static_cast<int>(caseIndex(GatheringPlace::desktopBin))); },
+         [](HabitSettings& h) { h.gatheringPlace = GatheringPlace::desktopBin; }},
+        {"roaming area",
+         [&] { Q_EMIT habitsPage.roamingArea().selected(static_cast<int>(caseIndex(RoamingArea::gatheringDisplay))); },
+         [](HabitSettings& h) { h.roamingArea = RoamingArea::gatheringDisplay; }},
+        {"sensitivity slider", [&] { habitsPage.sensitivitySlider().setValue(800); },
+         [](HabitSettings& h) { h.scareSensitivity = 0.8; }},
+        {"scatter slider", [&] { habitsPage.scatterSlider().setValue(1200); },
+         [](HabitSettings& h) { h.scatterDuration = 120; }},
+    };
+    for (LabeledSwitch* row : habitsPage.switches()) {
+        const std::string key = row->objectName().toStdString();
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) { return c.control == key; }))
+            << key << " is missing from the table";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        model->update([](AppSettings& s) { s.habits = HabitSettings{}; });
+        habitsPage.refresh();
+        AppSettings expected = model->settings();
+        c.change(expected.habits);
+        ASSERT_FALSE(expected == model->settings()) << "the case changes nothing";
+        c.use();
+        EXPECT_TRUE(model->settings() == expected);
+    }
 }
 
 TEST_F(HabitsSectionTest, TheSiteNoteChangesInPlace) {

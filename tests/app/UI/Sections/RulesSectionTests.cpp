@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -87,10 +88,10 @@ TEST(RuleCardReadout, FieldsShowTheirUnitsAndRangesAndAgesFollowTheDesktopsClean
         ThresholdField field;
     } cases[] = {
         {RuleKind::totalSize, std::nullopt, {1, {1, 10'000'000}, 64, L10n::Units::megabytes()}},
-        {RuleKind::itemCount, std::nullopt, {250, {1, 100'000}, 54, L10n::Rules::items()}},
-        {RuleKind::oldestItemAge, std::nullopt, {40, {1, 365}, 44, L10n::Rules::days()}},
-        {RuleKind::oldestItemAge, 30, {40, {1, 29}, 44, L10n::Rules::days()}},
-        {RuleKind::oldestItemAge, 7, {40, {1, 6}, 44, L10n::Rules::days()}},
+        {RuleKind::itemCount, std::nullopt, {250, {1, 100'000}, 54, L10n::Rules::items(250)}},
+        {RuleKind::oldestItemAge, std::nullopt, {40, {1, 365}, 44, L10n::Rules::days(40)}},
+        {RuleKind::oldestItemAge, 30, {40, {1, 29}, 44, L10n::Rules::days(40)}},
+        {RuleKind::oldestItemAge, 7, {40, {1, 6}, 44, L10n::Rules::days(40)}},
         {RuleKind::lowDiskSpace, 30, {12, {1, 50}, 44, L10n::Rules::percentFree()}},
     };
     for (const auto& testCase : cases)
@@ -282,7 +283,7 @@ TEST_F(RulesSectionTest, TheRetentionNoteOffersTheLongestReachableAge) {
     bench.changeSettings([](AppSettings& settings) { settings.rules.oldestItemAge.threshold = 30; });
     settleRules(*page);
     EXPECT_TRUE(note.isTooLong());
-    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(30, 30));
+    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(30));
     EXPECT_FALSE(note.fixButton().isHidden());
     note.fixButton().click();
     settleRules(*page);
@@ -294,7 +295,7 @@ TEST_F(RulesSectionTest, TheRetentionNoteOffersTheLongestReachableAge) {
     model->refreshDesktopTrashRetention();
     settleRules(*page);
     EXPECT_TRUE(note.isTooLong());
-    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(7, 29));
+    EXPECT_EQ(note.text().text().toStdString(), L10n::Rules::desktopRetentionTooLong(29));
     EXPECT_EQ(note.fixButton().text().toStdString(), L10n::Rules::desktopRetentionFix(6));
     EXPECT_EQ(age.editor().field().range(), (ClosedRange<std::int64_t>{1, 6}));
     note.fixButton().click();
@@ -453,6 +454,71 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
     for (const LabeledSwitch* row : arrivals.findChildren<LabeledSwitch*>()) switches.push_back(row->title().toStdString());
     EXPECT_EQ(switches, (std::vector<std::string>{L10n::Rules::scouts(), L10n::Rules::homeTrash(),
                                                   L10n::Rules::externalVolumes()}));
+}
+
+TEST_F(RulesSectionTest, AUnitWordTakesTheFormOfTheNumberBeforeIt) {
+    auto page = makeRulesPage();
+    const QLabel& days = page->ruleList().row(RuleKind::oldestItemAge).editor().unit();
+    const QLabel& items = page->ruleList().row(RuleKind::itemCount).editor().unit();
+    for (const std::int64_t threshold : {1, 2, 21}) {
+        model->update([threshold](AppSettings& s) {
+            s.rules.oldestItemAge.threshold = threshold;
+            s.rules.itemCount.threshold = threshold;
+        });
+        settleRules(*page);
+        EXPECT_EQ(days.text().toStdString(), threshold == 1 ? "day" : "days");
+        EXPECT_EQ(items.text().toStdString(), threshold == 1 ? "item" : "items");
+    }
+}
+
+TEST_F(RulesSectionTest, EverySwitchAndChoiceWritesItsOwnSettingAndNoOther) {
+    auto page = makeRulesPage();
+    const auto flipping = [](SkeuoSwitch& control) {
+        return [&control] { Q_EMIT control.flipRequested(!control.isOn()); };
+    };
+    ArrivalsAndLocations& arrivals = page->arrivals();
+    const struct {
+        const char* control;
+        std::function<void()> use;
+        std::function<void(AppSettings&)> change;
+    } cases[] = {
+        {"item-count rule", flipping(page->ruleList().row(RuleKind::itemCount).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.itemCount.isEnabled, RuleKind::itemCount); }},
+        {"age rule", flipping(page->ruleList().row(RuleKind::oldestItemAge).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.oldestItemAge.isEnabled, RuleKind::oldestItemAge); }},
+        {"disk-space rule", flipping(page->ruleList().row(RuleKind::lowDiskSpace).ruleSwitch()),
+         [](AppSettings& s) { s.rules.setEnabled(!s.rules.lowDiskSpace.isEnabled, RuleKind::lowDiskSpace); }},
+        {"scouts", flipping(arrivals.scouts().control()), [](AppSettings& s) { s.habits.scouts = !s.habits.scouts; }},
+        {"external volumes", flipping(arrivals.externalVolumes().control()),
+         [](AppSettings& s) {
+             s.general.trashLocations.includeExternalVolumes = !s.general.trashLocations.includeExternalVolumes;
+         }},
+        {"cloud drive", flipping(arrivals.iCloudDrive().control()),
+         [](AppSettings& s) { s.general.trashLocations.includeICloudDrive = !s.general.trashLocations.includeICloudDrive; }},
+        {"quiet during calls", flipping(page->quietTimes().calls().control()),
+         [](AppSettings& s) { s.quiet.duringCalls = !s.quiet.duringCalls; }},
+        {"quiet hours", flipping(page->quietTimes().hours().control()),
+         [](AppSettings& s) { s.quiet.hours.isEnabled = !s.quiet.hours.isEnabled; }},
+        {"arrivals all at once", [&arrivals] { Q_EMIT arrivals.growth().selected(0); },
+         [](AppSettings& s) { s.habits.growth = PopulationGrowth::allAtOnce; }},
+        {"arrival interval", [&arrivals] { Q_EMIT arrivals.interval().selected(3); },
+         [](AppSettings& s) { s.habits.growthInterval = GrowthInterval::twoHours; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        model->update([](AppSettings& s) {
+            s.rules = TrashRules{};
+            s.habits = HabitSettings{};
+            s.quiet = QuietSettings{};
+            s.general.trashLocations = TrashLocationOptions{};
+        });
+        settleRules(*page);
+        AppSettings expected = model->settings();
+        c.change(expected);
+        ASSERT_FALSE(expected == model->settings()) << "the case changes nothing";
+        c.use();
+        EXPECT_TRUE(model->settings() == expected);
+    }
 }
 
 TEST_F(RulesSectionTest, QuietHoursStartFadedWithWorkdaysLitAndFollowTheStoredSpan) {
