@@ -114,7 +114,7 @@ void DesktopRetentionNote::refresh() {
     lamp_->setVisible(tooLong_);
     fix_->setVisible(tooLong_);
     fix_->setText(ruleText(L10n::Rules::desktopRetentionFix(TrashRules::reachableAgeRange(retention).upperBound)));
-    text_->setText(ruleText(tooLong_ ? L10n::Rules::desktopRetentionTooLong(*retention, days)
+    text_->setText(ruleText(tooLong_ ? L10n::Rules::desktopRetentionTooLong(days)
                                      : L10n::Rules::desktopRetention(*retention)));
     text_->setTextColor(tooLong_ ? QColor(Palette::ink) : QColor(Palette::inkFaint));
 }

@@ -69,7 +69,7 @@ TEST(L10nTextKeys, OneListOfEveryKeyTheProgramLooksUp) {
     const auto formatted = std::count_if(keys.begin(), keys.end(), [](const L10n::TextKey& key) {
         return !key.arguments.empty();
     });
-    EXPECT_EQ(formatted, 31);
+    EXPECT_EQ(formatted, 32);
 }
 
 TEST(L10nTextKeys, EnglishTakesExactlyTheValuesOfEachAccessor) {

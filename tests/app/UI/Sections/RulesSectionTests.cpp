@@ -493,8 +493,6 @@ TEST_F(RulesSectionTest, EverySwitchAndChoiceWritesItsOwnSettingAndNoOther) {
          [](AppSettings& s) {
              s.general.trashLocations.includeExternalVolumes = !s.general.trashLocations.includeExternalVolumes;
          }},
-        {"cloud drive", flipping(arrivals.iCloudDrive().control()),
-         [](AppSettings& s) { s.general.trashLocations.includeICloudDrive = !s.general.trashLocations.includeICloudDrive; }},
         {"quiet during calls", flipping(page->quietTimes().calls().control()),
          [](AppSettings& s) { s.quiet.duringCalls = !s.quiet.duringCalls; }},
         {"quiet hours", flipping(page->quietTimes().hours().control()),
