@@ -120,7 +120,7 @@ bool operator==(const TrashInfoStamp& lhs, const TrashInfoStamp& rhs) {
 
 namespace {
 
-TrashInfoStamp stampOf(const struct stat& status) {
+TrashInfoStamp infoStampOf(const struct stat& status) {
     return TrashInfoStamp{status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
@@ -175,13 +175,13 @@ std::optional<TrashInfoStamp> trashInfoStamp(int infoFd, std::string_view entryN
     struct stat status {};
     if (::fstatat(infoFd, name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     if (!S_ISREG(status.st_mode)) return std::nullopt;
-    return stampOf(status);
+    return infoStampOf(status);
 }
 
 std::optional<std::string> readTrashInfo(int infoFd, std::string_view entryName, const TrashInfoStamp& stamp) {
     struct stat status {};
     const FileDescriptor file = openTrashInfo(infoFd, entryName, status);
-    if (!file.isOpen() || !(stampOf(status) == stamp)) return std::nullopt;
+    if (!file.isOpen() || !(infoStampOf(status) == stamp)) return std::nullopt;
     std::string text;
     if (!readExactly(file.get(), static_cast<std::size_t>(status.st_size), text)) return std::nullopt;
     return text;
@@ -191,7 +191,7 @@ std::optional<TrashInfoStamp> readTrashInfo(int infoFd, std::string_view entryNa
     struct stat status {};
     const FileDescriptor file = openTrashInfo(infoFd, entryName, status);
     if (!file.isOpen() || !readExactly(file.get(), static_cast<std::size_t>(status.st_size), text)) return std::nullopt;
-    return stampOf(status);
+    return infoStampOf(status);
 }
 
 } // namespace grubin
