@@ -20,6 +20,8 @@ namespace grubin::testsupport {
 
 /// The angle a layer is turned by, in radians.
 inline double angleOf(const Layer& layer) { return std::atan2(layer.transform().b, layer.transform().a); }
+/// The uniform scale of a layer's transform.
+inline double scaleOf(const Layer& layer) { return std::hypot(layer.transform().a, layer.transform().b); }
 
 /// One display's overlay as its stage builds it, for driving the effects in tests: a root layer
 /// whose bounds are the display's frame (so every layer below it sits at global points), holding

@@ -18,7 +18,7 @@ using Activity = InsectAgent::Activity;
 using testsupport::AgentDriver;
 using testsupport::testWorld;
 
-constexpr double body = 46;
+constexpr double beetleBody = 46;
 
 struct Displays : ::testing::Test {
     StagBeetleBehavior behavior;
@@ -37,7 +37,7 @@ struct Displays : ::testing::Test {
 
 TEST_F(Displays, NeighboursPairUpForOneDisplayAndThenKeepApartFromIt) {
     InsectAgent& a = beetle({700, 450}, Activity::feeding, 3);
-    InsectAgent& b = beetle({700 + 1.05 * body, 450}, Activity::feeding, 4);
+    InsectAgent& b = beetle({700 + 1.05 * beetleBody, 450}, Activity::feeding, 4);
     a.pauseUntil = b.pauseUntil = driver.time + 100;   // no feeding decisions
     driver.step();
     ASSERT_TRUE(linked(a, b));
@@ -187,7 +187,7 @@ TEST_F(Displays, RivalsSurgeInStepAndTheLoserWalksAwayFromTheWinner) {
                 EXPECT_LT(std::abs(Angle::delta(a.heading, a.position.bearing(b.position))), 0.5);
             }
         }
-        EXPECT_LT(closest, 0.42 * 2 * body + 8);
+        EXPECT_LT(closest, 0.42 * 2 * beetleBody + 8);
         EXPECT_EQ(a.activity, Activity::exploring);
         EXPECT_EQ(b.activity, Activity::exploring);
         // The loser's target is the farthest of its candidates from the winner; the winner, not

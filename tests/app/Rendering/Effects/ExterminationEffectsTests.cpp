@@ -36,7 +36,7 @@ std::vector<const Layer*> layersOf(const Layer& parent) {
 
 /// The angle and uniform scale of a layer's transform.
 using testsupport::angleOf;
-double scaleOf(const Layer& layer) { return std::hypot(layer.transform().a, layer.transform().b); }
+using testsupport::scaleOf;
 
 TEST(ExterminationEffects, ASprayWaveAtTheNozzleFollowsItsTimeline) {
     ExterminationEffects effects(display);

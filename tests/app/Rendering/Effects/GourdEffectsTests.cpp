@@ -18,7 +18,7 @@ const Rect rightDisplay(1000, 0, 800, 700);
 const GourdPortal portal{leftDisplay, {900, 640}, 0.3};
 
 using testsupport::angleOf;
-double scaleOf(const Layer& layer) { return std::hypot(layer.transform().a, layer.transform().b); }
+using testsupport::scaleOf;
 
 InsectPose captured(const std::string& id, Point at, double glow, double scale = 1) {
     InsectPose pose;
