@@ -23,6 +23,7 @@
 #include "App/Desktop/RenderModes.hpp"
 #include "App/Desktop/TerminationSignals.hpp"
 #include "App/InstanceClaim.hpp"
+#include "Foundation/Calendar.hpp"
 
 namespace {
 
@@ -87,7 +88,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<grubin::InstanceServer> instanceServer;
     const auto termination = grubin::TerminationSignals::install([&delegate] { delegate.requestTermination(); });
     // Qt ends the process with exit() from inside the event loop when the X server goes away; the
-    // program ends as on a signal first, but with the failure's status.
+    // program ends as on a signal first, but with the failure's status. Exit handlers run in the
+    // reverse order of their registration, so the time-zone database that ending books the ledger
+    // with is loaded before the interception registers its handler, and outlives it.
+    [[maybe_unused]] const grubin::Calendar userCalendar = grubin::Calendar::current();
     const grubin::ExitInterception lostDisplay(
         [&delegate, &mainLoop] { delegate.applicationWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
 

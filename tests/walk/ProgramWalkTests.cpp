@@ -409,7 +409,7 @@ protected:
         EXPECT_TRUE(std::filesystem::is_empty(trashFiles())) << itemsLeft();
         EXPECT_TRUE(std::filesystem::is_empty(user_->dataHome() / "Trash" / "info"));
         EXPECT_TRUE(std::filesystem::exists(keptFile())) << "a file outside the Trash went";
-        EXPECT_GT(ledgerCount(fileContents(ledger()), "emptied"), 0) << fileContents(ledger());
+        EXPECT_GT(ledgerCount(fileContents(ledger()), "emptied"), 0) << fileContents(ledger()) << user_->log(log_);
     }
 };
 

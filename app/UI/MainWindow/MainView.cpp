@@ -132,7 +132,13 @@ void MainView::showPage(MainSection section) {
     // The scroll area fills its content's background; the paper shows through instead. A style
     // sheet would do it too, but would also reach the page's menus and sliders.
     column->setAutoFillBackground(false);
-    if (old != nullptr) old->deleteLater();
+    if (old != nullptr) {
+        // Deleted once the event that switched pages is done; kept as a child meanwhile, so it
+        // goes with the view even where no event loop runs again.
+        old->hide();
+        old->setParent(this);
+        old->deleteLater();
+    }
 }
 
 PageView* MainView::makePage(MainSection section) {
