@@ -118,13 +118,16 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
         return !geometry.isEmpty() && geometry.x() > 0;
     };
     ASSERT_TRUE(pump(embedded)) << "the tray never took the icon";
-    const QRect icon = controller.trayIcon().geometry();
-    const QPoint centre = icon.center();
-    const std::string at = std::to_string(centre.x()) + " " + std::to_string(centre.y());
+    const QPoint clicked = controller.trayIcon().geometry().center();
+    const std::string at = std::to_string(clicked.x()) + " " + std::to_string(clicked.y());
 
     ASSERT_EQ(runTrayXdotool(server.display(), "mousemove " + at + " click 1"), 0);
     ASSERT_TRUE(pump([&] { return controller.panel().isShown(); }));
     QCoreApplication::processEvents();
+    // The tray may still have been sizing the icon when it was clicked: the panel hangs under the
+    // icon as it is now.
+    const QRect icon = controller.trayIcon().geometry();
+    const QPoint centre = icon.center();
     const QRect panel = controller.panel().window().geometry();
     EXPECT_EQ(panel.top(), icon.bottom() + 1 + int(PanelMetrics::gap)) << "hangs under the icon";
     ASSERT_NE(controller.panel().root(), nullptr);
