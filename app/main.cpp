@@ -1,5 +1,5 @@
 // The program entry: the usage and version, the render modes, the single-instance guard, the
-// display, then the Qt application with its delegate until the event loop ends.
+// display, then the Qt application with its lifecycle until the event loop ends.
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "App/AppModel.hpp"
-#include "App/Desktop/AppDelegate.hpp"
+#include "App/Desktop/ProgramLifecycle.hpp"
 #include "App/Desktop/AppEnvironment.hpp"
 #include "App/Desktop/InstanceServer.hpp"
 #include "App/Desktop/ProcessEnd.hpp"
@@ -84,33 +84,33 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     grubin::QtMainLoop mainLoop;
-    grubin::AppDelegate delegate(mainLoop, arguments);
+    grubin::ProgramLifecycle lifecycle(mainLoop, arguments);
     std::unique_ptr<grubin::InstanceServer> instanceServer;
-    const auto termination = grubin::TerminationSignals::install([&delegate] { delegate.requestTermination(); });
+    const auto termination = grubin::TerminationSignals::install([&lifecycle] { lifecycle.requestTermination(); });
     // Qt ends the process with exit() from inside the event loop when the X server goes away; the
     // program ends as on a signal first, but with the failure's status. Exit handlers run in the
     // reverse order of their registration, so the time-zone database that ending books the ledger
     // with is loaded before the interception registers its handler, and outlives it.
     [[maybe_unused]] const grubin::Calendar userCalendar = grubin::Calendar::current();
     const grubin::ExitInterception lostDisplay(
-        [&delegate, &mainLoop] { delegate.applicationWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
+        [&lifecycle, &mainLoop] { lifecycle.processWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+                     [&lifecycle] { lifecycle.eventLoopWillEnd(); });
     // The session may end without signalling us; what is pending is written when it asks.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&delegate] {
-        if (auto* environment = delegate.environment()) environment->model().settingsStore().flush();
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&lifecycle] {
+        if (auto* environment = lifecycle.environment()) environment->model().settingsStore().flush();
     });
     QTimer::singleShot(0, &application, [&] {
-        delegate.applicationDidFinishLaunching();
+        lifecycle.finishLaunching();
         // Later copies are heard once the program can act on what they send.
         instanceServer = std::make_unique<grubin::InstanceServer>(
             std::move(claim.listening), mainLoop,
-            [&delegate](const grubin::InstanceMessage& message) {
+            [&lifecycle](const grubin::InstanceMessage& message) {
                 if (const auto* open = std::get_if<grubin::InstanceMessage::Open>(&message.value)) {
-                    delegate.open(open->links);
+                    lifecycle.open(open->links);
                 } else {
-                    delegate.reopen();
+                    lifecycle.reopen();
                 }
             },
             ::getuid());

@@ -130,7 +130,7 @@ void OverlayStage::render(std::span<const InsectPose> poses, SpriteSheetStore& s
     if (wanted) {
         show();
     } else {
-        window_->orderOut();
+        window_->hide();
     }
 }
 
@@ -140,7 +140,7 @@ bool OverlayStage::isCovered() const {
 
 void OverlayStage::show() {
     if (window_->isVisible()) return;
-    window_->orderFront();
+    window_->show();
     shownAt_ = clock_();
     isClearedWhileCovered_ = false;
     // Bring the picture up to date, then show all of it: the window kept nothing while hidden.
@@ -176,7 +176,7 @@ void OverlayStage::removeAll() {
         gourd_.removeAll();
         tool_.removeAll();
     }
-    window_->orderOut();
+    window_->hide();
 }
 
 void OverlayStage::close() {

@@ -19,8 +19,8 @@ public:
     /// Whether the window is on screen (mapped).
     virtual bool isVisible() const = 0;
     /// Puts the window on screen above the other windows, even when it already is.
-    virtual void orderFront() = 0;
-    virtual void orderOut() = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
     /// False while the window cannot be seen: another program's full-screen window is active on
     /// its display and the overlay is not to show over full-screen programs.
     virtual bool isUnobscured() const = 0;

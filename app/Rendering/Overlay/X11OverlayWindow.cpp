@@ -139,14 +139,14 @@ void X11OverlayWindow::remake() {
     isMapped_ = false;
     create();
     if (!wasMapped) return;
-    orderFront();
+    show();
     if (picture_ && !wasCleared) {
         const PixelRect whole{0, 0, picture_->width(), picture_->height()};
         present(*picture_, std::span(&whole, 1));
     }
 }
 
-void X11OverlayWindow::orderFront() {
+void X11OverlayWindow::show() {
     if (isClosed_) return;
     xcb_connection_t* c = display_->connection().get();
     if (!isMapped_) {
@@ -162,7 +162,7 @@ void X11OverlayWindow::orderFront() {
     display_->connection().flush();
 }
 
-void X11OverlayWindow::orderOut() {
+void X11OverlayWindow::hide() {
     if (!isMapped_) return;
     xcb_unmap_window(display_->connection().get(), window_);
     isMapped_ = false;
@@ -318,7 +318,7 @@ void X11OverlayWindow::configure(bool showsOverFullScreenApps, bool hiddenFromCa
 
 void X11OverlayWindow::close() {
     if (isClosed_) return;
-    orderOut();
+    hide();
     isClosed_ = true;
     picture_ = nullptr;
 }

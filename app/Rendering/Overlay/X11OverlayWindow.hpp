@@ -42,8 +42,8 @@ public:
     X11OverlayWindow& operator=(const X11OverlayWindow&) = delete;
 
     bool isVisible() const override { return isMapped_; }
-    void orderFront() override;
-    void orderOut() override;
+    void show() override;
+    void hide() override;
     bool isUnobscured() const override;
     void present(const Bitmap& picture, std::span<const PixelRect> damage) override;
     void forgetPicture() override { picture_ = nullptr; }

@@ -74,7 +74,7 @@ TEST_F(OverlayStageTest, PosesJustOffTheDisplayAreDrawnWithinTheirRadiusAndTheMa
 TEST_F(OverlayStageTest, AStageWithNothingToShowStaysHiddenAndTheFirstSpriteOrdersItFront) {
     render({});
     EXPECT_FALSE(window->visible);
-    EXPECT_EQ(window->orderFronts, 0);
+    EXPECT_EQ(window->shows, 0);
 
     now = 105;
     renderReady({pose("ladybug-0", {100, 100})});
@@ -159,7 +159,7 @@ TEST_F(OverlayStageTest, ShowLeavesAVisibleWindowAndItsTimeAlone) {
     now = 20;
     stage->show();
     EXPECT_EQ(stage->shownAt(), 10);
-    EXPECT_EQ(window->orderFronts, 1);
+    EXPECT_EQ(window->shows, 1);
 }
 
 TEST_F(OverlayStageTest, ACoveredStageIsClearedOnceAndShownWholeWhenSeenAgain) {

@@ -15,8 +15,8 @@ struct FakeWindowState {
     bool visible = false;
     bool unobscured = true;
     bool closed = false;
-    int orderFronts = 0;
-    int orderOuts = 0;
+    int shows = 0;
+    int hides = 0;
     int clears = 0;
     int configures = 0;
     bool showsOverFullScreenApps = false;
@@ -31,12 +31,12 @@ public:
     explicit FakeOverlayWindow(std::shared_ptr<FakeWindowState> state) : state_(std::move(state)) {}
 
     bool isVisible() const override { return state_->visible; }
-    void orderFront() override {
-        ++state_->orderFronts;
+    void show() override {
+        ++state_->shows;
         state_->visible = true;
     }
-    void orderOut() override {
-        ++state_->orderOuts;
+    void hide() override {
+        ++state_->hides;
         state_->visible = false;
     }
     bool isUnobscured() const override { return state_->unobscured; }

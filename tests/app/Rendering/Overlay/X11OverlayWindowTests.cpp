@@ -83,7 +83,7 @@ TEST_F(X11OverlayWindowTest, AnOverrideRedirectWindowOverTheDisplayThatTakesNoIn
     EXPECT_TRUE(testing::shapeRectangles(desktop.get(), window->id(), XCB_SHAPE_SK_BOUNDING).empty())
         << "nothing shows before a picture";
 
-    window->orderFront();
+    window->show();
     settle();
     EXPECT_EQ(attributes(window->id()).map_state, XCB_MAP_STATE_VIEWABLE);
     const auto geometry = takeReply(xcb_get_geometry_reply, desktop.get(), xcb_get_geometry(desktop.get(), window->id()));
@@ -91,7 +91,7 @@ TEST_F(X11OverlayWindowTest, AnOverrideRedirectWindowOverTheDisplayThatTakesNoIn
     EXPECT_EQ(geometry->width, 640);
     EXPECT_EQ(geometry->height, 480);
 
-    window->orderOut();
+    window->hide();
     settle();
     EXPECT_EQ(attributes(window->id()).map_state, XCB_MAP_STATE_UNMAPPED);
     EXPECT_FALSE(window->isVisible());
@@ -103,7 +103,7 @@ TEST_F(X11OverlayWindowTest, AnOverrideRedirectWindowOverTheDisplayThatTakesNoIn
 
 TEST_F(X11OverlayWindowTest, WithoutACompositorTheShapeHoldsOnlyTheMostlyOpaquePixels) {
     auto window = makeWindow();
-    window->orderFront();
+    window->show();
     const PixelRect opaque{100, 50, 20, 10};
     Bitmap picture = pictureWithBlocks(640, 480, opaque, PixelRect{200, 50, 20, 10});
     const PixelRect whole{0, 0, 640, 480};
@@ -136,7 +136,7 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorAMovedGuestShowsWhereItIsNowAndNo
     desktop.createWindow({0, 0, 640, 480}, desk);
     desktop.sync();
     auto window = makeWindow();
-    window->orderFront();
+    window->show();
     EXPECT_TRUE(window->sharesMemory()) << "a local server reads the pixels from shared memory";
     Bitmap picture = pictureWithBlocks(640, 480, PixelRect{100, 50, 20, 10}, PixelRect{});
     const PixelRect whole{0, 0, 640, 480};
@@ -155,8 +155,8 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorAMovedGuestShowsWhereItIsNowAndNo
     EXPECT_EQ(desktop.pixel(desktop.root(), 125, 55), green);
 
     // Ordered out and in again, it shows nothing of the old frame until the next picture.
-    window->orderOut();
-    window->orderFront();
+    window->hide();
+    window->show();
     settle();
     EXPECT_TRUE(testing::shapeRectangles(desktop.get(), window->id(), XCB_SHAPE_SK_BOUNDING).empty());
     EXPECT_EQ(desktop.pixel(desktop.root(), 115, 55), desk);
@@ -167,7 +167,7 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorTheServerRepaintsAnUncoveredGuest
     desktop.createWindow({0, 0, 640, 480}, desk);
     desktop.sync();
     auto window = makeWindow();
-    window->orderFront();
+    window->show();
     Bitmap picture = pictureWithBlocks(640, 480, PixelRect{100, 50, 20, 10}, PixelRect{});
     const PixelRect whole{0, 0, 640, 480};
     window->present(picture, std::span(&whole, 1));
@@ -188,7 +188,7 @@ TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
     const xcb_window_t below = desktop.createWindow({0, 0, 640, 480}, 0x3060a0, true, false, XCB_EVENT_MASK_BUTTON_PRESS);
     desktop.sync();
     auto window = makeWindow();
-    window->orderFront();
+    window->show();
     Bitmap picture = pictureWithBlocks(640, 480, PixelRect{300, 200, 40, 40}, PixelRect{});
     const PixelRect whole{0, 0, 640, 480};
     window->present(picture, std::span(&whole, 1));
@@ -212,7 +212,7 @@ TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
 
 TEST_F(X11OverlayWindowTest, TheWindowFollowsTheCompositorsArrivalAndDeparture) {
     auto window = makeWindow();
-    window->orderFront();
+    window->show();
     testing::CompositorProcess compositor(server.display());
     ASSERT_TRUE(compositor.isRunning());
     pump([&] { return display->hasCompositor(); });

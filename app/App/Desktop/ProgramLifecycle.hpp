@@ -24,20 +24,20 @@ class AppEnvironment;
 /// Every end of the program takes one road: what the user confirmed is carried out (an emptying
 /// under way finishes and is booked), the state is written, and from then on nothing may hold the
 /// process back for longer than `teardownLimit`.
-class AppDelegate {
+class ProgramLifecycle {
 public:
     /// The longest the end waits for an emptying the user confirmed.
     static constexpr TimeInterval confirmedWorkLimit = 20;
     /// The longest the process may take to end once the state is written.
     static constexpr TimeInterval teardownLimit = 2;
 
-    /// `arguments` are the process's, program path first. The main loop must outlive the delegate.
-    AppDelegate(MainLoop& mainLoop, std::vector<std::string> arguments);
-    ~AppDelegate();
-    AppDelegate(const AppDelegate&) = delete;
-    AppDelegate& operator=(const AppDelegate&) = delete;
+    /// `arguments` are the process's, program path first. The main loop must outlive it.
+    ProgramLifecycle(MainLoop& mainLoop, std::vector<std::string> arguments);
+    ~ProgramLifecycle();
+    ProgramLifecycle(const ProgramLifecycle&) = delete;
+    ProgramLifecycle& operator=(const ProgramLifecycle&) = delete;
 
-    void applicationDidFinishLaunching();
+    void finishLaunching();
     /// Links opened while the program runs, handed on together in the order given.
     void open(const std::vector<std::string>& links);
     /// The program was started again without links: the main window on the overview page.
@@ -48,11 +48,11 @@ public:
     void requestTermination();
     /// The event loop is ending: the environment stops and writes the state; then the process
     /// has `teardownLimit` to end before it ends with `exitStatus` regardless.
-    void applicationWillTerminate(int exitStatus = 0);
+    void eventLoopWillEnd(int exitStatus = 0);
     /// The process is ending without its event loop (Qt ends it so when the X server goes away):
     /// the same end as a request's, the main loop's posted tasks run by `runPostedTasks` while it
     /// waits for what the user confirmed.
-    void applicationWillExit(int exitStatus, const std::function<void()>& runPostedTasks);
+    void processWillExit(int exitStatus, const std::function<void()>& runPostedTasks);
 
     void perform(MenuAction action);
     bool isEnabled(MenuAction action) const;

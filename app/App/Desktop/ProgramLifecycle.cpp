@@ -1,4 +1,4 @@
-#include "App/Desktop/AppDelegate.hpp"
+#include "App/Desktop/ProgramLifecycle.hpp"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -45,16 +45,16 @@ std::unique_ptr<QTranslator> installQtTranslation(AppLanguage language) {
 
 } // namespace
 
-AppDelegate::AppDelegate(MainLoop& mainLoop, std::vector<std::string> arguments)
+ProgramLifecycle::ProgramLifecycle(MainLoop& mainLoop, std::vector<std::string> arguments)
     : mainLoop_(mainLoop), arguments_(std::move(arguments)) {}
 
-AppDelegate::~AppDelegate() {
+ProgramLifecycle::~ProgramLifecycle() {
     menuLanguageSubscription_.reset();
     environment_.reset();
     if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+void ProgramLifecycle::finishLaunching() {
     if (environment_) return;
     // There is no Dock: an accessory program and a regular one look alike here.
     installApplicationWindowIcon();
@@ -83,15 +83,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!links.empty()) open(links);
 }
 
-void AppDelegate::open(const std::vector<std::string>& links) {
+void ProgramLifecycle::open(const std::vector<std::string>& links) {
     if (environment_) environment_->handle(links);
 }
 
-void AppDelegate::reopen() {
+void ProgramLifecycle::reopen() {
     if (environment_) environment_->showMainWindow();
 }
 
-void AppDelegate::requestTermination() {
+void ProgramLifecycle::requestTermination() {
     if (isEnding_) return;
     isEnding_ = true;
     if (!environment_) {
@@ -102,7 +102,7 @@ void AppDelegate::requestTermination() {
     environment_->model().finishEmptying([] { QCoreApplication::quit(); });
 }
 
-void AppDelegate::applicationWillTerminate(int exitStatus) {
+void ProgramLifecycle::eventLoopWillEnd(int exitStatus) {
     if (hasStopped_) return;
     hasStopped_ = true;
     endingLimit_.cancel();
@@ -110,7 +110,7 @@ void AppDelegate::applicationWillTerminate(int exitStatus) {
     armExitDeadline(teardownLimit, exitStatus);
 }
 
-void AppDelegate::applicationWillExit(int exitStatus, const std::function<void()>& runPostedTasks) {
+void ProgramLifecycle::processWillExit(int exitStatus, const std::function<void()>& runPostedTasks) {
     if (hasStopped_) return;
     if (environment_) {
         // Shared: a late waiter may still be told after this has given up.
@@ -122,10 +122,10 @@ void AppDelegate::applicationWillExit(int exitStatus, const std::function<void()
             if (!*finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    applicationWillTerminate(exitStatus);
+    eventLoopWillEnd(exitStatus);
 }
 
-void AppDelegate::perform(MenuAction action) {
+void ProgramLifecycle::perform(MenuAction action) {
     if (!environment_) return;
     switch (action) {
     case MenuAction::showAbout: environment_->model().openMainWindow(MainSection::about); return;
@@ -136,11 +136,11 @@ void AppDelegate::perform(MenuAction action) {
     }
 }
 
-bool AppDelegate::isEnabled(MenuAction action) const {
+bool ProgramLifecycle::isEnabled(MenuAction action) const {
     return MainMenu::isEnabled(action, environment_ && environment_->canCheckForUpdates());
 }
 
-void AppDelegate::installMainMenu() {
+void ProgramLifecycle::installMainMenu() {
     if (!environment_) return;
     environment_->setMainMenu(
         MainMenu::make(), [this](MenuAction action) { perform(action); },
