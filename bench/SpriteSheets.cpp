@@ -29,7 +29,7 @@ namespace {
 using namespace grubin;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr double backingScale = 2;
+constexpr double pixelRatio = 2;
 constexpr InsectSize size = InsectSize::large;
 constexpr int guestCount = 20;
 constexpr auto frameInterval = std::chrono::microseconds(16667);
@@ -129,7 +129,7 @@ int main() {
     }
 
     // The frames run until every sheet is in, the way the overlay keeps going while the worker builds.
-    const std::array scales{backingScale};
+    const std::array scales{pixelRatio};
     store.prewarm(tickets, scales);
     // A frame in which a guest first shows its sheet binds its layers to it; the rest only move them.
     std::vector<double> frameCosts, adoptingFrameCosts, frameCpuCosts;
@@ -143,7 +143,7 @@ int main() {
         const auto start = SteadyClock::now();
         for (auto& guest : guests) {
             guest->step();
-            const auto sheet = store.sheet(guest->pose.species, SpriteSheetStore::sizeClass(guest->pose), backingScale);
+            const auto sheet = store.sheet(guest->pose.species, SpriteSheetStore::sizeClass(guest->pose), pixelRatio);
             if (sheet) {
                 guest->sprite.apply(guest->pose, sheet);
                 adopts = adopts || !guest->hasSheet;
@@ -157,7 +157,7 @@ int main() {
         (adopts ? adoptingFrameCosts : frameCosts).push_back(secondsBetween(start, end));
         for (const InsectSpecies kind : species) {
             double& at = readyAt[caseIndex(kind)];
-            if (at == 0 && store.sheet(kind, size, backingScale)) {
+            if (at == 0 && store.sheet(kind, size, pixelRatio)) {
                 at = secondsBetween(prewarmed, end);
                 ++ready;
             }
@@ -172,7 +172,7 @@ int main() {
     store.prepareCharring();
     std::size_t charredBytes = 0;
     for (const InsectSpecies kind : species) {
-        const auto sheet = store.sheet(kind, size, backingScale);
+        const auto sheet = store.sheet(kind, size, pixelRatio);
         if (!sheet) continue;
         std::shared_ptr<const Bitmap> charred;
         while (!(charred = sheet->charredAtlas()) && secondsBetween(charringStart, SteadyClock::now()) < 60) {
@@ -182,14 +182,14 @@ int main() {
     }
     const double charringSeconds = secondsBetween(charringStart, SteadyClock::now());
 
-    std::printf("Sprite sheets, large size, backing scale %.0f, cold artwork cache\n", backingScale);
+    std::printf("Sprite sheets, large size, backing scale %.0f, cold artwork cache\n", pixelRatio);
     std::printf("Times are wall clock (ms) and, in brackets, the building thread's own CPU time.\n");
     std::printf("%-12s %17s %9s %9s %9s %7s %11s %9s %10s\n", "species", "build", "painting", "the rest", "ready",
                 "frames", "atlas px", "MiB", "rebuilt");
     double totalBuild = 0, totalCpu = 0, slowest = 0, slowestCpu = 0;
     std::size_t atlasBytes = 0;
     for (const InsectSpecies kind : species) {
-        const auto sheet = store.sheet(kind, size, backingScale);
+        const auto sheet = store.sheet(kind, size, pixelRatio);
         if (!sheet || !sheet->atlas()) {
             std::printf("%-12s no sheet\n", std::string(rawValue(kind)).c_str());
             continue;

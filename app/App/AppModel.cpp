@@ -17,7 +17,7 @@ AppModel::AppModel(Dependencies dependencies, MainLoop& mainLoop)
       trashMonitor_(std::move(dependencies.trashMonitor)),
       infestation_(std::move(dependencies.infestation)),
       permissions_(std::move(dependencies.permissions)),
-      loginItem_(std::move(dependencies.loginItem)),
+      autostart_(std::move(dependencies.autostart)),
       siteProvider_(std::move(dependencies.siteProvider)),
       overlay_(std::move(dependencies.overlay)),
       updates_(std::move(dependencies.updates)),
@@ -33,14 +33,14 @@ AppModel::AppModel(Dependencies dependencies, MainLoop& mainLoop)
       saveFailure_(std::move(dependencies.saveFailure)),
       readDesktopTrashRetention_(std::move(dependencies.readDesktopTrashRetention)),
       terminate_(std::move(dependencies.terminate)),
-      homeTrashURL_(std::move(dependencies.homeTrashURL)),
+      homeTrashPath_(std::move(dependencies.homeTrashPath)),
       appClock_(std::move(dependencies.appClock)),
       systemClock_(std::move(dependencies.systemClock)),
       calendar_(dependencies.calendar.value_or(Calendar::current())),
       mainLoop_(mainLoop) {
     if (!readDesktopTrashRetention_) readDesktopTrashRetention_ = [] { return std::optional<std::int64_t>(); };
     if (!terminate_) terminate_ = [] {};
-    if (!homeTrashURL_) homeTrashURL_ = [] { return TrashLocationResolver::forCurrentUser().homeTrashURL(); };
+    if (!homeTrashPath_) homeTrashPath_ = [] { return TrashLocationResolver::forCurrentUser().homeTrashPath(); };
     if (!appClock_) appClock_ = Date::systemNow;
     if (!systemClock_) systemClock_ = Date::systemNow;
     desktopTrashRetentionDays_.set(readDesktopTrashRetention_());
@@ -69,7 +69,7 @@ void AppModel::toggleSpeciesPreview(InsectSpecies species) {
     }
 }
 
-void AppModel::setLaunchAtLogin(bool enabled) { loginItem_->setEnabled(enabled); }
+void AppModel::setLaunchAtLogin(bool enabled) { autostart_->setEnabled(enabled); }
 
 void AppModel::update(const std::function<void(AppSettings&)>& change) { settingsStore_->update(change); }
 
@@ -78,6 +78,6 @@ void AppModel::quit() {
     terminate_();
 }
 
-void AppModel::reveal(const TrashItem& item) { trashActions_->reveal(item.url); }
+void AppModel::reveal(const TrashItem& item) { trashActions_->reveal(item.path); }
 
 } // namespace grubin

@@ -13,7 +13,7 @@
 #include "App/FocusFilterReading.hpp"
 #include "App/GatheringSiteProviding.hpp"
 #include "App/HotKeyRegistering.hpp"
-#include "App/LoginItemSwitching.hpp"
+#include "App/AutostartSwitching.hpp"
 #include "App/MainSection.hpp"
 #include "App/OverlayControlling.hpp"
 #include "App/PauseOption.hpp"
@@ -60,7 +60,7 @@ public:
         std::shared_ptr<TrashMonitoring> trashMonitor;
         std::shared_ptr<InfestationController> infestation;
         std::shared_ptr<PermissionReporting> permissions;
-        std::shared_ptr<LoginItemSwitching> loginItem;
+        std::shared_ptr<AutostartSwitching> autostart;
         std::shared_ptr<GatheringSiteProviding> siteProvider;
         std::shared_ptr<OverlayControlling> overlay;
         std::shared_ptr<UpdateChecking> updates;
@@ -85,7 +85,7 @@ public:
         /// Ends the program.
         std::function<void()> terminate;
         /// The home Trash folder, as the file manager shows it.
-        std::function<std::filesystem::path()> homeTrashURL;
+        std::function<std::filesystem::path()> homeTrashPath;
         /// The application's clock, which the readouts read (`AppClock.now`); the system clock
         /// when unset.
         Clock appClock;
@@ -127,7 +127,7 @@ public:
     TrashMonitoring& trashMonitor() const { return *trashMonitor_; }
     InfestationController& infestation() const { return *infestation_; }
     PermissionReporting& permissions() const { return *permissions_; }
-    LoginItemSwitching& loginItem() const { return *loginItem_; }
+    AutostartSwitching& autostart() const { return *autostart_; }
     GatheringSiteProviding& siteProvider() const { return *siteProvider_; }
     OverlayControlling& overlay() const { return *overlay_; }
     UpdateChecking& updates() const { return *updates_; }
@@ -234,7 +234,7 @@ public:
 
     // Emptying the Trash.
     /// Whether reading the home Trash is refused: from the snapshot once there is one.
-    bool needsFullDiskAccess() const;
+    bool needsTrashAccess() const;
     /// Whether the snapshot shows items older than `olderItemsDays`.
     bool hasOlderItems() const;
     /// The threshold of the oldest-item-age rule, whether or not the rule is on.
@@ -297,7 +297,7 @@ private:
     std::shared_ptr<TrashMonitoring> trashMonitor_;
     std::shared_ptr<InfestationController> infestation_;
     std::shared_ptr<PermissionReporting> permissions_;
-    std::shared_ptr<LoginItemSwitching> loginItem_;
+    std::shared_ptr<AutostartSwitching> autostart_;
     std::shared_ptr<GatheringSiteProviding> siteProvider_;
     std::shared_ptr<OverlayControlling> overlay_;
     std::shared_ptr<UpdateChecking> updates_;
@@ -313,7 +313,7 @@ private:
     std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure_;
     std::function<std::optional<std::int64_t>()> readDesktopTrashRetention_;
     std::function<void()> terminate_;
-    std::function<std::filesystem::path()> homeTrashURL_;
+    std::function<std::filesystem::path()> homeTrashPath_;
     Clock appClock_;
     Clock systemClock_;
     Calendar calendar_;

@@ -39,9 +39,9 @@ struct AppModel::EmptyingRun {
     bool settled = false;
 };
 
-bool AppModel::needsFullDiskAccess() const {
+bool AppModel::needsTrashAccess() const {
     if (const auto& current = snapshot()) return current->isHomeTrashDenied;
-    return !permissions_->hasFullDiskAccess().value();
+    return !permissions_->hasTrashAccess().value();
 }
 
 bool AppModel::hasOlderItems() const {
@@ -210,6 +210,6 @@ void AppModel::bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::
     self->ledger_->book(LedgerEntry::emptied(saturatingSubtract(run->totalsBefore->bytes, rescan->totalBytes)));
 }
 
-void AppModel::openTrash() { trashActions_->openTrash(homeTrashURL_()); }
+void AppModel::openTrash() { trashActions_->openTrash(homeTrashPath_()); }
 
 } // namespace grubin

@@ -7,7 +7,7 @@
 namespace grubin {
 
 StatusLine AppModel::statusLine() const {
-    return grubin::statusLine({needsFullDiskAccess(), phase(), visibleGuests_.value(), snapshot().has_value(), appClock_()});
+    return grubin::statusLine({needsTrashAccess(), phase(), visibleGuests_.value(), snapshot().has_value(), appClock_()});
 }
 
 std::string AppModel::currentValue(RuleKind kind) const {

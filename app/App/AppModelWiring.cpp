@@ -68,7 +68,7 @@ void AppModel::wire() {
                                 })));
 
     // 5. and 6. Later changes of the permissions, in either direction.
-    cancellables_.push_back(stream(permissions_->hasFullDiskAccess()).removeDuplicates().dropFirst().sink(
+    cancellables_.push_back(stream(permissions_->hasTrashAccess()).removeDuplicates().dropFirst().sink(
         withModel([](AppModel& self, bool) { self.trashMonitor_->rebuildLocations(); })));
     cancellables_.push_back(stream(permissions_->hasAccessibility()).removeDuplicates().dropFirst().sink(
         withModel([](AppModel& self, bool) { self.siteProvider_->refresh(true); })));
@@ -93,7 +93,7 @@ void AppModel::wire() {
                                               trashMonitor_->willChange(),
                                               infestation_->willChange(),
                                               permissions_->willChange(),
-                                              loginItem_->willChange(),
+                                              autostart_->willChange(),
                                               siteProvider_->willChange(),
                                               updates_->willChange(),
                                               stream(ledger_->willChange()),
@@ -132,7 +132,7 @@ void AppModel::wire() {
     // 15. Coming to the front.
     if (becameActive_) {
         cancellables_.push_back(stream(*becameActive_).sink(withModel([](AppModel& self, Notice) {
-            self.loginItem_->refresh();
+            self.autostart_->refresh();
             self.refreshDesktopTrashRetention();
         })));
     }

@@ -6,9 +6,9 @@
 
 namespace grubin {
 
-/// How the gathering site was found: the Dock's Trash measured or estimated, the desktop bin, or
+/// How the gathering site was found: the panel's Trash measured or estimated, the desktop bin, or
 /// no site at all.
-enum class GatheringSiteSource { dockAccessibility, dockEstimate, desktopBin, unavailable };
+enum class GatheringSiteSource { panelWindow, panelEstimate, desktopBin, unavailable };
 
 /// What the application model uses of the gathering-site provider. Main thread only.
 class GatheringSiteProviding {

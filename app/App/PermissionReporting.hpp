@@ -12,8 +12,8 @@ public:
     virtual ~PermissionReporting() = default;
 
     /// Whether the home Trash can be read.
-    virtual const Observable<bool>& hasFullDiskAccess() const = 0;
-    /// Whether the windows of other programs, the Dock's among them, can be measured.
+    virtual const Observable<bool>& hasTrashAccess() const = 0;
+    /// Whether the windows of other programs, the panel's among them, can be measured.
     virtual const Observable<bool>& hasAccessibility() const = 0;
     /// Told before any of the center's published values changes.
     virtual Stream<Notice> willChange() const = 0;

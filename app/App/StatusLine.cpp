@@ -6,7 +6,7 @@
 namespace grubin {
 
 StatusLine statusLine(const HouseState& state) {
-    if (state.needsFullDiskAccess) return {L10n::Status::needsDiskAccess(), SignalLamp::amber};
+    if (state.needsTrashAccess) return {L10n::Status::needsDiskAccess(), SignalLamp::amber};
     const InfestationPhase& phase = state.phase;
     // Every phase with an end has one; the empty text only guards a malformed value.
     const auto clockText = [&](std::optional<Date> date) {

@@ -21,7 +21,7 @@ struct StatusLine {
 
 /// What the status sentence is made from.
 struct HouseState {
-    bool needsFullDiskAccess = false;
+    bool needsTrashAccess = false;
     InfestationPhase phase = InfestationPhase::vacant();
     std::int64_t visibleGuests = 0;
     bool hasSnapshot = false;

@@ -9,8 +9,8 @@
 
 namespace grubin {
 
-/// The key combination that toggles do-not-disturb. Stored as the macOS keyboard reports it
-/// (virtual key code, Carbon modifier bits); the hot-key service maps it to the local keyboard.
+/// The key combination that toggles do-not-disturb. Stored in the settings'
+/// own key codes and modifier bits; the hot-key service maps them to the X11 keyboard.
 struct HotKey {
     static constexpr std::uint32_t commandModifier = 0x100;
     static constexpr std::uint32_t shiftModifier = 0x200;

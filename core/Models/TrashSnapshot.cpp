@@ -39,7 +39,7 @@ std::optional<TrashLocationKind> TrashLocationKind::fromJson(const Json& json, s
 }
 
 std::string TrashItem::name() const {
-    const auto withoutTrailingSlash = url.has_filename() ? url : url.parent_path();
+    const auto withoutTrailingSlash = path.has_filename() ? path : path.parent_path();
     return withoutTrailingSlash.filename().string();
 }
 
@@ -77,11 +77,11 @@ size_t std::hash<grubin::TrashLocationKind>::operator()(const grubin::TrashLocat
 
 size_t std::hash<grubin::TrashLocation>::operator()(const grubin::TrashLocation& location) const noexcept {
     return grubin::combineHash(std::hash<grubin::TrashLocationKind>{}(location.kind),
-                               std::filesystem::hash_value(location.url));
+                               std::filesystem::hash_value(location.path));
 }
 
 size_t std::hash<grubin::TrashItem>::operator()(const grubin::TrashItem& item) const noexcept {
-    size_t seed = std::filesystem::hash_value(item.url);
+    size_t seed = std::filesystem::hash_value(item.path);
     seed = grubin::combineHash(seed, std::hash<std::int64_t>{}(item.bytes));
     seed = grubin::combineHash(seed, item.addedAt ? std::hash<grubin::Date>{}(*item.addedAt) : 0x5a5a);
     return grubin::combineHash(seed, item.isFolder ? 1 : 0);

@@ -41,7 +41,7 @@ private:
 /// One Trash folder to scan.
 struct TrashLocation {
     TrashLocationKind kind;
-    std::filesystem::path url;
+    std::filesystem::path path;
 
     friend bool operator==(const TrashLocation&, const TrashLocation&) = default;
 };
@@ -61,12 +61,12 @@ struct TrashLocationSummary {
 
 /// One entry found directly inside a Trash folder.
 struct TrashItem {
-    std::filesystem::path url;
+    std::filesystem::path path;
     std::int64_t bytes = 0;
     std::optional<Date> addedAt;
     bool isFolder = false;
 
-    /// The last path component of `url`; a trailing slash does not enter it.
+    /// The last path component of `path`; a trailing slash does not enter it.
     std::string name() const;
 
     friend bool operator==(const TrashItem&, const TrashItem&) = default;

@@ -7,7 +7,7 @@ namespace grubin {
 
 class RandomSource;
 
-/// Where the guests gather: the Dock's Trash icon or the desktop bin's opening, and the side from
+/// Where the guests gather: the panel's Trash icon or the desktop bin's opening, and the side from
 /// which they approach it.
 class GatheringSite {
 public:

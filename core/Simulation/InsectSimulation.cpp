@@ -95,7 +95,7 @@ void InsectSimulation::stepOnce(double dt, const WorldSnapshot& world) {
     contextAgents_.clear();
 }
 
-// MARK: Colony upkeep
+// Colony upkeep
 
 bool InsectSimulation::anyAnt() const {
     for (const auto& agent : agents_) {
@@ -144,7 +144,7 @@ void InsectSimulation::electScout() {
     scoutCandidates_.clear();
 }
 
-// MARK: Roster
+// Roster
 
 void InsectSimulation::reconcileIfNeeded(const BehaviorContext& context) {
     if (!needsReconcile_) return;
@@ -216,7 +216,7 @@ void InsectSimulation::admitArrivals(const BehaviorContext& context) {
     arrivals_.erase(arrivals_.begin() + static_cast<std::ptrdiff_t>(kept), arrivals_.end());
 }
 
-// MARK: Agents
+// Agents
 
 bool InsectSimulation::updateAgents(const BehaviorContext& context) {
     const double dt = context.dt;
@@ -286,7 +286,7 @@ void InsectSimulation::confine(InsectAgent& agent, InsectBehavior& own, const Be
     if (inside != agent.position) agent.position = inside;
 }
 
-// MARK: Reading
+// Reading
 
 const std::vector<InsectPose>& InsectSimulation::visiblePoses() {
     poses_.clear();

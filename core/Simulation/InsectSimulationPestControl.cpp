@@ -14,7 +14,7 @@ constexpr double exposureJitter = 0.08;
 
 } // namespace
 
-// MARK: Extermination
+// Extermination
 
 void InsectSimulation::exterminate(Extermination kind, std::span<const Nozzle> nozzles, double releaseDelay) {
     // Guests still on their way never arrive from this queue.
@@ -33,7 +33,7 @@ bool InsectSimulation::isExterminating() const {
     return std::ranges::any_of(agents_, [](const auto& agent) { return agent->demise.has_value(); });
 }
 
-// MARK: Gourd capture
+// Gourd capture
 
 std::int64_t InsectSimulation::gourdCaptureCount() const {
     return std::ranges::count_if(agents_,

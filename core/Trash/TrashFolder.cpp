@@ -34,9 +34,9 @@ struct VolumeLayout {
 };
 
 /// Where a volume location's folder sits under its mount point, when it has one of the two shapes.
-std::optional<VolumeLayout> volumeLayout(const std::filesystem::path& url, uid_t uid) {
-    if (url.filename() != filesFolderName) return std::nullopt;
-    const auto perUser = url.parent_path();
+std::optional<VolumeLayout> volumeLayout(const std::filesystem::path& path, uid_t uid) {
+    if (path.filename() != filesFolderName) return std::nullopt;
+    const auto perUser = path.parent_path();
     const auto uidText = std::to_string(uid);
     if (perUser.filename() == perUserTrashPrefix + uidText) {
         return VolumeLayout{perUser.parent_path(), {perUser.filename()}};
@@ -54,8 +54,8 @@ struct VerifiedFolder {
 };
 
 /// The volume's files folder, or nullopt when the location is not a genuine Trash.
-std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& url, uid_t uid) {
-    const auto layout = volumeLayout(url, uid);
+std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& path, uid_t uid) {
+    const auto layout = volumeLayout(path, uid);
     if (!layout) return std::nullopt;
     FileDescriptor current(::open(layout->topDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!current.isOpen()) return std::nullopt;
@@ -79,35 +79,35 @@ std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& 
 }
 
 /// The home or iCloud Drive folder: its parent path as given, the folder itself never a link.
-std::variant<VerifiedFolder, std::error_code> ownFolder(const std::filesystem::path& url) {
-    const auto parent = url.parent_path();
+std::variant<VerifiedFolder, std::error_code> ownFolder(const std::filesystem::path& path) {
+    const auto parent = path.parent_path();
     const FileDescriptor base(::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.isOpen()) return lastSystemError();
     VerifiedFolder verified;
-    verified.folder = FileDescriptor(::openat(base.get(), url.filename().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    verified.folder = FileDescriptor(::openat(base.get(), path.filename().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!verified.folder.isOpen()) return lastSystemError();
-    if (url.filename() == filesFolderName) {
+    if (path.filename() == filesFolderName) {
         struct stat status {};
         verified.info = openRealDirectory(base.get(), infoFolderName, status);
     }
     return verified;
 }
 
-std::filesystem::path withoutTrailingSlash(const std::filesystem::path& url) {
-    return url.has_filename() || !url.has_parent_path() ? url : url.parent_path();
+std::filesystem::path withoutTrailingSlash(const std::filesystem::path& path) {
+    return path.has_filename() || !path.has_parent_path() ? path : path.parent_path();
 }
 
 } // namespace
 
 std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLocation& location, uid_t uid) {
-    const auto url = withoutTrailingSlash(location.url);
+    const auto path = withoutTrailingSlash(location.path);
     VerifiedFolder verified;
     if (location.kind.kind() == TrashLocationKind::Case::volume) {
-        auto volume = verifiedVolumeFolder(url, uid);
+        auto volume = verifiedVolumeFolder(path, uid);
         if (!volume) return Failure{false, {}};
         verified = std::move(*volume);
     } else {
-        auto own = ownFolder(url);
+        auto own = ownFolder(path);
         if (auto* error = std::get_if<std::error_code>(&own)) return Failure{true, *error};
         verified = std::move(std::get<VerifiedFolder>(own));
     }
@@ -118,7 +118,7 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
     if (!folder.folder_.isOpen()) return Failure{true, lastSystemError()};
     struct stat status {};
     if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastSystemError()};
-    folder.url_ = location.url;
+    folder.path_ = location.path;
     folder.info_ = std::move(verified.info);
     folder.device_ = status.st_dev;
     folder.inode_ = status.st_ino;
@@ -131,7 +131,7 @@ std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, 
 
 bool isGenuine(const TrashLocation& location, uid_t uid) {
     if (location.kind.kind() != TrashLocationKind::Case::volume) return true;
-    return verifiedVolumeFolder(withoutTrailingSlash(location.url), uid).has_value();
+    return verifiedVolumeFolder(withoutTrailingSlash(location.path), uid).has_value();
 }
 
 bool isRealDirectory(const std::filesystem::path& path) {

@@ -33,7 +33,7 @@ public:
 
     static std::variant<TrashFolder, Failure> open(const TrashLocation& location, uid_t uid = ::getuid());
 
-    const std::filesystem::path& url() const { return url_; }
+    const std::filesystem::path& path() const { return path_; }
     /// The folder, the base of every *at call on its entries.
     int fd() const { return folder_.get(); }
     /// The info folder beside it, or -1 when it has none.
@@ -48,7 +48,7 @@ public:
 private:
     TrashFolder() = default;
 
-    std::filesystem::path url_;
+    std::filesystem::path path_;
     FileDescriptor folder_;
     FileDescriptor info_;
     dev_t device_ = 0;

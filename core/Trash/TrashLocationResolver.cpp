@@ -53,7 +53,7 @@ TrashLocationResolver TrashLocationResolver::forCurrentUser() {
     return TrashLocationResolver(currentHomeDirectory(), environmentValue("XDG_DATA_HOME"), MountTable::system());
 }
 
-std::filesystem::path TrashLocationResolver::homeTrashURL() const {
+std::filesystem::path TrashLocationResolver::homeTrashPath() const {
     if (xdgDataHome_ && !xdgDataHome_->empty() && xdgDataHome_->front() == '/') {
         return std::filesystem::path(*xdgDataHome_) / "Trash" / "files";
     }
@@ -62,7 +62,7 @@ std::filesystem::path TrashLocationResolver::homeTrashURL() const {
 }
 
 std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOptions& options) const {
-    std::vector<TrashLocation> candidates{{TrashLocationKind::home(), homeTrashURL()}};
+    std::vector<TrashLocation> candidates{{TrashLocationKind::home(), homeTrashPath()}};
     if (options.includeICloudDrive) {
         if (auto iCloud = iCloudDriveTrash()) candidates.push_back(std::move(*iCloud));
     }
@@ -75,9 +75,9 @@ std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOpt
     std::set<std::pair<dev_t, ino_t>> folders;
     std::set<std::filesystem::path> urls;
     for (auto& location : candidates) {
-        if (!urls.insert(location.url).second) continue;
+        if (!urls.insert(location.path).second) continue;
         struct stat status {};
-        if (::stat(location.url.c_str(), &status) == 0 && !folders.emplace(status.st_dev, status.st_ino).second) continue;
+        if (::stat(location.path.c_str(), &status) == 0 && !folders.emplace(status.st_dev, status.st_ino).second) continue;
         locations.push_back(std::move(location));
     }
     return locations;
@@ -92,7 +92,7 @@ std::optional<TrashLocation> TrashLocationResolver::iCloudDriveTrash() const {
 
 std::optional<dev_t> TrashLocationResolver::homeDevice() const {
     // The home Trash may not exist yet; its nearest existing folder is on the same file system.
-    for (auto path = homeTrashURL(); !path.empty(); path = path.parent_path()) {
+    for (auto path = homeTrashPath(); !path.empty(); path = path.parent_path()) {
         struct stat status {};
         if (::stat(path.c_str(), &status) == 0) return status.st_dev;
         if (path == path.parent_path()) break;

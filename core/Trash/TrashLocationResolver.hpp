@@ -29,7 +29,7 @@ public:
 
     /// `$XDG_DATA_HOME/Trash/files` (by default `~/.local/share/Trash/files`): the folder whose
     /// entries are the home Trash's items. Without an absolute home folder, `home/.Trash`.
-    std::filesystem::path homeTrashURL() const;
+    std::filesystem::path homeTrashPath() const;
 
     /// The home Trash first, then the iCloud Drive Trash and the volumes' Trash folders as asked;
     /// a folder reached a second time (a bind mount, say) is listed once.

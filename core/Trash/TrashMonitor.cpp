@@ -55,7 +55,7 @@ void TrashMonitor::rebuildLocations() {
 
     watcher_.reset();
     std::vector<std::filesystem::path> paths;
-    for (const TrashLocation& location : locations_.value()) paths.push_back(location.url);
+    for (const TrashLocation& location : locations_.value()) paths.push_back(location.path);
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
     SerialQueue* queue = queue_.get();
     MainLoop* mainLoop = &mainLoop_;

@@ -29,7 +29,7 @@ std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLoc
     std::vector<std::filesystem::path> entries;
     std::vector<std::string> unlisted;
     forEachOldEntry(
-        locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.url() / name); },
+        locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.path() / name); },
         unlisted, {});
     return entries;
 }
@@ -60,7 +60,7 @@ void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, D
         if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
             // A folder that is not there holds nothing; one that is there but cannot be read may.
             if (failure->isGenuine && failure->error != std::errc::no_such_file_or_directory) {
-                failures.push_back(removalFailureText(location.url.string(), failure->error));
+                failures.push_back(removalFailureText(location.path.string(), failure->error));
             }
             continue;
         }
@@ -75,14 +75,14 @@ void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, D
             if (date && *date < cutoff) old.emplace_back(name);
             return true;
         });
-        if (listingError) failures.push_back(removalFailureText(location.url.string(), listingError));
+        if (listingError) failures.push_back(removalFailureText(location.path.string(), listingError));
         for (const auto& name : old) visit(folder, name);
         if (afterFolder) afterFolder(folder);
     }
 }
 
 std::optional<Date> TrashPurger::dateOf(const TrashFolder& folder, const std::string& name, Date now) const {
-    if (dateAdded_) return dateAdded_(folder.url() / name);
+    if (dateAdded_) return dateAdded_(folder.path() / name);
     struct statx status {};
     if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, trashEntryStatusMask, &status) != 0) {
         return std::nullopt;

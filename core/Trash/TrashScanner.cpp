@@ -221,7 +221,7 @@ TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, Scan
                              measured.files.hasSameListing(*files) && hasSameListing(measured.info, info);
 
     TrashLocationSummary summary = emptySummary(location, true);
-    state.folderUrl = &location.url;
+    state.folderUrl = &location.path;
     if (isUnchanged) {
         remeasure(folder, measured, summary, state);
         return summary;
@@ -373,8 +373,8 @@ TrashSnapshot TrashScanner::refreshingCapacity(const TrashSnapshot& snapshot, Da
     return refreshed;
 }
 
-bool TrashScanner::canReadHomeTrash(const std::filesystem::path& homeTrashURL) {
-    DIR* folder = ::opendir(homeTrashURL.c_str());
+bool TrashScanner::canReadHomeTrash(const std::filesystem::path& homeTrashPath) {
+    DIR* folder = ::opendir(homeTrashPath.c_str());
     if (folder != nullptr) {
         ::closedir(folder);
         return true;

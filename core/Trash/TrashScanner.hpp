@@ -57,7 +57,7 @@ public:
     TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override;
 
     /// False only when the folder cannot be opened for want of permission (a missing one is readable).
-    static bool canReadHomeTrash(const std::filesystem::path& homeTrashURL);
+    static bool canReadHomeTrash(const std::filesystem::path& homeTrashPath);
 
     /// EPERM or EACCES.
     static bool isPermissionError(std::error_code error);

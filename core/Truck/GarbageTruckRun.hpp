@@ -36,7 +36,7 @@ struct TruckPose {
     friend bool operator==(const TruckPose&, const TruckPose&) = default;
 };
 
-/// The motion model of one visit: drive in, back in when the Dock is at the bottom, grip the
+/// The motion model of one visit: drive in, back in when the panel is at the bottom, grip the
 /// bin, ask for the Trash to be emptied, tip the bin only when that succeeded, and drive off.
 /// Deterministic: the same route, time steps and outcome give the same poses.
 class GarbageTruckRun {

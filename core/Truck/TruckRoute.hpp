@@ -8,7 +8,7 @@
 
 namespace grubin {
 
-/// The screen side along which the Dock lies.
+/// The screen side along which the panel lies.
 enum class DockSide { bottom, left, right };
 
 struct TruckRoutePlan;

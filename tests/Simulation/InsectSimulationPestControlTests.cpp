@@ -93,7 +93,7 @@ std::vector<Guest> spreadGuests() {
     };
 }
 
-// MARK: Extermination
+// Extermination
 
 TEST(InsectSimulationPestControl, ToolsReachEveryGuestWhenTheirFrontArrives) {
     for (const Extermination tool : {Extermination::spray, Extermination::fire}) {
@@ -236,7 +236,7 @@ TEST(InsectSimulationPestControl, GuestHidingWhenReachedVanishesWithoutDying) {
     EXPECT_FALSE(w.simulation.isExterminating());
 }
 
-// MARK: Gourd capture
+// Gourd capture
 
 TEST(InsectSimulationPestControl, CaptureTakesExactlyTheCountReportedBefore) {
     PestControlWorld w;

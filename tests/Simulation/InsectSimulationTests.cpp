@@ -119,7 +119,7 @@ struct Fixture {
     }
 };
 
-// MARK: Frames
+// Frames
 
 TEST(InsectSimulation, FrameTimeIsCutIntoSubSteps) {
     struct Case {
@@ -168,7 +168,7 @@ TEST(InsectSimulation, NoDisplaysNoChange) {
     EXPECT_TRUE(f.simulation.agents().empty());
 }
 
-// MARK: Roster
+// Roster
 
 TEST(InsectSimulation, EqualRosterChangesNothing) {
     Fixture f;
@@ -419,7 +419,7 @@ TEST(InsectSimulation, ConfinementPullsStraysBack) {
     EXPECT_EQ(f.agent("cockroach-1")->position, (Point{1, 300}));
 }
 
-// MARK: Scatter, shoo and threats
+// Scatter, shoo and threats
 
 TEST(InsectSimulation, HoverScattersOnceAfterAPause) {
     Fixture f;
@@ -609,7 +609,7 @@ TEST(InsectSimulation, DismissedGuestIgnoresTheCursorButNotScatterOrShoo) {
     EXPECT_EQ(f.probe->named("startle").size(), 2u);
 }
 
-// MARK: A whole run
+// A whole run
 
 std::uint64_t mixBits(std::uint64_t hash, std::uint64_t value) {
     hash ^= value;

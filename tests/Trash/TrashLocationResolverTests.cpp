@@ -35,7 +35,7 @@ protected:
 
     std::vector<std::string> urls(const std::vector<TrashLocation>& locations) const {
         std::vector<std::string> list;
-        for (const auto& location : locations) list.push_back(location.url.lexically_relative(root.path()).string());
+        for (const auto& location : locations) list.push_back(location.path.lexically_relative(root.path()).string());
         return list;
     }
 
@@ -49,13 +49,13 @@ protected:
 };
 
 TEST_F(TrashLocationResolverTest, HomeTrashFollowsTheDataHome) {
-    EXPECT_EQ(resolver("").homeTrashURL(), dataHome() / "Trash/files");
+    EXPECT_EQ(resolver("").homeTrashPath(), dataHome() / "Trash/files");
     const TrashLocationResolver relative(home(), "relative/data", MountTable::fromText(""), uid);
-    EXPECT_EQ(relative.homeTrashURL(), home() / ".local/share/Trash/files");
+    EXPECT_EQ(relative.homeTrashPath(), home() / ".local/share/Trash/files");
     const TrashLocationResolver unset(home(), std::nullopt, MountTable::fromText(""), uid);
-    EXPECT_EQ(unset.homeTrashURL(), home() / ".local/share/Trash/files");
+    EXPECT_EQ(unset.homeTrashPath(), home() / ".local/share/Trash/files");
     const TrashLocationResolver homeless("", std::nullopt, MountTable::fromText(""), uid);
-    EXPECT_EQ(homeless.homeTrashURL(), ".Trash");
+    EXPECT_EQ(homeless.homeTrashPath(), ".Trash");
 }
 
 TEST_F(TrashLocationResolverTest, OnlyTheHomeTrashWhenNothingElseIsAsked) {
@@ -63,7 +63,7 @@ TEST_F(TrashLocationResolverTest, OnlyTheHomeTrashWhenNothingElseIsAsked) {
     const auto locations = resolver(table).resolve(TrashLocationOptions{false, false});
     ASSERT_EQ(locations.size(), 1u);
     EXPECT_EQ(locations[0].kind, TrashLocationKind::home());
-    EXPECT_EQ(locations[0].url, dataHome() / "Trash/files");
+    EXPECT_EQ(locations[0].path, dataHome() / "Trash/files");
 }
 
 TEST_F(TrashLocationResolverTest, ICloudDriveOnlyWhenItsFolderExists) {
@@ -72,7 +72,7 @@ TEST_F(TrashLocationResolverTest, ICloudDriveOnlyWhenItsFolderExists) {
     const auto locations = resolver("").resolve(TrashLocationOptions{false, true});
     ASSERT_EQ(locations.size(), 2u);
     EXPECT_EQ(locations[1].kind, TrashLocationKind::iCloudDrive());
-    EXPECT_EQ(locations[1].url, home() / "Library/Mobile Documents/com~apple~CloudDocs/.Trash");
+    EXPECT_EQ(locations[1].path, home() / "Library/Mobile Documents/com~apple~CloudDocs/.Trash");
 }
 
 TEST_F(TrashLocationResolverTest, OrderIsHomeThenICloudDriveThenVolumes) {
@@ -158,7 +158,7 @@ TEST_F(TrashLocationResolverTest, AFolderReachedTwiceIsListedOnce) {
 }
 
 TEST_F(TrashLocationResolverTest, GenuineVolumeTrash) {
-    const auto volumeTrash = [&](const std::filesystem::path& url) { return TrashLocation{TrashLocationKind::volume("V"), url}; };
+    const auto volumeTrash = [&](const std::filesystem::path& path) { return TrashLocation{TrashLocationKind::volume("V"), path}; };
     const auto ownFolder = volume("V") / (".Trash-" + uidText());
     makeFolder(ownFolder / "files");
     makeSharedTrash("V", 01777);

@@ -86,7 +86,7 @@ TEST_F(TrashScannerTest, MeasuresEachKindOfEntry) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items["plain.txt"].bytes, plainBytes);
     EXPECT_FALSE(items["plain.txt"].isFolder);
-    EXPECT_EQ(items["plain.txt"].url, files() / "plain.txt");
+    EXPECT_EQ(items["plain.txt"].path, files() / "plain.txt");
     EXPECT_TRUE(items["empty"].isFolder);
     EXPECT_EQ(items["empty"].bytes, 0);
     EXPECT_FALSE(items["link"].isFolder);

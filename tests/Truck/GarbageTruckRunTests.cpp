@@ -15,12 +15,12 @@ using testing::nan;
 using testing::infinity;
 constexpr double frame = 1.0 / 60;
 
-/// The planned route to a 64-point bin at x 1300 on a 1440-point display, Dock at the bottom.
+/// The planned route to a 64-point bin at x 1300 on a 1440-point display, panel at the bottom.
 TruckRoute bottomRoute() {
     return TruckRoute({1300, 0, 64, 64}, 3.84, 1612.8, -172.8, 76.8, 230.4, 138.24, 19.2, 76.8, true);
 }
 
-/// The same bin with the Dock on the right: the truck stops forward.
+/// The same bin with the panel on the right: the truck stops forward.
 TruckRoute sideRoute() {
     TruckRoute route = bottomRoute();
     route.reverses = false;

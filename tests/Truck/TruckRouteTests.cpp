@@ -59,7 +59,7 @@ TEST(TruckRoute, EntersFromTheDocksSideOrTheNearerEdge) {
         // At the bottom the truck comes from the nearer edge, overshoots and backs in.
         {"bottom, left half", {100, 0, 64, 64}, DockSide::bottom, {-172.8, 1612.8, 270.24, 316.32, 3.84, true}},
         {"bottom, middle", {688, 0, 64, 64}, DockSide::bottom, {1612.8, -172.8, 581.76, 535.68, 3.84, true}},
-        // At the sides it comes out from under the Dock and stops forward.
+        // At the sides it comes out from under the panel and stops forward.
         {"left", {0, 400, 64, 64}, DockSide::left, {-172.8, 1612.8, 170.24, 170.24, 403.84, false}},
         {"right", {1376, 400, 64, 64}, DockSide::right, {1612.8, -172.8, 1269.76, 1269.76, 403.84, false}},
     };
@@ -124,7 +124,7 @@ TEST(TruckRoute, TriesTheOtherEdgeWhenTheNearerLeavesNoRoom) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->route.heading(), 1);
     EXPECT_NEAR(plan->route.dockX(), 1332 - 460.8, 1e-9);
-    // A side Dock allows a single direction.
+    // A side panel allows a single direction.
     EXPECT_FALSE(TruckRoute::plan({1376, 400, 64, 64}, oneDisplay, DockSide::right, parkedBehind));
 
     // Stopping forward needs no clearance before the bin, only some run-up.

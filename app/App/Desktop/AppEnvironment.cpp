@@ -22,8 +22,8 @@
 #include "Platform/Display/QtScreenSource.hpp"
 #include "Platform/Display/ScreenChangeNotifier.hpp"
 #include "Platform/Display/SystemPowerSource.hpp"
-#include "Platform/Dock/DockTrashLocator.hpp"
-#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
+#include "Platform/Panel/GatheringSiteProvider.hpp"
 #include "Platform/Input/CursorTracker.hpp"
 #include "Platform/Input/HotKeyService.hpp"
 #include "Platform/Input/X11ClickMonitor.hpp"
@@ -36,7 +36,7 @@
 #include "Platform/System/DesktopTrashSettings.hpp"
 #include "Platform/System/FocusFilter.hpp"
 #include "Platform/System/GnomeDoNotDisturb.hpp"
-#include "Platform/System/LoginItemService.hpp"
+#include "Platform/System/AutostartService.hpp"
 #include "Platform/System/MixedCuePlayback.hpp"
 #include "Platform/System/PestControlSounds.hpp"
 #include "Platform/System/PulseMicrophones.hpp"
@@ -65,7 +65,7 @@
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/MenuBar/StatusItemController.hpp"
-#include "UI/Onboarding/FullDiskAccessGuide.hpp"
+#include "UI/Onboarding/TrashAccessGuide.hpp"
 #include "UI/Theme/Animation.hpp"
 
 namespace grubin {
@@ -156,13 +156,13 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     // 8. The rules.
     auto infestation = std::make_shared<InfestationController>(settings, defaults_, systemClock(), calendar);
     // 9. The permissions.
-    const auto homeTrash = TrashLocationResolver::forCurrentUser().homeTrashURL();
+    const auto homeTrash = TrashLocationResolver::forCurrentUser().homeTrashPath();
     permissions_ = PermissionCenter::make(homeTrash, mainLoop_, &becameActive_);
     // 10. Start at login.
-    auto loginItem = std::make_shared<LoginItemService>();
+    auto autostart = std::make_shared<AutostartService>();
     // 11. The gathering site, at the stored place.
     siteProvider_ = GatheringSiteProvider::make(
-        std::make_unique<DockTrashLocator>(*clientWindows_, *screens_, static_cast<std::uint32_t>(::getpid())),
+        std::make_unique<PanelTrashLocator>(*clientWindows_, *screens_, static_cast<std::uint32_t>(::getpid())),
         *screens_, *pointer_, mainLoop_, GatheringSiteProvider::Notices{&screenChanges_->changed(), nullptr});
     siteProvider_->setPlace(settings.habits.gatheringPlace);
     // 12. The overlay: one window per screen, asleep until guests come.
@@ -199,7 +199,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     dependencies.trashMonitor = trashMonitor_;
     dependencies.infestation = infestation;
     dependencies.permissions = permissions_;
-    dependencies.loginItem = loginItem;
+    dependencies.autostart = autostart;
     dependencies.siteProvider = siteProvider_;
     dependencies.overlay = overlay;
     dependencies.updates = updates_;
@@ -222,7 +222,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
         return settings ? settings->retentionDays() : std::nullopt;
     };
     dependencies.terminate = std::move(terminate);
-    dependencies.homeTrashURL = [homeTrash] { return homeTrash; };
+    dependencies.homeTrashPath = [homeTrash] { return homeTrash; };
     dependencies.calendar = calendar;
     model_ = AppModel::make(std::move(dependencies), mainLoop_);
     if (desktopTrashSettings_) {
@@ -234,7 +234,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     // 17. The main window, made hidden; the model holds the services its rows reach.
     std::weak_ptr<PermissionCenter> weakPermissions = permissions_;
     animations_ = std::make_unique<AnimationDriver>(mainLoop_);
-    diskAccessGuide_ = std::make_unique<FullDiskAccessGuide>(mainLoop_, homeTrash);
+    diskAccessGuide_ = std::make_unique<TrashAccessGuide>(mainLoop_, homeTrash);
     mainWindow_ = std::make_unique<MainWindowController>(MainWindowController::Dependencies{
         .model = model_,
         .mainLoop = &mainLoop_,
@@ -244,7 +244,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
             [weakPermissions] {
                 if (auto permissions = weakPermissions.lock()) permissions->refresh();
             },
-        .services = GeneralServices{loginItem.get(), permissions_.get(), updates_.get(), hotKey.get(), {},
+        .services = GeneralServices{autostart.get(), permissions_.get(), updates_.get(), hotKey.get(), {},
                                     diskAccessGuide_.get()},
     });
     // 18. The status item, shown as the settings say; it gives the model its anchor.

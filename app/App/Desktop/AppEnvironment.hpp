@@ -18,7 +18,7 @@ class AnimationDriver;
 class AppModel;
 class DesktopBinController;
 class DesktopTrashSettings;
-class FullDiskAccessGuide;
+class TrashAccessGuide;
 class GatheringSiteProvider;
 class KeyValueStoring;
 class MainWindowController;
@@ -106,7 +106,7 @@ private:
 
     std::shared_ptr<AppModel> model_;
     std::unique_ptr<AnimationDriver> animations_;
-    std::unique_ptr<FullDiskAccessGuide> diskAccessGuide_;
+    std::unique_ptr<TrashAccessGuide> diskAccessGuide_;
     std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<DesktopBinController> desktopBin_;

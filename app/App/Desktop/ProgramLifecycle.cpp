@@ -56,7 +56,6 @@ ProgramLifecycle::~ProgramLifecycle() {
 
 void ProgramLifecycle::finishLaunching() {
     if (environment_) return;
-    // There is no Dock: an accessory program and a regular one look alike here.
     installApplicationWindowIcon();
     environment_ = std::make_unique<AppEnvironment>(mainLoop_, [this] { requestTermination(); });
     qtTranslator_ = installQtTranslation(L10n::language());

@@ -9,7 +9,7 @@
 namespace grubin {
 
 /// The one place where the stored hot-key record meets the X11 keyboard. The record keeps the
-/// macOS virtual key code and Carbon modifier bits it has always kept; here they map to X11
+/// virtual key code and modifier bits its stored form has always had; here they map to X11
 /// keysyms and modifier masks (command to Super, option to Alt, control to Ctrl, shift to Shift)
 /// and back, and to the text the desktop shows, such as "Ctrl+Alt+Shift+Super+G".
 namespace HotKeyTable {

@@ -6,44 +6,44 @@
 
 namespace grubin {
 
-std::shared_ptr<PermissionCenter> PermissionCenter::make(std::filesystem::path homeTrashURL, MainLoop& mainLoop,
-                                                         const Signal<>* becameActive, FullDiskAccessProbe probe,
+std::shared_ptr<PermissionCenter> PermissionCenter::make(std::filesystem::path homeTrashPath, MainLoop& mainLoop,
+                                                         const Signal<>* becameActive, TrashAccessProbe probe,
                                                          std::shared_ptr<SerialQueue> probeQueue) {
     auto center = std::shared_ptr<PermissionCenter>(new PermissionCenter(
-        std::move(homeTrashURL), mainLoop, becameActive, std::move(probe), std::move(probeQueue)));
+        std::move(homeTrashPath), mainLoop, becameActive, std::move(probe), std::move(probeQueue)));
     center->refresh();
     return center;
 }
 
-PermissionCenter::PermissionCenter(std::filesystem::path homeTrashURL, MainLoop& mainLoop,
-                                   const Signal<>* becameActive, FullDiskAccessProbe probe,
+PermissionCenter::PermissionCenter(std::filesystem::path homeTrashPath, MainLoop& mainLoop,
+                                   const Signal<>* becameActive, TrashAccessProbe probe,
                                    std::shared_ptr<SerialQueue> probeQueue)
-    : homeTrashURL_(std::move(homeTrashURL)),
+    : homeTrashPath_(std::move(homeTrashPath)),
       mainLoop_(mainLoop),
       relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       becameActive_(becameActive),
-      probe_(probe ? std::move(probe) : FullDiskAccessProbe(TrashScanner::canReadHomeTrash)),
+      probe_(probe ? std::move(probe) : TrashAccessProbe(TrashScanner::canReadHomeTrash)),
       hasAccessibility_(isAccessibilityTrusted()),
       probeQueue_(probeQueue ? std::move(probeQueue) : std::make_shared<SerialQueue>(queueLabel)) {
-    hasFullDiskAccess_.set(probe_(homeTrashURL_));
+    hasTrashAccess_.set(probe_(homeTrashPath_));
 }
 
 PermissionCenter::~PermissionCenter() { relay_->close(); }
 
-PermissionCenter::Automation PermissionCenter::finderAutomationStatus(bool) { return Automation::granted; }
+PermissionCenter::Automation PermissionCenter::automationStatus(bool) { return Automation::granted; }
 
 void PermissionCenter::refresh() {
     hasAccessibility_.set(isAccessibilityTrusted());
     std::weak_ptr<PermissionCenter> weakSelf = weak_from_this();
-    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, relay = relay_] {
+    probeQueue_->post([weakSelf, probe = probe_, path = homeTrashPath_, relay = relay_] {
         if (weakSelf.expired()) return;
-        const bool fullDiskAccess = probe(url);
-        const Automation automation = finderAutomationStatus(false);
-        relay->post([weakSelf, fullDiskAccess, automation] {
+        const bool trashAccess = probe(path);
+        const Automation automation = automationStatus(false);
+        relay->post([weakSelf, trashAccess, automation] {
             const auto self = weakSelf.lock();
             if (!self) return;
-            self->hasFullDiskAccess_.set(fullDiskAccess);
-            self->finderAutomation_.set(automation);
+            self->hasTrashAccess_.set(trashAccess);
+            self->automation_.set(automation);
             self->updatePolling();
         });
     });
@@ -70,7 +70,7 @@ void PermissionCenter::stopMonitoring() {
 }
 
 void PermissionCenter::updatePolling() {
-    const bool wanted = isMonitoring_ && !(hasFullDiskAccess_.value() && hasAccessibility_.value());
+    const bool wanted = isMonitoring_ && !(hasTrashAccess_.value() && hasAccessibility_.value());
     if (wanted == isPolling_) return;
     isPolling_ = wanted;
     if (!wanted) {
@@ -86,18 +86,18 @@ void PermissionCenter::updatePolling() {
 void PermissionCenter::pollMissing() {
     // The poll only ever grants; losing a permission shows on the next refresh.
     if (!hasAccessibility_.value() && isAccessibilityTrusted()) hasAccessibility_.set(true);
-    if (hasFullDiskAccess_.value()) {
+    if (hasTrashAccess_.value()) {
         updatePolling();
         return;
     }
     std::weak_ptr<PermissionCenter> weakSelf = weak_from_this();
-    probeQueue_->post([weakSelf, probe = probe_, url = homeTrashURL_, relay = relay_] {
+    probeQueue_->post([weakSelf, probe = probe_, path = homeTrashPath_, relay = relay_] {
         if (weakSelf.expired()) return;
-        const bool fullDiskAccess = probe(url);
-        relay->post([weakSelf, fullDiskAccess] {
+        const bool trashAccess = probe(path);
+        relay->post([weakSelf, trashAccess] {
             const auto self = weakSelf.lock();
             if (!self) return;
-            self->hasFullDiskAccess_.set(fullDiskAccess);
+            self->hasTrashAccess_.set(trashAccess);
             self->updatePolling();
         });
     });
@@ -107,12 +107,12 @@ void PermissionCenter::requestAccessibility() {
     // Always trusted: the system has nothing to prompt for and no pane to open.
 }
 
-void PermissionCenter::requestFinderAutomation() {
+void PermissionCenter::requestAutomation() {
     std::weak_ptr<PermissionCenter> weakSelf = weak_from_this();
-    mainLoop_.post([weakSelf, answer = finderAutomationStatus(true)] {
+    mainLoop_.post([weakSelf, answer = automationStatus(true)] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        self->finderAutomation_.assign(answer);
+        self->automation_.assign(answer);
         if (answer == Automation::denied) self->open(Pane::automation);
     });
 }

@@ -16,7 +16,7 @@ namespace grubin {
 /// knowledge current and says what is missing.
 ///
 /// On Linux only reading the home Trash can be refused (file modes, AppArmor, a sandbox): that
-/// is the "Full Disk Access" here, probed by opening the folder. The X server lets any client
+/// is Trash access, probed by opening the folder. The X server lets any client
 /// read the panel's windows, and emptying asks no other program, so Accessibility and the
 /// automation of the file manager are always granted and no row asks for them; no settings pane
 /// grants anything, so none opens.
@@ -26,37 +26,37 @@ namespace grubin {
 class PermissionCenter final : public PermissionReporting, public std::enable_shared_from_this<PermissionCenter> {
 public:
     enum class Automation { granted, denied, notDetermined, unknown };
-    enum class Pane { fullDiskAccess, accessibility, automation };
+    enum class Pane { trashAccess, accessibility, automation };
 
     /// Whether the home Trash may be read: false only when opening it is refused.
-    using FullDiskAccessProbe = std::function<bool(const std::filesystem::path& homeTrashURL)>;
+    using TrashAccessProbe = std::function<bool(const std::filesystem::path& homeTrashPath)>;
 
     static constexpr TimeInterval pollInterval = 15;
     static constexpr TimeInterval pollTolerance = 3;
     static constexpr const char* queueLabel = "app.grubin.permission-probes";
 
     /// Whether the permission is a thing the user can grant or refuse on this system.
-    static constexpr bool isApplicable(Pane pane) { return pane == Pane::fullDiskAccess; }
+    static constexpr bool isApplicable(Pane pane) { return pane == Pane::trashAccess; }
     /// Whether a settings pane for the permission can be opened; on Linux none can.
     static constexpr bool canOpen(Pane) { return false; }
 
-    /// Probes Full Disk Access at once, on the calling thread, so the first value is the probed
+    /// Probes Trash access at once, on the calling thread, so the first value is the probed
     /// one, then refreshes. `becameActive` is the program's activation notice, observed while
     /// monitoring; it must outlive the center.
-    static std::shared_ptr<PermissionCenter> make(std::filesystem::path homeTrashURL, MainLoop& mainLoop,
+    static std::shared_ptr<PermissionCenter> make(std::filesystem::path homeTrashPath, MainLoop& mainLoop,
                                                   const Signal<>* becameActive = nullptr,
-                                                  FullDiskAccessProbe probe = {},
+                                                  TrashAccessProbe probe = {},
                                                   std::shared_ptr<SerialQueue> probeQueue = nullptr);
     ~PermissionCenter();
     PermissionCenter(const PermissionCenter&) = delete;
     PermissionCenter& operator=(const PermissionCenter&) = delete;
 
-    const Observable<bool>& hasFullDiskAccess() const override { return hasFullDiskAccess_; }
+    const Observable<bool>& hasTrashAccess() const override { return hasTrashAccess_; }
     const Observable<bool>& hasAccessibility() const override { return hasAccessibility_; }
-    const Observable<Automation>& finderAutomation() const { return finderAutomation_; }
+    const Observable<Automation>& automation() const { return automation_; }
     Stream<Notice> willChange() const override {
-        return merge<Notice>({stream(hasFullDiskAccess_.willChange), stream(hasAccessibility_.willChange),
-                              stream(finderAutomation_.willChange)});
+        return merge<Notice>({stream(hasTrashAccess_.willChange), stream(hasAccessibility_.willChange),
+                              stream(automation_.willChange)});
     }
 
     /// Observes the program's activation and polls while something is missing; once.
@@ -71,31 +71,31 @@ public:
     /// Nothing to ask for: the process is always trusted.
     void requestAccessibility();
     /// Publishes the answer, `granted`, through the main loop, even when it is the current one.
-    void requestFinderAutomation();
+    void requestAutomation();
     /// No pane can be opened on this system; nothing happens.
     void open(Pane pane);
 
     /// The answer of the file-manager automation query: always granted, emptying needs no one.
-    static Automation finderAutomationStatus(bool askIfNeeded);
+    static Automation automationStatus(bool askIfNeeded);
 
 private:
-    PermissionCenter(std::filesystem::path homeTrashURL, MainLoop& mainLoop, const Signal<>* becameActive,
-                     FullDiskAccessProbe probe, std::shared_ptr<SerialQueue> probeQueue);
+    PermissionCenter(std::filesystem::path homeTrashPath, MainLoop& mainLoop, const Signal<>* becameActive,
+                     TrashAccessProbe probe, std::shared_ptr<SerialQueue> probeQueue);
 
     static bool isAccessibilityTrusted() { return true; }
     void updatePolling();
     void pollMissing();
 
-    const std::filesystem::path homeTrashURL_;
+    const std::filesystem::path homeTrashPath_;
     MainLoop& mainLoop_;
     /// Closed when this goes: work on the queue may finish afterwards.
     const std::shared_ptr<MainLoopRelay> relay_;
     const Signal<>* becameActive_;
-    const FullDiskAccessProbe probe_;
+    const TrashAccessProbe probe_;
 
-    Observable<bool> hasFullDiskAccess_{false};
+    Observable<bool> hasTrashAccess_{false};
     Observable<bool> hasAccessibility_;
-    Observable<Automation> finderAutomation_{Automation::unknown};
+    Observable<Automation> automation_{Automation::unknown};
 
     bool isMonitoring_ = false;
     bool isPolling_ = false;

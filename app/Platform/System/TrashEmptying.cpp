@@ -21,7 +21,7 @@ bool meansNothingToEmpty(std::error_code error) {
 }
 
 std::string folderFailureText(const TrashLocation& location, std::error_code error) {
-    return removalFailureText(location.url.string(), error);
+    return removalFailureText(location.path.string(), error);
 }
 
 void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures) {

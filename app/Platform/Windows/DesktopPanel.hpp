@@ -16,7 +16,7 @@ class ScreenLayout;
 enum class ScreenEdge { bottom, left, right, top };
 
 /// A desktop panel: a dock-type window along a screen edge. A panel on the top edge stands in
-/// for the menu bar; one on the bottom, left or right edge for the Dock.
+/// for the menu bar; one on the bottom, left or right edge holds the Trash the guests gather at.
 struct DesktopPanel {
     std::uint32_t window = 0;
     /// In points.

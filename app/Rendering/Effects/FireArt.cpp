@@ -21,7 +21,7 @@ Point around(Point center, double angle, double distance) { return center.moved(
 
 } // namespace
 
-// MARK: Brush
+// Brush
 
 void teardrop(Context& context, Point bottom, double width, double height, double lean, Color color) {
     const double x = bottom.x;
@@ -38,7 +38,7 @@ void teardrop(Context& context, Point bottom, double width, double height, doubl
     context.fillPath();
 }
 
-// MARK: Fireball
+// Fireball
 
 void drawFireball(Context& context, double side) {
     const double s = side;
@@ -63,7 +63,7 @@ void drawFireball(Context& context, double side) {
     }
 }
 
-// MARK: Flames
+// Flames
 
 void drawFlames(Context& context, Size, int frame) {
     struct Tongue {
@@ -101,7 +101,7 @@ void drawFlames(Context& context, Size, int frame) {
     }
 }
 
-// MARK: Fire jet
+// Fire jet
 
 std::vector<FirePuff> fireJetPuffs(Size size, double phase) {
     constexpr int farthestPuff = 21;
@@ -144,7 +144,7 @@ void drawFireJet(Context& context, Size size, int frame) {
     radialUnextended(context, {8, cy}, 9, {{0, {1, 1, 0.92, 0.9}}, {0.5, {1, 0.8, 0.4, 0.4}}, {1, {1, 0.6, 0.2, 0}}});
 }
 
-// MARK: Ash burst
+// Ash burst
 
 void drawAshBurst(Context& context, Size, int frame) {
     // Fixed burst centre: the picture ignores the size it is given.
@@ -181,7 +181,7 @@ void drawAshBurst(Context& context, Size, int frame) {
     }
 }
 
-// MARK: Smoke and scorch
+// Smoke and scorch
 
 void drawSmoke(Context& context, double side) {
     const double s = side;
@@ -221,7 +221,7 @@ void drawScorch(Context& context, double side) {
     }
 }
 
-// MARK: Pictures
+// Pictures
 
 std::shared_ptr<const Bitmap> makeFireball() { return drawStill(fireballSide, drawFireball); }
 Flipbook makeFlames() { return drawStrip(flamesFrames, flamesSize, drawFlames); }

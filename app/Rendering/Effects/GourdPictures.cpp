@@ -51,7 +51,7 @@ double fractionalPart(double value) { return value - std::floor(value); }
 
 } // namespace
 
-// MARK: Vocabulary
+// Vocabulary
 
 void glowUnextended(Context& context, Point center, double radius, std::uint32_t rgb, double alpha) {
     context.drawRadialGradient({{{0, Ink::hex(rgb, alpha)}, {1, Ink::hex(rgb, 0)}}}, center, 0, center, radius,
@@ -90,7 +90,7 @@ void band(Context& context, const Rect& rect) {
     context.strokePath();
 }
 
-// MARK: Body
+// Body
 
 Path gourdOutline() {
     struct Segment {
@@ -181,7 +181,7 @@ void drawBody(Context& context) {
     }
 }
 
-// MARK: Cork and halo
+// Cork and halo
 
 void drawCork(Context& context) {
     // The collar with its rim, and the knob hanging below it.
@@ -204,7 +204,7 @@ void drawHalo(Context& context) {
     }
 }
 
-// MARK: Vortex and wake
+// Vortex and wake
 
 void drawVortex(Context& context, Size, int frame) {
     // The narrow end sits at (8, 32); the funnel opens toward +x.
@@ -273,7 +273,7 @@ void drawWake(Context& context, Size, int frame) {
     }
 }
 
-// MARK: Pictures
+// Pictures
 
 std::shared_ptr<const Bitmap> makeBody() { return drawArtImage(bodySize, stillScale, drawBody); }
 std::shared_ptr<const Bitmap> makeCork() { return drawArtImage(corkSize, stillScale, drawCork); }

@@ -52,7 +52,7 @@ Path polygon(std::initializer_list<Point> corners) {
 
 } // namespace
 
-// MARK: Vocabulary
+// Vocabulary
 
 void metal(Context& context, const Path& path, std::initializer_list<std::uint32_t> colors, double x, double width,
            double alpha) {
@@ -106,7 +106,7 @@ Path crescent(Point center, double radius, double from, double to, double thickn
     return band;
 }
 
-// MARK: Pictures
+// Pictures
 
 void drawSprayCan(Context& context) {
     rounded(context, Rect(6, 4, 18, 5), {0x4C1B0E, 0x9C3F1C, 0x4A190C});

@@ -36,7 +36,7 @@ void glow(Context& context, Point center, double radius, Color color, double alp
 
 } // namespace
 
-// MARK: Brushes
+// Brushes
 
 void streak(Context& context, Point from, Point to, double radius, double alpha) {
     struct Pass {
@@ -102,7 +102,7 @@ void wetTrail(Context& context, Point from, Point to, double width, double alpha
     context.strokePath();
 }
 
-// MARK: Mist
+// Mist
 
 void drawMist(Context& context, double side) {
     const double s = side;
@@ -127,7 +127,7 @@ void drawMist(Context& context, double side) {
     }
 }
 
-// MARK: Spray jet
+// Spray jet
 
 std::vector<HazePuff> sprayJetHaze(Size size, double phase) {
     constexpr int farthestPuff = 15;
@@ -212,7 +212,7 @@ void drawSprayJet(Context& context, Size size, int frame) {
     drawSprayJetDroplets(context, size, phase);
 }
 
-// MARK: Spray gust
+// Spray gust
 
 void drawSprayGust(Context& context, Size size, int frame) {
     const double w = size.width;
@@ -245,7 +245,7 @@ void drawSprayGust(Context& context, Size size, int frame) {
     }
 }
 
-// MARK: Splatter
+// Splatter
 
 void drawSplatter(Context& context, Size size, int frame) {
     const double w = size.width;
@@ -296,7 +296,7 @@ void drawSplatter(Context& context, Size size, int frame) {
     bead(context, end, R * (1 - 0.22 * p));
 }
 
-// MARK: Pictures
+// Pictures
 
 std::shared_ptr<const Bitmap> makeMist() { return drawStill(mistSide, drawMist); }
 Flipbook makeSprayJet() { return drawStrip(sprayJetFrames, sprayJetSize, drawSprayJet); }

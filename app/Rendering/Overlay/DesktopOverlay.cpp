@@ -1,8 +1,8 @@
 #include "Rendering/Overlay/DesktopOverlay.hpp"
 
 #include "Platform/Display/ThreadDisplayTicker.hpp"
-#include "Platform/Dock/DockTrashLocator.hpp"
-#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
+#include "Platform/Panel/GatheringSiteProvider.hpp"
 #include "Rendering/Overlay/SessionSignals.hpp"
 #include "Rendering/Overlay/SystemSuspensions.hpp"
 #include "Rendering/Overlay/X11DisplaySleep.hpp"
@@ -27,11 +27,11 @@ std::shared_ptr<InfestationOverlay> makeDesktopOverlay(DesktopOverlaySetup setup
             const auto provider = site.lock();
             return provider ? provider->site().value() : std::nullopt;
         },
-        .preciseDockTrash = [site]() -> std::optional<DockTrashLocation> {
+        .precisePanelTrash = [site]() -> std::optional<PanelTrashLocation> {
             const auto provider = site.lock();
-            return provider ? provider->preciseDockTrash() : std::nullopt;
+            return provider ? provider->precisePanelTrash() : std::nullopt;
         },
-        .dockHidesAutomatically = [] { return DockTrashLocator::hidesAutomatically(); },
+        .panelHidesAutomatically = [] { return PanelTrashLocator::hidesAutomatically(); },
         .makeWindow = x11 ? x11->windowFactory() : OverlayWindowFactory{},
         .suspensions = std::make_unique<SystemSuspensions>(
             X11DisplaySleep::open(setup.mainLoop, setup.display),

@@ -35,7 +35,7 @@ GarbageTruckShows::GarbageTruckShows(SoundMaker sounds) : sounds_(std::move(soun
 // Drops the warm-ups not started yet and waits for one still drawing.
 GarbageTruckShows::~GarbageTruckShows() = default;
 
-std::optional<TruckShows::Plan> GarbageTruckShows::plan(const DockTrashLocation& bin,
+std::optional<TruckShows::Plan> GarbageTruckShows::plan(const PanelTrashLocation& bin,
                                                         const std::vector<Rect>& displays) {
     const auto planned = GarbageTruckShow::plan(bin.frame, dockSide(bin.edge), displays);
     if (!planned) return std::nullopt;
@@ -47,7 +47,7 @@ void GarbageTruckShows::prepare(double height, double pixelScale) {
     warmer_->post([height, pixelScale] { TruckArt::prepare(height, pixelScale); });
 }
 
-std::unique_ptr<TruckShowRun> GarbageTruckShows::start(const DockTrashLocation& bin, const std::vector<Rect>& displays,
+std::unique_ptr<TruckShowRun> GarbageTruckShows::start(const PanelTrashLocation& bin, const std::vector<Rect>& displays,
                                                        const std::shared_ptr<Layer>& traffic, double pixelScale,
                                                        bool sound, EmptyRequest empty,
                                                        std::function<void()> completion) {

@@ -23,9 +23,9 @@ public:
     explicit GarbageTruckShows(SoundMaker sounds = liveSound());
     ~GarbageTruckShows() override;
 
-    std::optional<Plan> plan(const DockTrashLocation& bin, const std::vector<Rect>& displays) override;
+    std::optional<Plan> plan(const PanelTrashLocation& bin, const std::vector<Rect>& displays) override;
     void prepare(double height, double pixelScale) override;
-    std::unique_ptr<TruckShowRun> start(const DockTrashLocation& bin, const std::vector<Rect>& displays,
+    std::unique_ptr<TruckShowRun> start(const PanelTrashLocation& bin, const std::vector<Rect>& displays,
                                         const std::shared_ptr<Layer>& traffic, double pixelScale, bool sound,
                                         EmptyRequest empty, std::function<void()> completion) override;
 

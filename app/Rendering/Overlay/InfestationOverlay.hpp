@@ -19,7 +19,7 @@
 #include "Platform/Display/MediaClock.hpp"
 #include "Platform/Display/PowerState.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
-#include "Platform/Dock/DockTrashLocation.hpp"
+#include "Platform/Panel/PanelTrashLocation.hpp"
 #include "Platform/Input/CursorTracker.hpp"
 #include "Platform/Windows/WindowSurfaceProvider.hpp"
 #include "Rendering/Overlay/OverlayStage.hpp"
@@ -68,9 +68,9 @@ public:
         std::shared_ptr<PowerState> power;
         /// The published gathering site; none while no site is known.
         std::function<std::optional<GatheringSite>()> site;
-        /// The Dock's Trash when measured; never an estimate.
-        std::function<std::optional<DockTrashLocation>()> preciseDockTrash;
-        std::function<bool()> dockHidesAutomatically;
+        /// The panel's Trash when measured; never an estimate.
+        std::function<std::optional<PanelTrashLocation>()> precisePanelTrash;
+        std::function<bool()> panelHidesAutomatically;
         OverlayWindowFactory makeWindow;
         std::unique_ptr<SuspensionSource> suspensions;
         std::shared_ptr<TruckShows> trucks;
@@ -163,7 +163,7 @@ private:
     // Commands.
     std::optional<PestControlSource> toolSource(std::optional<Point> anchor) const;
     std::vector<Rect> stageFrames() const;
-    bool sendGarbageTruck(const std::optional<DockTrashLocation>& location, bool sound, EmptyRequest empty,
+    bool sendGarbageTruck(const std::optional<PanelTrashLocation>& location, bool sound, EmptyRequest empty,
                           std::function<void()> completion);
 
     Services services_;

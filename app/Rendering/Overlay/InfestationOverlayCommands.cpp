@@ -102,14 +102,14 @@ std::int64_t InfestationOverlay::captureInGourd(std::optional<Point> anchor,
 
 void InfestationOverlay::prepareGarbageTruck() {
     if (!services_.trucks) return;
-    const auto location = services_.preciseDockTrash ? services_.preciseDockTrash() : std::nullopt;
+    const auto location = services_.precisePanelTrash ? services_.precisePanelTrash() : std::nullopt;
     const auto plan = location ? services_.trucks->plan(*location, stageFrames()) : std::nullopt;
     const double height = plan ? plan->height : defaultTruckHeight;
     std::optional<double> scale;
     if (plan) {
         for (const auto& [id, stage] : stages_) {
             if (stage->frame() != plan->display) continue;
-            scale = stage->backingScale();
+            scale = stage->devicePixelRatio();
             break;
         }
     }
@@ -121,12 +121,12 @@ void InfestationOverlay::prepareGarbageTruck() {
 }
 
 bool InfestationOverlay::sendGarbageTruck(bool sound, EmptyRequest empty, std::function<void()> completion) {
-    if (services_.dockHidesAutomatically && services_.dockHidesAutomatically()) return false;
-    return sendGarbageTruck(services_.preciseDockTrash ? services_.preciseDockTrash() : std::nullopt, sound,
+    if (services_.panelHidesAutomatically && services_.panelHidesAutomatically()) return false;
+    return sendGarbageTruck(services_.precisePanelTrash ? services_.precisePanelTrash() : std::nullopt, sound,
                             std::move(empty), std::move(completion));
 }
 
-bool InfestationOverlay::sendGarbageTruck(const std::optional<DockTrashLocation>& location, bool sound,
+bool InfestationOverlay::sendGarbageTruck(const std::optional<PanelTrashLocation>& location, bool sound,
                                           EmptyRequest empty, std::function<void()> completion) {
     if (truck_ || isSuspended() || !location || !services_.trucks) return false;
     const std::vector<Rect> displays = stageFrames();
@@ -146,7 +146,7 @@ bool InfestationOverlay::sendGarbageTruck(const std::optional<DockTrashLocation>
         }
         if (completion) completion();
     };
-    auto show = services_.trucks->start(*location, displays, stage->traffic(), stage->backingScale(), sound,
+    auto show = services_.trucks->start(*location, displays, stage->traffic(), stage->devicePixelRatio(), sound,
                                         std::move(empty), std::move(finished));
     if (!show) return false;
     truck_ = std::make_unique<Truck>(Truck{std::move(show), stage});

@@ -16,7 +16,7 @@ OverlayStage::OverlayStage(std::int64_t displayID, const DisplayScreen& screen, 
       clock_(std::move(clock)),
       mainLoop_(mainLoop),
       frame_(frame),
-      backingScale_(screen.devicePixelRatio),
+      devicePixelRatio_(screen.devicePixelRatio),
       screen_(screen),
       effects_(frame),
       gourd_(frame),
@@ -101,7 +101,7 @@ void OverlayStage::render(std::span<const InsectPose> poses, SpriteSheetStore& s
     seen.reserve(poses.size());
     for (const auto& pose : poses) {
         if (!mayShow(pose)) continue;
-        const auto sheet = sheets.sheet(pose.species, SpriteSheetStore::sizeClass(pose), backingScale_);
+        const auto sheet = sheets.sheet(pose.species, SpriteSheetStore::sizeClass(pose), devicePixelRatio_);
         if (!sheet) continue;
         seen.insert(pose.id);
         spriteFor(pose.id).apply(pose, sheet);
@@ -185,11 +185,11 @@ void OverlayStage::close() {
 }
 
 void OverlayStage::update(const DisplayScreen& screen, const Rect& frame) {
-    if (frame == frame_ && screen.devicePixelRatio == backingScale_ && screen.rootGeometry() == screen_.rootGeometry()) {
+    if (frame == frame_ && screen.devicePixelRatio == devicePixelRatio_ && screen.rootGeometry() == screen_.rootGeometry()) {
         return;
     }
     frame_ = frame;
-    backingScale_ = screen.devicePixelRatio;
+    devicePixelRatio_ = screen.devicePixelRatio;
     const bool sizeChanged = screen.rootGeometry().width != screen_.rootGeometry().width ||
                              screen.rootGeometry().height != screen_.rootGeometry().height ||
                              screen.devicePixelRatio != screen_.devicePixelRatio;

@@ -54,7 +54,7 @@ public:
     OverlayWindow& window() { return *window_; }
     const OverlayWindow& window() const { return *window_; }
     const Rect& frame() const { return frame_; }
-    double backingScale() const { return backingScale_; }
+    double devicePixelRatio() const { return devicePixelRatio_; }
     ExterminationEffects& effects() { return effects_; }
     const ExterminationEffects& effects() const { return effects_; }
     GourdEffects& gourd() { return gourd_; }
@@ -109,7 +109,7 @@ private:
     MediaClock clock_;
     MainLoop& mainLoop_;
     Rect frame_;
-    double backingScale_;
+    double devicePixelRatio_;
     DisplayScreen screen_;
 
     std::shared_ptr<Layer> world_ = std::make_shared<Layer>();

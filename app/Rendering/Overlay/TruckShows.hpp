@@ -8,7 +8,7 @@
 
 #include "Foundation/Date.hpp"
 #include "Geometry/Rect.hpp"
-#include "Platform/Dock/DockTrashLocation.hpp"
+#include "Platform/Panel/PanelTrashLocation.hpp"
 
 namespace grubin {
 
@@ -40,11 +40,11 @@ public:
 
     virtual ~TruckShows() = default;
     /// The display and size of a route to the bin over these displays; none without a route.
-    virtual std::optional<Plan> plan(const DockTrashLocation& bin, const std::vector<Rect>& displays) = 0;
+    virtual std::optional<Plan> plan(const PanelTrashLocation& bin, const std::vector<Rect>& displays) = 0;
     /// Draws the truck's art for this height and pixel scale in the background.
     virtual void prepare(double height, double pixelScale) = 0;
     /// Starts the show of a planned route in `traffic`; none when it cannot start.
-    virtual std::unique_ptr<TruckShowRun> start(const DockTrashLocation& bin, const std::vector<Rect>& displays,
+    virtual std::unique_ptr<TruckShowRun> start(const PanelTrashLocation& bin, const std::vector<Rect>& displays,
                                                    const std::shared_ptr<Layer>& traffic, double pixelScale,
                                                    bool sound, EmptyRequest empty,
                                                    std::function<void()> completion) = 0;

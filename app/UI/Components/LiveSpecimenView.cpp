@@ -49,7 +49,7 @@ void LiveSpecimenView::setSpecies(InsectSpecies species) {
 
 Rect LiveSpecimenView::stageBounds() const { return Rect(0, 0, width(), height()); }
 
-double LiveSpecimenView::backingScale() const {
+double LiveSpecimenView::pixelRatio() const {
     const QWidget* top = window();
     if (!top->windowHandle()) return 2;
     const double ratio = devicePixelRatioF();
@@ -67,7 +67,7 @@ void LiveSpecimenView::rebuild() {
     stage_->setBounds(bounds);
     if (bounds.width() <= smallestWidth) return;
 
-    const double scale = backingScale();
+    const double scale = pixelRatio();
     const double fitted = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin).bodyLength;
     const double pixelsPerUnit = ArtworkCache::bucket(scale * fitted / 100 * artworkOversampling);
     rig_ = std::make_unique<InsectRig>(InsectDesignCatalog::shared().design(species_), pixelsPerUnit,
@@ -134,7 +134,7 @@ void LiveSpecimenView::resizeEvent(QResizeEvent* event) {
         return;
     }
     stage_->setBounds(stageBounds());
-    remakeRenderer(renderer_ ? renderer_->scale() : backingScale());
+    remakeRenderer(renderer_ ? renderer_->scale() : pixelRatio());
     tick();
 }
 
@@ -142,7 +142,7 @@ void LiveSpecimenView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     shown_ = true;
     // In a window now, or in a denser one: a rig for its pixels.
-    if (!renderer_ || renderer_->scale() != backingScale()) rebuild();
+    if (!renderer_ || renderer_->scale() != pixelRatio()) rebuild();
     updateAnimationState();
 }
 

@@ -62,7 +62,7 @@ private:
     void remakeRenderer(double scale);
     void updateAnimationState();
     /// Device pixels per point: the window's, or 2 while the widget is in no window.
-    double backingScale() const;
+    double pixelRatio() const;
     Rect stageBounds() const;
 
     InsectSpecies species_;

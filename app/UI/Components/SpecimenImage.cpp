@@ -38,7 +38,7 @@ QImage transparentImage(double side, double scale) {
 
 } // namespace
 
-QImage SpecimenRenderer::nsImage(InsectSpecies species, double side, double heading, bool shadow) {
+QImage SpecimenRenderer::widgetImage(InsectSpecies species, double side, double heading, bool shadow) {
     const double scale = stillScale();
     const auto picture = stillImage(species, side, heading, shadow, scale);
     if (!picture) return transparentImage(side, scale);
@@ -62,7 +62,7 @@ QImage SpecimenImages::image(InsectSpecies species, double side, double heading)
     const auto name = key(species, side, heading);
     if (!name) return {};
     if (const auto found = cache.find(*name); found != cache.end()) return found->second;
-    QImage image = SpecimenRenderer::nsImage(species, side, heading, true);
+    QImage image = SpecimenRenderer::widgetImage(species, side, heading, true);
     cache.emplace(*name, image);
     return image;
 }

@@ -16,7 +16,7 @@ namespace SpecimenRenderer {
 /// The resting specimen in a square of `side` points, at the primary screen's pixel ratio raised
 /// to at least 2 (2 without a screen), carrying that ratio. Without a picture: a transparent
 /// image of the same size (a null image when the size is not a picture size).
-QImage nsImage(InsectSpecies species, double side, double heading, bool shadow);
+QImage widgetImage(InsectSpecies species, double side, double heading, bool shadow);
 
 } // namespace SpecimenRenderer
 

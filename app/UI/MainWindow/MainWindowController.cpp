@@ -143,7 +143,7 @@ void MainWindowController::show(MainSection section) {
     // Some window managers put their frame on without an event Qt passes on: look again shortly.
     for (const int delay : {250, 1000}) QTimer::singleShot(delay, window_.get(), [this] { followDecorations(); });
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();
-    dependencies_.model->loginItem().refresh();
+    dependencies_.model->autostart().refresh();
 }
 
 void MainWindowController::setMenuBar(QWidget* menuBar) {

@@ -12,7 +12,7 @@
 #include "UI/MainWindow/OverviewCards.hpp"
 #include "UI/MainWindow/PageLayout.hpp"
 #include "UI/MainWindow/WelcomeCard.hpp"
-#include "UI/Onboarding/FullDiskAccessGuide.hpp"
+#include "UI/Onboarding/TrashAccessGuide.hpp"
 #include "UI/Sections/LedgerCard.hpp"
 #include "UI/TrashViews/DiskAccessBanner.hpp"
 #include "UI/TrashViews/TrashContentsCard.hpp"
@@ -94,7 +94,7 @@ void OverviewPage::refresh() {
     const bool welcomes = !model_->settings().general.hasCompletedOnboarding;
     if (welcomes) welcome_->refresh();
     welcome_->setVisible(welcomes);
-    banner_->setVisible(model_->needsFullDiskAccess());
+    banner_->setVisible(model_->needsTrashAccess());
     house_->refresh();
     guests_->refresh();
     contentsCard_->setVisible(overviewShowsContents(*model_));

@@ -37,9 +37,9 @@ GelButton* welcomeButton(AnimationDriver& animations, const QString& title, GelB
 
 } // namespace
 
-std::optional<std::string> progressLine(bool needsFullDiskAccess, bool hasSnapshot, const RuleEvaluation& evaluation,
+std::optional<std::string> progressLine(bool needsTrashAccess, bool hasSnapshot, const RuleEvaluation& evaluation,
                                         const std::function<std::string(RuleKind)>& ruleSummary) {
-    if (needsFullDiskAccess || !hasSnapshot) return std::nullopt;
+    if (needsTrashAccess || !hasSnapshot) return std::nullopt;
     if (evaluation.isTriggered()) return L10n::Welcome::progressTriggered();
     std::optional<RuleResult> closest;
     for (const RuleResult& result : evaluation.results)
@@ -50,7 +50,7 @@ std::optional<std::string> progressLine(bool needsFullDiskAccess, bool hasSnapsh
 }
 
 std::optional<std::string> progressLine(const AppModel& model) {
-    return progressLine(model.needsFullDiskAccess(), model.snapshot().has_value(), model.evaluation(),
+    return progressLine(model.needsTrashAccess(), model.snapshot().has_value(), model.evaluation(),
                         [&model](RuleKind kind) { return model.ruleSummary(kind); });
 }
 
@@ -81,7 +81,7 @@ WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices servic
     body->setWordWrap(true);
     rows->addWidget(body);
 
-    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations,
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.autostart, animations,
                                           welcomeText(L10n::Welcome::launchAtLoginHint()));
     rows->addWidget(launchAtLogin_);
 
@@ -101,12 +101,12 @@ WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices servic
     auto* checklist = new QHBoxLayout;
     checklist->setSpacing(8);
     const QString ellipsis = QStringLiteral("\u2026");
-    fullDiskAccess_ = welcomeButton(animations, welcomeText(L10n::Permission::fullDisk()) + ellipsis,
+    trashAccess_ = welcomeButton(animations, welcomeText(L10n::Permission::fullDisk()) + ellipsis,
                                     GelButtonStyle::Tint::red);
-    connect(fullDiskAccess_, &QAbstractButton::clicked, this, [guide = std::move(beginDiskAccessGuide)] {
+    connect(trashAccess_, &QAbstractButton::clicked, this, [guide = std::move(beginDiskAccessGuide)] {
         if (guide) guide();
     });
-    checklist->addWidget(fullDiskAccess_);
+    checklist->addWidget(trashAccess_);
     accessibility_ = welcomeButton(animations, welcomeText(L10n::Permission::accessibility()) + ellipsis,
                                    GelButtonStyle::Tint::brass);
     connect(accessibility_, &QAbstractButton::clicked, this, [this] {
@@ -130,7 +130,7 @@ void WelcomeCard::refresh() {
     progress_->setText(line ? welcomeText(*line) : QString());
     progress_->setVisible(line.has_value());
     preview_->setText(welcomeText(model_->isPreviewing() ? L10n::Action::endPreview() : L10n::Welcome::preview()));
-    fullDiskAccess_->setVisible(!model_->permissions().hasFullDiskAccess().value());
+    trashAccess_->setVisible(!model_->permissions().hasTrashAccess().value());
     accessibility_->setVisible(!model_->permissions().hasAccessibility().value());
     languagePicker_->refresh();
     launchAtLogin_->refresh();

@@ -22,7 +22,7 @@ class LaunchAtLoginRow;
 /// How close the Trash is to the user's rules, in one line: none while the Trash cannot be read
 /// or has not been scanned, the triggered text once a rule is met, else the switched-on rule
 /// with the largest progress (the earlier kind on a tie), shown below 100 percent.
-std::optional<std::string> progressLine(bool needsFullDiskAccess, bool hasSnapshot, const RuleEvaluation& evaluation,
+std::optional<std::string> progressLine(bool needsTrashAccess, bool hasSnapshot, const RuleEvaluation& evaluation,
                                         const std::function<std::string(RuleKind)>& ruleSummary);
 std::optional<std::string> progressLine(const AppModel& model);
 
@@ -45,7 +45,7 @@ public:
     /// The progress line as shown; hidden without one.
     EngravedLabel& progress() const { return *progress_; }
     GelButton& previewButton() const { return *preview_; }
-    GelButton& fullDiskAccessButton() const { return *fullDiskAccess_; }
+    GelButton& trashAccessButton() const { return *trashAccess_; }
     GelButton& accessibilityButton() const { return *accessibility_; }
     GelButton& doneButton() const { return *done_; }
 
@@ -56,7 +56,7 @@ private:
     LaunchAtLoginRow* launchAtLogin_;
     EngravedLabel* progress_;
     GelButton* preview_;
-    GelButton* fullDiskAccess_;
+    GelButton* trashAccess_;
     GelButton* accessibility_;
     GelButton* done_;
 };

@@ -71,7 +71,7 @@ constexpr double contentReadoutCorner = 5;
 MenuBarContentState menuBarContentState(const AppModel& model, const std::optional<std::string>& pendingVersion) {
     MenuBarContentState state;
     state.status = model.statusLine();
-    const bool needsAccess = model.needsFullDiskAccess();
+    const bool needsAccess = model.needsTrashAccess();
     state.showsDiskAccessBanner = needsAccess;
     state.updateVersion = pendingVersion;
     state.meterIntensity = needsAccess ? 0 : model.evaluation().intensity();

@@ -6,9 +6,9 @@
 
 namespace grubin {
 
-StatusIcon::State statusIconState(bool needsFullDiskAccess, const InfestationPhase& phase) {
+StatusIcon::State statusIconState(bool needsTrashAccess, const InfestationPhase& phase) {
     using State = StatusIcon::State;
-    if (needsFullDiskAccess) return State::attention;
+    if (needsTrashAccess) return State::attention;
     switch (phase.kind()) {
     case InfestationPhase::Case::occupied:
     case InfestationPhase::Case::scouting:
@@ -25,7 +25,7 @@ StatusItemLook statusItemLook(const AppModel& model, bool hasTrayHost) {
     const GeneralSettings& general = model.settings().general;
     StatusItemLook look;
     look.isVisible = general.showMenuBarIcon && hasTrayHost;
-    const bool needsAccess = model.needsFullDiskAccess();
+    const bool needsAccess = model.needsTrashAccess();
     look.state = statusIconState(needsAccess, model.phase());
     const auto& snapshot = model.snapshot();
     if (general.showTrashSizeInMenuBar && !needsAccess && snapshot) {

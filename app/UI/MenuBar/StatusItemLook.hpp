@@ -11,7 +11,7 @@ namespace grubin {
 class AppModel;
 
 /// The icon that tells the house's state: needing disk access outranks every phase.
-StatusIcon::State statusIconState(bool needsFullDiskAccess, const InfestationPhase& phase);
+StatusIcon::State statusIconState(bool needsTrashAccess, const InfestationPhase& phase);
 
 /// Everything the tray item shows, read from the model at one moment.
 struct StatusItemLook {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "App/AppModel.hpp"
-#include "Platform/System/LoginItemService.hpp"
+#include "Platform/System/AutostartService.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/GelButton.hpp"
@@ -37,7 +37,7 @@ std::optional<std::string> launchAtLoginNoteKey(bool needsApproval, bool didFail
     return std::nullopt;
 }
 
-LaunchAtLoginRow::LaunchAtLoginRow(std::shared_ptr<AppModel> model, LoginItemService* service,
+LaunchAtLoginRow::LaunchAtLoginRow(std::shared_ptr<AppModel> model, AutostartService* service,
                                    AnimationDriver& animations, std::optional<QString> detail, QWidget* parent)
     : QWidget(parent), service_(service) {
     auto* column = new QVBoxLayout(this);
@@ -64,7 +64,7 @@ LaunchAtLoginRow::LaunchAtLoginRow(std::shared_ptr<AppModel> model, LoginItemSer
     note->addSpacing(8);
     auto* open = new GelButton(animations, rowText("general.openLoginItems"), compactTinted(GelButtonStyle::Tint::brass));
     connect(open, &QAbstractButton::clicked, this, [this] {
-        if (service_ != nullptr) service_->openLoginItemsSettings();
+        if (service_ != nullptr) service_->openAutostartSettings();
     });
     note->addWidget(open);
     column->addWidget(noteRow_);

@@ -26,7 +26,7 @@ class LaunchAtLoginRow : public QWidget {
     Q_OBJECT
 
 public:
-    LaunchAtLoginRow(std::shared_ptr<AppModel> model, LoginItemService* service, AnimationDriver& animations,
+    LaunchAtLoginRow(std::shared_ptr<AppModel> model, AutostartService* service, AnimationDriver& animations,
                      std::optional<QString> detail = std::nullopt, QWidget* parent = nullptr);
     void refresh();
     LabeledSwitch& toggle() const { return *switch_; }
@@ -34,7 +34,7 @@ public:
     QString note() const;
 
 private:
-    LoginItemService* service_;
+    AutostartService* service_;
     LabeledSwitch* switch_;
     QWidget* noteRow_;
     EngravedLabel* noteText_;

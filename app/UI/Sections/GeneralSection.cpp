@@ -20,7 +20,7 @@
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
-#include "UI/Onboarding/FullDiskAccessGuide.hpp"
+#include "UI/Onboarding/TrashAccessGuide.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 
@@ -138,7 +138,7 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     languageRow->addWidget(languagePicker_);
     behaviour->addLayout(languageRow);
     behaviour->addWidget(new GrooveDivider);
-    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations);
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.autostart, animations);
     behaviour->addWidget(launchAtLogin_);
     addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
               [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
@@ -175,7 +175,7 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
          }},
         {"permission.automation", "permission.automation.why", false,
          [centre] {
-             if (centre) centre->requestFinderAutomation();
+             if (centre) centre->requestAutomation();
          }},
     };
     for (const PermissionKind& kind : kinds) {
@@ -230,9 +230,9 @@ void GeneralSection::refresh() {
     launchAtLogin_->refresh();
     hotKeyRow_->refresh();
     if (PermissionCenter* centre = services_.permissions) {
-        permissionRows_[0]->setGranted(centre->hasFullDiskAccess().value());
+        permissionRows_[0]->setGranted(centre->hasTrashAccess().value());
         permissionRows_[1]->setGranted(centre->hasAccessibility().value());
-        permissionRows_[2]->setGranted(centre->finderAutomation().value() == PermissionCenter::Automation::granted);
+        permissionRows_[2]->setGranted(centre->automation().value() == PermissionCenter::Automation::granted);
     }
     updateStatus_->refresh();
 }

@@ -60,7 +60,7 @@ public:
     LanguagePicker& languagePicker() const { return *languagePicker_; }
     GelButton& resetButton() const { return *resetButton_; }
     LaunchAtLoginRow& launchAtLogin() const { return *launchAtLogin_; }
-    /// Full Disk Access, Accessibility, Finder automation.
+    /// Trash access, window reading, file-manager automation.
     const std::vector<PermissionRow*>& permissionRows() const { return permissionRows_; }
     UpdateStatusRow& updateStatus() const { return *updateStatus_; }
     HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }

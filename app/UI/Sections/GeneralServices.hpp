@@ -4,9 +4,9 @@
 
 namespace grubin {
 
-class FullDiskAccessGuide;
+class TrashAccessGuide;
 class HotKeyService;
-class LoginItemService;
+class AutostartService;
 class MainLoop;
 class PermissionCenter;
 class UpdateService;
@@ -14,14 +14,14 @@ class UpdateService;
 /// The platform services behind the general page's rows. A missing one (no such service on this
 /// desktop, a stub) shows its row as unavailable.
 struct GeneralServices {
-    LoginItemService* loginItem = nullptr;
+    AutostartService* autostart = nullptr;
     PermissionCenter* permissions = nullptr;
     UpdateService* updates = nullptr;
     HotKeyService* hotKey = nullptr;
     /// The wall clock of the relative times; the system clock when unset.
     Clock clock;
     /// Leads the user to letting the program read the Trash.
-    FullDiskAccessGuide* diskAccessGuide = nullptr;
+    TrashAccessGuide* diskAccessGuide = nullptr;
 };
 
 } // namespace grubin

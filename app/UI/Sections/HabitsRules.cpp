@@ -21,8 +21,8 @@ std::int64_t shownScatterSeconds(double seconds) { return saturatingCast<std::in
 
 GatheringSiteNote gatheringSiteNote(GatheringSiteSource source) {
     switch (source) {
-    case GatheringSiteSource::dockAccessibility: return {"site.precise", IndicatorLamp::Glow::green, false};
-    case GatheringSiteSource::dockEstimate: return {"site.estimated", IndicatorLamp::Glow::amber, true};
+    case GatheringSiteSource::panelWindow: return {"site.precise", IndicatorLamp::Glow::green, false};
+    case GatheringSiteSource::panelEstimate: return {"site.estimated", IndicatorLamp::Glow::amber, true};
     case GatheringSiteSource::desktopBin: return {"site.desktopBin", IndicatorLamp::Glow::green, false};
     case GatheringSiteSource::unavailable: break;
     }

@@ -14,7 +14,7 @@ double snappedScatterDuration(double sliderSeconds);
 std::int64_t shownScatterSeconds(double seconds);
 
 /// The line under the gathering place: how the site was found, its lamp, and whether it offers
-/// to grant Accessibility (only for an estimated Dock position).
+/// to grant Accessibility (only for an estimated panel position).
 struct GatheringSiteNote {
     std::string_view textKey;
     IndicatorLamp::Glow glow = IndicatorLamp::Glow::off;

@@ -25,8 +25,8 @@ IndicatorLamp::Glow ruleLampGlow(const std::optional<RuleResult>& result, bool i
     return isEnabled ? IndicatorLamp::Glow::green : IndicatorLamp::Glow::off;
 }
 
-double ruleProgressShown(bool needsFullDiskAccess, const std::optional<RuleResult>& result) {
-    if (needsFullDiskAccess || !result) return 0;
+double ruleProgressShown(bool needsTrashAccess, const std::optional<RuleResult>& result) {
+    if (needsTrashAccess || !result) return 0;
     return result->progress;
 }
 

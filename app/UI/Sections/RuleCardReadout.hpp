@@ -20,7 +20,7 @@ IndicatorLamp::Glow ruleLampGlow(const std::optional<RuleResult>& result, bool i
 
 /// The progress a card's bar shows: nothing while the home Trash cannot be read, else the
 /// evaluation's progress (not limited above), 0 without a result.
-double ruleProgressShown(bool needsFullDiskAccess, const std::optional<RuleResult>& result);
+double ruleProgressShown(bool needsTrashAccess, const std::optional<RuleResult>& result);
 
 /// The colour of a progress bar's fill, decided on the unlimited progress.
 enum class RuleFill { brass, amber, red };

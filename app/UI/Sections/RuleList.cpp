@@ -185,7 +185,7 @@ void RuleRow::refresh() {
     const bool isLastRule = enabled && !rules.canDisable(kind_);
     switch_->setEnabled(!isLastRule);
     switch_->setToolTip(isLastRule ? ruleText(L10n::Rules::lastRule()) : QString());
-    bar_->setProgress(ruleProgressShown(model_->needsFullDiskAccess(), result), enabled);
+    bar_->setProgress(ruleProgressShown(model_->needsTrashAccess(), result), enabled);
     editor_->refresh();
     editorRow_->setEnabled(enabled);
     setGroupOpacity(*editorRow_, enabled ? 1 : ruleEditorFadedOpacity);

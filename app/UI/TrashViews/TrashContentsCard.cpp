@@ -116,12 +116,12 @@ void TrashContentsCard::fillColumn(int column, const QString& title,
     std::map<std::filesystem::path, TrashItemRow*> kept;
     for (TrashItemRow* row : rows_[column]) {
         columnLayouts_[column]->removeWidget(row);
-        kept.emplace(row->item().url, row);
+        kept.emplace(row->item().path, row);
     }
     std::vector<TrashItemRow*> rows;
     for (const TrashContentsEntry& entry : entries) {
         auto reveal = [model = model_, item = entry.item] { model->reveal(item); };
-        const auto found = kept.find(entry.item.url);
+        const auto found = kept.find(entry.item.path);
         TrashItemRow* row = nullptr;
         if (found != kept.end()) {
             row = found->second;
@@ -135,7 +135,7 @@ void TrashContentsCard::fillColumn(int column, const QString& title,
         row->show();
         rows.push_back(row);
     }
-    for (auto& [url, row] : kept) {
+    for (auto& [path, row] : kept) {
         row->hide();
         row->deleteLater();
     }

@@ -16,9 +16,9 @@ QString statusViewText(const std::string& text) { return QString::fromStdString(
 
 /// The meter rests at 0 with its lamp dark while the Trash cannot be read.
 double statusMeterIntensity(const AppModel& model) {
-    return model.needsFullDiskAccess() ? 0 : model.evaluation().intensity();
+    return model.needsTrashAccess() ? 0 : model.evaluation().intensity();
 }
-bool statusMeterTriggered(const AppModel& model) { return !model.needsFullDiskAccess() && model.evaluation().isTriggered(); }
+bool statusMeterTriggered(const AppModel& model) { return !model.needsTrashAccess() && model.evaluation().isTriggered(); }
 
 } // namespace
 

@@ -64,7 +64,7 @@ constexpr double goneSlack = 1.5;               // body lengths beyond every dis
 
 } // namespace
 
-// MARK: Protocol
+// Protocol
 
 void FlyingInsectBehavior::enter(InsectAgent& agent, const BehaviorContext& context) {
     std::optional<Point> near;
@@ -168,7 +168,7 @@ bool FlyingInsectBehavior::mayBeOffscreen(const InsectAgent& agent) const {
     }
 }
 
-// MARK: Shared operations
+// Shared operations
 
 void FlyingInsectBehavior::headForSite(InsectAgent& agent, const BehaviorContext& context) {
     if (context.isSiteScattered || agent.siteAversionUntil > context.time || agent.wariness > wariestApproach) {
@@ -291,7 +291,7 @@ bool FlyingInsectBehavior::grooms(const InsectAgent& agent) {
     return agent.species != InsectSpecies::mothFly && agent.species != InsectSpecies::swallowtail;
 }
 
-// MARK: Handlers
+// Handlers
 
 void FlyingInsectBehavior::updateArriving(InsectAgent& agent, const BehaviorContext& context) {
     if (context.isSiteScattered) {

@@ -61,17 +61,17 @@ public:
 
 class FakePermissions final : public PermissionReporting {
 public:
-    Observable<bool> fullDiskAccess{true};
+    Observable<bool> trashAccess{true};
     Observable<bool> accessibility{true};
 
-    const Observable<bool>& hasFullDiskAccess() const override { return fullDiskAccess; }
+    const Observable<bool>& hasTrashAccess() const override { return trashAccess; }
     const Observable<bool>& hasAccessibility() const override { return accessibility; }
     Stream<Notice> willChange() const override {
-        return merge<Notice>({stream(fullDiskAccess.willChange), stream(accessibility.willChange)});
+        return merge<Notice>({stream(trashAccess.willChange), stream(accessibility.willChange)});
     }
 };
 
-class FakeLoginItem final : public LoginItemSwitching {
+class FakeAutostart final : public AutostartSwitching {
 public:
     Observable<bool> enabled{false};
     int refreshes = 0;
@@ -305,7 +305,7 @@ public:
     std::shared_ptr<FakeTrashMonitor> trashMonitor = std::make_shared<FakeTrashMonitor>();
     std::shared_ptr<InfestationController> infestation;
     std::shared_ptr<FakePermissions> permissions = std::make_shared<FakePermissions>();
-    std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
+    std::shared_ptr<FakeAutostart> autostart = std::make_shared<FakeAutostart>();
     std::shared_ptr<FakeSiteProvider> siteProvider = std::make_shared<FakeSiteProvider>();
     std::shared_ptr<FakeOverlay> overlay = std::make_shared<FakeOverlay>();
     std::shared_ptr<FakeUpdates> updates = std::make_shared<FakeUpdates>();
@@ -345,7 +345,7 @@ public:
             .trashMonitor = trashMonitor,
             .infestation = infestation,
             .permissions = permissions,
-            .loginItem = loginItem,
+            .autostart = autostart,
             .siteProvider = siteProvider,
             .overlay = overlay,
             .updates = updates,
@@ -365,7 +365,7 @@ public:
                     return desktopTrashRetention;
                 },
             .terminate = [this] { terminations += 1; },
-            .homeTrashURL = [this] { return homeTrash; },
+            .homeTrashPath = [this] { return homeTrash; },
             .appClock = clock(),
             .systemClock = clock(),
             .calendar = Calendar::utc(),

@@ -78,13 +78,13 @@ TEST(AppModelWiring, SettingsReachEveryServiceAndTheOverlay) {
 TEST(AppModelWiring, PermissionChangesAfterConstructionActInEitherDirection) {
     AppModelBench bench;
     const auto model = bench.build();
-    bench.permissions->fullDiskAccess.assign(true);
+    bench.permissions->trashAccess.assign(true);
     bench.permissions->accessibility.assign(true);
     EXPECT_EQ(bench.trashMonitor->rebuilds, 0);
     EXPECT_EQ(bench.siteProvider->forcedRefreshes, 0);
 
-    bench.permissions->fullDiskAccess.set(false);
-    bench.permissions->fullDiskAccess.set(true);
+    bench.permissions->trashAccess.set(false);
+    bench.permissions->trashAccess.set(true);
     bench.permissions->accessibility.set(false);
     EXPECT_EQ(bench.trashMonitor->rebuilds, 2);
     EXPECT_EQ(bench.siteProvider->forcedRefreshes, 1);
@@ -135,7 +135,7 @@ TEST(AppModelWiring, ServicesChangesBecomeTheModelsChangeNotice) {
         {"settings", [&] { model->update([](AppSettings& s) { s.general.playSounds = false; }); }},
         {"trash monitor", [&] { bench.trashMonitor->published.set(fullTrash(1, 10)); }},
         {"infestation", [&] { model->pause(PauseOption::oneHour); }},
-        {"permissions", [&] { bench.permissions->fullDiskAccess.set(false); }},
+        {"permissions", [&] { bench.permissions->trashAccess.set(false); }},
         {"login item", [&] { model->setLaunchAtLogin(true); }},
         {"site provider", [&] { bench.siteProvider->changes.emit(); }},
         {"updates", [&] { bench.updates->changes.emit(); }},
@@ -187,7 +187,7 @@ TEST(AppModelWiring, ActivationRefreshesTheLoginItemAndTheDesktopTrashRetention)
     int notices = 0;
     auto observer = model->willChange().connect([&] { notices += 1; });
     bench.becameActive.emit();
-    EXPECT_EQ(bench.loginItem->refreshes, 1);
+    EXPECT_EQ(bench.autostart->refreshes, 1);
     EXPECT_EQ(bench.retentionReads, 2);
     EXPECT_EQ(notices, 0);
     bench.desktopTrashRetention = 30;
@@ -241,7 +241,7 @@ TEST(AppModelWiring, ClosuresHoldTheModelWeakly) {
     bench.volumesChanged.emit();
     bench.loop.advance(100);
     EXPECT_TRUE(bench.sounds->prepared.empty());
-    EXPECT_EQ(bench.loginItem->refreshes, 0);
+    EXPECT_EQ(bench.autostart->refreshes, 0);
     EXPECT_EQ(bench.trashMonitor->rebuilds, 0);
     EXPECT_EQ(bench.infestation->phase(), InfestationPhase::vacant());
 }

@@ -45,21 +45,21 @@ struct EmptyingBench : AppModelBench {
     bool isEmptying() const { return model->isEmptying().value(); }
 };
 
-TEST(Emptying, FullDiskAccessIsReadFromThePermissionsOnlyUntilTheFirstSnapshot) {
+TEST(Emptying, TrashAccessIsReadFromThePermissionsOnlyUntilTheFirstSnapshot) {
     AppModelBench bench;
     const auto model = bench.build();
-    bench.permissions->fullDiskAccess.set(false);
-    EXPECT_TRUE(model->needsFullDiskAccess());
-    bench.permissions->fullDiskAccess.set(true);
-    EXPECT_FALSE(model->needsFullDiskAccess());
+    bench.permissions->trashAccess.set(false);
+    EXPECT_TRUE(model->needsTrashAccess());
+    bench.permissions->trashAccess.set(true);
+    EXPECT_FALSE(model->needsTrashAccess());
 
     TrashSnapshot denied = trash(0, 0);
     denied.isHomeTrashDenied = true;
     bench.trashMonitor->published.set(denied);
-    EXPECT_TRUE(model->needsFullDiskAccess());
+    EXPECT_TRUE(model->needsTrashAccess());
     bench.trashMonitor->published.set(trash(0, 0));
-    bench.permissions->fullDiskAccess.set(false);
-    EXPECT_FALSE(model->needsFullDiskAccess());
+    bench.permissions->trashAccess.set(false);
+    EXPECT_FALSE(model->needsTrashAccess());
 }
 
 TEST(Emptying, OlderItemsAreThoseStrictlyBeforeTheThresholdWhateverTheRulesSwitch) {
@@ -507,13 +507,13 @@ TEST(Emptying, AModelGoneDuringTheQuestionStartsNoRun) {
 
 TEST(Emptying, OpenTrashShowsTheHomeTrashWithoutASnapshotOrPermission) {
     AppModelBench bench;
-    bench.permissions->fullDiskAccess.set(false);
+    bench.permissions->trashAccess.set(false);
     const auto model = bench.build();
     model->openTrash();
     EXPECT_EQ(bench.trashActions->opened, std::vector<std::filesystem::path>{bench.homeTrash});
 
     TrashItem item;
-    item.url = "/home/someone/.local/share/Trash/files/a.txt";
+    item.path = "/home/someone/.local/share/Trash/files/a.txt";
     model->reveal(item);
     EXPECT_EQ(bench.trashActions->revealed,
               std::vector<std::filesystem::path>{"/home/someone/.local/share/Trash/files/a.txt"});

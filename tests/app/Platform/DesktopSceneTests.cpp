@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "Platform/Dock/DockTrashLocator.hpp"
-#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
+#include "Platform/Panel/GatheringSiteProvider.hpp"
 #include "Platform/Windows/WindowSurfaceProvider.hpp"
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
@@ -71,11 +71,11 @@ TEST(DesktopScene, PanelsAndWindowsGiveTheSiteAndThePerches) {
     auto connection = X11Connection::open(server.display());
     FixedScreenSource screens(ScreenLayout({testing::screen({0, 0, 1280, 800})}));
     X11ClientWindowSource windows(connection);
-    DockTrashLocator locator(windows, screens, ownProcess);
+    PanelTrashLocator locator(windows, screens, ownProcess);
     const auto location = locator.locate();
     ASSERT_TRUE(location);
     EXPECT_TRUE(location->isPrecise);
-    EXPECT_EQ(location->edge, DockEdge::bottom);
+    EXPECT_EQ(location->edge, PanelEdge::bottom);
     EXPECT_EQ(location->frame, Rect(1032, 0, 48, 48));
     const auto site = GatheringSiteProvider::site(*location, screens.layout().regions());
 

@@ -16,7 +16,7 @@ struct ScriptedProbe {
     std::atomic<bool> answer{true};
     std::atomic<int> calls{0};
 
-    PermissionCenter::FullDiskAccessProbe function() {
+    PermissionCenter::TrashAccessProbe function() {
         return [this](const std::filesystem::path&) {
             ++calls;
             return answer.load();
@@ -26,8 +26,8 @@ struct ScriptedProbe {
 
 class PermissionCenterTest : public ::testing::Test {
 protected:
-    std::shared_ptr<PermissionCenter> makeCenter(bool fullDiskAccess) {
-        probe.answer = fullDiskAccess;
+    std::shared_ptr<PermissionCenter> makeCenter(bool trashAccess) {
+        probe.answer = trashAccess;
         auto center = PermissionCenter::make("/home/someone/.local/share/Trash/files", loop, &becameActive,
                                              probe.function(), queue);
         settle();
@@ -49,15 +49,15 @@ TEST_F(PermissionCenterTest, TheFirstValueIsTheProbedOneAndOnlyTheTrashCanBeRefu
     for (const bool granted : {true, false}) {
         probe.answer = granted;
         const auto center = PermissionCenter::make("/trash", loop, nullptr, probe.function(), queue);
-        EXPECT_EQ(center->hasFullDiskAccess().value(), granted);
+        EXPECT_EQ(center->hasTrashAccess().value(), granted);
         EXPECT_TRUE(center->hasAccessibility().value());
         settle();
-        EXPECT_EQ(center->finderAutomation().value(), Automation::granted);
+        EXPECT_EQ(center->automation().value(), Automation::granted);
     }
-    EXPECT_TRUE(PermissionCenter::isApplicable(PermissionCenter::Pane::fullDiskAccess));
+    EXPECT_TRUE(PermissionCenter::isApplicable(PermissionCenter::Pane::trashAccess));
     EXPECT_FALSE(PermissionCenter::isApplicable(PermissionCenter::Pane::accessibility));
     EXPECT_FALSE(PermissionCenter::isApplicable(PermissionCenter::Pane::automation));
-    for (const auto pane : {PermissionCenter::Pane::fullDiskAccess, PermissionCenter::Pane::accessibility,
+    for (const auto pane : {PermissionCenter::Pane::trashAccess, PermissionCenter::Pane::accessibility,
                             PermissionCenter::Pane::automation}) {
         EXPECT_FALSE(PermissionCenter::canOpen(pane));
     }
@@ -87,10 +87,10 @@ TEST_F(PermissionCenterTest, AMissingTrashAccessIsPolledEvery15SecondsUntilItArr
     loop.advance(0.1);
     settle();
     EXPECT_EQ(probe.calls, before + 1);
-    EXPECT_FALSE(center->hasFullDiskAccess().value());
+    EXPECT_FALSE(center->hasTrashAccess().value());
 
     std::vector<bool> published;
-    auto subscription = center->hasFullDiskAccess().subscribe([&](bool value) { published.push_back(value); });
+    auto subscription = center->hasTrashAccess().subscribe([&](bool value) { published.push_back(value); });
     probe.answer = true;
     loop.advance(15);
     settle();
@@ -114,7 +114,7 @@ TEST_F(PermissionCenterTest, ActivationRefreshesOnlyWhileMonitoring) {
     probe.answer = false;
     becameActive.emit();
     settle();
-    EXPECT_FALSE(center->hasFullDiskAccess().value());
+    EXPECT_FALSE(center->hasTrashAccess().value());
     EXPECT_TRUE(center->isPolling());
 
     center->stopMonitoring();
@@ -132,12 +132,12 @@ TEST_F(PermissionCenterTest, ActivationRefreshesOnlyWhileMonitoring) {
 TEST_F(PermissionCenterTest, TheAutomationAnswerIsPublishedEvenWhenUnchanged) {
     const auto center = makeCenter(true);
     int notices = 0;
-    auto subscription = center->finderAutomation().subscribe([&](Automation) { ++notices; });
-    center->requestFinderAutomation();
+    auto subscription = center->automation().subscribe([&](Automation) { ++notices; });
+    center->requestAutomation();
     EXPECT_EQ(notices, 1);
     loop.runPending();
     EXPECT_EQ(notices, 2);
-    EXPECT_EQ(center->finderAutomation().value(), Automation::granted);
+    EXPECT_EQ(center->automation().value(), Automation::granted);
 
     int accessibilityNotices = 0;
     auto accessibility = center->hasAccessibility().subscribe([&](bool) { ++accessibilityNotices; });
@@ -149,7 +149,7 @@ TEST_F(PermissionCenterTest, TheAutomationAnswerIsPublishedEvenWhenUnchanged) {
 TEST_F(PermissionCenterTest, AnswersForACenterThatIsGoneAreDropped) {
     auto center = makeCenter(true);
     center->refresh();
-    center->requestFinderAutomation();
+    center->requestAutomation();
     center.reset();
     settle();
     EXPECT_EQ(loop.pendingCount(), 0u);
@@ -167,10 +167,10 @@ TEST(PermissionCenterProbe, AMissingTrashCountsAsReadableAndARefusedOneAsNot) {
         const auto files = root / "Trash/files";
         std::filesystem::create_directories(files);
         ManualMainLoop loop;
-        check.expect(PermissionCenter::make(root / "missing/files", loop)->hasFullDiskAccess().value(), "missing");
-        check.expect(PermissionCenter::make(files, loop)->hasFullDiskAccess().value(), "readable");
+        check.expect(PermissionCenter::make(root / "missing/files", loop)->hasTrashAccess().value(), "missing");
+        check.expect(PermissionCenter::make(files, loop)->hasTrashAccess().value(), "readable");
         ::chmod(files.c_str(), 0);
-        check.expect(!PermissionCenter::make(files, loop)->hasFullDiskAccess().value(), "refused");
+        check.expect(!PermissionCenter::make(files, loop)->hasTrashAccess().value(), "refused");
         return check.text();
     });
     EXPECT_EQ(findings, "");

@@ -63,7 +63,7 @@ TEST_F(TrashEmptyingTest, MissingFoldersAndLookAlikesAddNothingAndAreNotTouched)
     const TrashLocation lookAlike{TrashLocationKind::volume("stick"), root / ("stick/.Trash/" + uid + "/files")};
     const TrashLocation missing{TrashLocationKind::home(), root / "nowhere/Trash/files"};
     const TrashLocation plainFile{TrashLocationKind::iCloudDrive(), root / "file-not-folder"};
-    writeFile(plainFile.url, 10);
+    writeFile(plainFile.path, 10);
 
     EXPECT_TRUE(removeTrashContents({missing, lookAlike, plainFile}).empty());
     EXPECT_TRUE(fs::exists(root / ("elsewhere/" + uid + "/files/keep")));

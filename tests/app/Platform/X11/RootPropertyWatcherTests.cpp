@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "Platform/Dock/DockTrashLocator.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
 #include "Platform/X11/RootPropertyWatcher.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Support/QtTestApplication.hpp"
@@ -17,8 +17,8 @@ TEST(RootPropertyWatcher, TellsOncePerBurstOfTheWatchedProperties) {
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb did not start";
     testing::QtTestApplication<QCoreApplication> application;
     testing::X11TestDesktop desktop(server.display());
-    const std::vector<std::string_view> names(DockTrashLocator::dockChangeProperties.begin(),
-                                              DockTrashLocator::dockChangeProperties.end());
+    const std::vector<std::string_view> names(PanelTrashLocator::panelChangeProperties.begin(),
+                                              PanelTrashLocator::panelChangeProperties.end());
     auto watcher = RootPropertyWatcher::start(X11Connection::open(server.display()), names);
     ASSERT_TRUE(watcher);
     int notices = 0;

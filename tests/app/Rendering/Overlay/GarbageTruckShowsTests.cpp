@@ -26,7 +26,7 @@ GarbageTruckShows quietTruckShows(TruckShowsCounts& counts) {
 TEST(GarbageTruckShows, PlansAndRunsAShowInTheTrafficLayer) {
     TruckShowsCounts counts;
     GarbageTruckShows shows = quietTruckShows(counts);
-    const DockTrashLocation bin{Rect(1700, 0, 64, 64), DockEdge::bottom, true};
+    const PanelTrashLocation bin{Rect(1700, 0, 64, 64), PanelEdge::bottom, true};
     const std::vector<Rect> displays{Rect(0, 0, 1920, 1080)};
     const auto plan = shows.plan(bin, displays);
     ASSERT_TRUE(plan.has_value());
@@ -57,7 +57,7 @@ TEST(GarbageTruckShows, PlansAndRunsAShowInTheTrafficLayer) {
 TEST(GarbageTruckShows, NoRouteNoShow) {
     TruckShowsCounts counts;
     GarbageTruckShows shows = quietTruckShows(counts);
-    const DockTrashLocation bin{Rect(5000, 5000, 64, 64), DockEdge::bottom, true};
+    const PanelTrashLocation bin{Rect(5000, 5000, 64, 64), PanelEdge::bottom, true};
     EXPECT_FALSE(shows.plan(bin, {Rect(0, 0, 800, 600)}).has_value());
     EXPECT_EQ(shows.start(bin, {Rect(0, 0, 800, 600)}, std::make_shared<Layer>(), 1, true, {}, {}), nullptr);
     EXPECT_EQ(counts.sounds, 0);

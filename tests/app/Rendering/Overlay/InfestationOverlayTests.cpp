@@ -67,12 +67,12 @@ public:
         }
     };
 
-    std::optional<Plan> plan(const DockTrashLocation&, const std::vector<Rect>& displays) override {
+    std::optional<Plan> plan(const PanelTrashLocation&, const std::vector<Rect>& displays) override {
         if (!canPlan || displays.empty()) return std::nullopt;
         return Plan{displays.front(), 60};
     }
     void prepare(double height, double pixelScale) override { prepared.emplace_back(height, pixelScale); }
-    std::unique_ptr<TruckShowRun> start(const DockTrashLocation&, const std::vector<Rect>&,
+    std::unique_ptr<TruckShowRun> start(const PanelTrashLocation&, const std::vector<Rect>&,
                                            const std::shared_ptr<Layer>& traffic, double, bool, EmptyRequest empty,
                                            std::function<void()> completion) override {
         ++starts;
@@ -112,8 +112,8 @@ protected:
             .surfaces = nullptr,
             .power = std::make_shared<PowerState>(power, [this] { return loop.now(); }),
             .site = {},
-            .preciseDockTrash = [this] { return dockTrash; },
-            .dockHidesAutomatically = [this] { return dockHides; },
+            .precisePanelTrash = [this] { return dockTrash; },
+            .panelHidesAutomatically = [this] { return dockHides; },
             .makeWindow = windows.factory(),
             .suspensions = std::make_unique<FakeSuspensions>(suspensionState),
             .trucks = trucks,
@@ -148,7 +148,7 @@ protected:
     std::shared_ptr<FakeSuspensions::State> suspensionState = std::make_shared<FakeSuspensions::State>();
     std::shared_ptr<FakeTrucks> trucks = std::make_shared<FakeTrucks>();
     std::shared_ptr<FakePower> power;
-    std::optional<DockTrashLocation> dockTrash;
+    std::optional<PanelTrashLocation> dockTrash;
     bool dockHides = false;
     int wallClockReads = 0;
     int warmUps = 0;
@@ -440,9 +440,9 @@ TEST_F(InfestationOverlayTest, TheTruckGoesOnlyToAMeasuredBinOnAVisibleDockAndOn
             true, [&](std::function<void(bool)> done) { ++empties, done(true); }, [&] { ++completions; });
     };
     EXPECT_FALSE(send()) << "no measured bin";
-    dockTrash = DockTrashLocation{Rect(1300, 0, 48, 48), DockEdge::bottom, true};
+    dockTrash = PanelTrashLocation{Rect(1300, 0, 48, 48), PanelEdge::bottom, true};
     dockHides = true;
-    EXPECT_FALSE(send()) << "the Dock hides itself";
+    EXPECT_FALSE(send()) << "the panel hides itself";
     dockHides = false;
     trucks->canPlan = false;
     EXPECT_FALSE(send()) << "no route";
@@ -463,7 +463,7 @@ TEST_F(InfestationOverlayTest, TheTruckGoesOnlyToAMeasuredBinOnAVisibleDockAndOn
 }
 
 TEST_F(InfestationOverlayTest, AFinishedTruckLetsTheOverlaySleep) {
-    dockTrash = DockTrashLocation{Rect(1300, 0, 48, 48), DockEdge::bottom, true};
+    dockTrash = PanelTrashLocation{Rect(1300, 0, 48, 48), PanelEdge::bottom, true};
     int completions = 0;
     ASSERT_TRUE(overlay->sendGarbageTruck(false, [](std::function<void(bool)> done) { done(true); },
                                           [&] { ++completions; }));
@@ -480,7 +480,7 @@ TEST_F(InfestationOverlayTest, AFinishedTruckLetsTheOverlaySleep) {
 }
 
 TEST_F(InfestationOverlayTest, ACoveredDisplayIsNotDrawnAndItsTruckIsCalledOff) {
-    dockTrash = DockTrashLocation{Rect(1300, 0, 48, 48), DockEdge::bottom, true};
+    dockTrash = PanelTrashLocation{Rect(1300, 0, 48, 48), PanelEdge::bottom, true};
     int completions = 0;
     ASSERT_TRUE(overlay->sendGarbageTruck(false, [](std::function<void(bool)> done) { done(true); },
                                           [&] { ++completions; }));

@@ -188,7 +188,7 @@ TEST_F(OverlayStageTest, UpdateFollowsOnlyARealChange) {
 
     DisplayScreen sharper = testing::screen({400, 0, 400, 300}, "A", 2);
     stage->update(sharper, Rect(400, 0, 400, 300));
-    EXPECT_EQ(stage->backingScale(), 2);
+    EXPECT_EQ(stage->devicePixelRatio(), 2);
     ASSERT_NE(stage->picture(), nullptr);
     EXPECT_EQ(stage->picture()->width(), 800);
     EXPECT_EQ(window->picture, stage->picture());

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double truckFrameStep = 1.0 / 30;
 
-/// A small display with the Dock at the bottom and the bin near its right end.
+/// A small display with the panel at the bottom and the bin near its right end.
 struct TruckStage {
     Rect display{0, 0, 640, 360};
     Rect bin{520, 0, 40, 40};

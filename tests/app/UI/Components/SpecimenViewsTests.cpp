@@ -46,7 +46,7 @@ TEST_F(SpecimenViewsTest, StillPicturesAreDrawnOnceAtLeastTwicePerPoint) {
     EXPECT_TRUE(SpecimenImages::image(InsectSpecies::ladybug, NAN).isNull());
 
     // Less than a pixel a side: no picture at all.
-    const QImage empty = SpecimenRenderer::nsImage(InsectSpecies::ladybug, 0.2, facingUp, true);
+    const QImage empty = SpecimenRenderer::widgetImage(InsectSpecies::ladybug, 0.2, facingUp, true);
     EXPECT_TRUE(empty.isNull());
 }
 

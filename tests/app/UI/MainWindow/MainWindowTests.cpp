@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, TheStatusPlateFollowsTheModelsStatusLine) {
     EXPECT_EQ(plate.text().toStdString(), model->statusLine().text);
     EXPECT_EQ(plate.lamp().glow(), IndicatorLamp::Glow::green);
 
-    bench.permissions->fullDiskAccess.set(false);
+    bench.permissions->trashAccess.set(false);
     settle();
     EXPECT_EQ(plate.text().toStdString(), L10n::tr("status.needsDiskAccess"));
     EXPECT_EQ(plate.lamp().glow(), IndicatorLamp::Glow::amber);
@@ -482,7 +482,7 @@ TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnbo
     // The offscreen screen may be smaller than the default frame: the fitted width decides.
     EXPECT_EQ(controller->mainView()->pageWidth(), pageWidth(controller->window().width() - 214));
     EXPECT_EQ(permissionRefreshes, 1);
-    EXPECT_EQ(bench.loginItem->refreshes, 1);
+    EXPECT_EQ(bench.autostart->refreshes, 1);
     EXPECT_NE(controller->mainView()->page()->findChild<GeneralSection*>(), nullptr);
 
     // A second show only switches the page.

@@ -68,7 +68,7 @@ TEST(OverviewRules, ProgressLineNamesTheClosestSwitchedOnRule) {
     using K = RuleKind;
     struct Case {
         const char* name;
-        bool needsFullDiskAccess;
+        bool needsTrashAccess;
         bool hasSnapshot;
         std::vector<RuleResult> results;
         std::optional<std::string> line;
@@ -104,7 +104,7 @@ TEST(OverviewRules, ProgressLineNamesTheClosestSwitchedOnRule) {
         {"nothing yet", false, true, {overviewResult(K::itemCount, true, 0)}, "0% of the way to the first guests (rule 1)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(progressLine(c.needsFullDiskAccess, c.hasSnapshot, overviewEvaluation(c.results), overviewTestSummary),
+        EXPECT_EQ(progressLine(c.needsTrashAccess, c.hasSnapshot, overviewEvaluation(c.results), overviewTestSummary),
                   c.line)
             << c.name;
     }
@@ -208,7 +208,7 @@ protected:
         snapshot.startupVolumeAvailableBytes = 30;
         snapshot.startupVolumeTotalBytes = 100;
         TrashItem video;
-        video.url = "/home/someone/.local/share/Trash/files/Holiday video.mkv";
+        video.path = "/home/someone/.local/share/Trash/files/Holiday video.mkv";
         video.bytes = 1'800'000'000;
         video.addedAt = bench.now() - 3 * overviewDay;
         snapshot.largestItems = {video};
@@ -236,20 +236,20 @@ void saveOverview(QWidget& widget, int width, const std::string& name) {
 }
 
 TEST_F(OverviewPageTest, OptionalCardsComeAndGoWithTheModel) {
-    bench.permissions->fullDiskAccess.set(false);
+    bench.permissions->trashAccess.set(false);
     OverviewPage& overview = open();
     EXPECT_FALSE(overview.welcomeCard().isHidden()) << "onboarding not done";
     EXPECT_FALSE(overview.diskAccessBanner().isHidden()) << "no access before the first snapshot";
     EXPECT_TRUE(overview.contentsCard().isHidden()) << "no snapshot";
-    EXPECT_FALSE(overview.welcomeCard().fullDiskAccessButton().isHidden());
+    EXPECT_FALSE(overview.welcomeCard().trashAccessButton().isHidden());
     EXPECT_TRUE(overview.welcomeCard().accessibilityButton().isHidden());
     EXPECT_TRUE(overview.welcomeCard().progress().isHidden());
 
-    bench.permissions->fullDiskAccess.set(true);
+    bench.permissions->trashAccess.set(true);
     publish(fullTrash());
     EXPECT_TRUE(overview.diskAccessBanner().isHidden());
     EXPECT_FALSE(overview.contentsCard().isHidden());
-    EXPECT_TRUE(overview.welcomeCard().fullDiskAccessButton().isHidden());
+    EXPECT_TRUE(overview.welcomeCard().trashAccessButton().isHidden());
     EXPECT_FALSE(overview.welcomeCard().progress().isHidden());
     EXPECT_EQ(overview.welcomeCard().progress().text().toStdString(), L10n::Welcome::progressTriggered());
 

@@ -112,7 +112,7 @@ TEST_F(MenuBarPanelTest, NoticesComeAndGoWithTheirCauses) {
     EXPECT_FALSE(content.diskAccessBanner()->isVisibleTo(root.get()));
     EXPECT_FALSE(content.updateBanner()->isVisibleTo(root.get()));
     pendingVersion = "<b>9.9</b>";
-    bench.permissions->fullDiskAccess.set(false);
+    bench.permissions->trashAccess.set(false);
     bench.loop.runPending();
     EXPECT_TRUE(content.diskAccessBanner()->isVisibleTo(root.get()));
     ASSERT_TRUE(content.updateBanner()->isVisibleTo(root.get()));
@@ -149,7 +149,7 @@ TEST_F(MenuBarPanelTest, ShowsEscapesAndFollowsItsContent) {
 
     // A notice appearing grows the panel downward, its top edge kept.
     const double before = panel->placement().frame.height();
-    bench.permissions->fullDiskAccess.set(false);
+    bench.permissions->trashAccess.set(false);
     bench.loop.runPending();
     QCoreApplication::sendPostedEvents();
     bench.loop.runPending();

@@ -74,7 +74,7 @@ TEST_F(StatusItemLookTest, RefreshReadsVisibilityTitleAndTooltip) {
         TrashSnapshot published = snapshot;
         published.isHomeTrashDenied = c.denied;
         publish(c.hasSnapshot ? std::optional<TrashSnapshot>(published) : std::nullopt);
-        bench.permissions->fullDiskAccess.set(!c.denied);
+        bench.permissions->trashAccess.set(!c.denied);
         const StatusItemLook look = statusItemLook(*model, c.trayHost);
         EXPECT_EQ(look.isVisible, c.visible) << c.name;
         EXPECT_EQ(look.title, c.hasTitle ? " " + size : "") << c.name;

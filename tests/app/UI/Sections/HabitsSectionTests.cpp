@@ -53,8 +53,8 @@ TEST(HabitsRules, TheSiteNoteFollowsItsSource) {
         GatheringSiteSource source;
         GatheringSiteNote note;
     };
-    for (const Case& c : {Case{GatheringSiteSource::dockAccessibility, {"site.precise", Glow::green, false}},
-                          Case{GatheringSiteSource::dockEstimate, {"site.estimated", Glow::amber, true}},
+    for (const Case& c : {Case{GatheringSiteSource::panelWindow, {"site.precise", Glow::green, false}},
+                          Case{GatheringSiteSource::panelEstimate, {"site.estimated", Glow::amber, true}},
                           Case{GatheringSiteSource::desktopBin, {"site.desktopBin", Glow::green, false}},
                           Case{GatheringSiteSource::unavailable, {"stats.none", Glow::off, false}}})
         EXPECT_EQ(gatheringSiteNote(c.source), c.note) << static_cast<int>(c.source);
@@ -207,7 +207,7 @@ TEST_F(HabitsSectionTest, TheSiteNoteChangesInPlace) {
     EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::off);
     EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("stats.none"));
     EXPECT_TRUE(habitsPage.grantButton().isHidden());
-    bench.siteProvider->publishedSource.set(GatheringSiteSource::dockEstimate);
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::panelEstimate);
     habitsPage.refresh();
     EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::amber);
     EXPECT_FALSE(habitsPage.grantButton().isHidden());
@@ -242,7 +242,7 @@ TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhere
 }
 
 TEST_F(HabitsSectionTest, Pictures) {
-    bench.siteProvider->publishedSource.set(GatheringSiteSource::dockEstimate);
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::panelEstimate);
     model->update([](AppSettings& s) { s.habits.cursorScare = false; });
     for (int width : {590, 724}) {
         HabitsSection& habitsPage = open(width);

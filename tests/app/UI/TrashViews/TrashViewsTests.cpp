@@ -55,7 +55,7 @@ protected:
     }
     TrashItem item(const std::string& name, std::int64_t bytes, std::optional<double> ageInDays, bool isFolder = false) {
         TrashItem made;
-        made.url = std::filesystem::path("/home/someone/.local/share/Trash/files") / name;
+        made.path = std::filesystem::path("/home/someone/.local/share/Trash/files") / name;
         made.bytes = bytes;
         if (ageInDays) made.addedAt = bench.now() - *ageInDays * trashViewsDay;
         made.isFolder = isFolder;
@@ -264,7 +264,7 @@ TEST_F(TrashViewsTest, ContentsListsAgeEveryItemAgainstOneInstant) {
     const TrashContentsLists lists = trashContentsLists(snapshot, now);
     ASSERT_EQ(lists.largest.size(), 3u);
     EXPECT_EQ(lists.largest[0].detail.toStdString(), Formatters::bytes(1'800'000'000));
-    EXPECT_EQ(lists.largest[1].item.url.filename(), "old-backups");
+    EXPECT_EQ(lists.largest[1].item.path.filename(), "old-backups");
     ASSERT_EQ(lists.oldest.size(), 4u);
     EXPECT_EQ(lists.oldest[0].detail.toStdString(), Formatters::age(60));
     EXPECT_EQ(lists.oldest[1].detail.toStdString(), Formatters::age(60));
@@ -304,7 +304,7 @@ TEST_F(TrashViewsTest, DrawingNeverOpensAnItem) {
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TrashItem pipe;
-    pipe.url = fifo;
+    pipe.path = fifo;
     EXPECT_EQ(trashItemContentType(pipe).toStdString(), "text/plain");
     TrashItemRow row(animations, pipe, "1 kB", {});
     row.resize(300, 22);
@@ -323,7 +323,7 @@ TEST_F(TrashViewsTest, OddNamesShowHarmlesslyAndRevealTheRightItem) {
     for (std::size_t index = 0; index < 3; ++index) {
         rows[index]->click();
         ASSERT_EQ(bench.trashActions->revealed.size(), index + 1);
-        EXPECT_EQ(bench.trashActions->revealed.back(), snapshot.largestItems[index].url);
+        EXPECT_EQ(bench.trashActions->revealed.back(), snapshot.largestItems[index].path);
     }
     const QString odd = rows[3]->name();
     EXPECT_EQ(odd.indexOf(QChar('\n')), -1);

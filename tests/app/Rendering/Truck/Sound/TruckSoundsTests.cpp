@@ -20,7 +20,7 @@ private:
     std::shared_ptr<std::vector<TimeInterval>> stops_;
 };
 
-/// The planned route to a 64-point bin at x 1300 on a 1440-point truckDisplay, Dock at the bottom.
+/// The planned route to a 64-point bin at x 1300 on a 1440-point truckDisplay, panel at the bottom.
 TruckRoute bottomRoute() {
     return TruckRoute({1300, 0, 64, 64}, 3.84, 1612.8, -172.8, 76.8, 230.4, 138.24, 19.2, 76.8, true);
 }

@@ -1,4 +1,4 @@
-#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Panel/GatheringSiteProvider.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 namespace grubin {
 
-std::shared_ptr<GatheringSiteProvider> GatheringSiteProvider::make(std::unique_ptr<DockTrashLocating> locator,
+std::shared_ptr<GatheringSiteProvider> GatheringSiteProvider::make(std::unique_ptr<PanelTrashLocating> locator,
                                                                    const ScreenSource& screens,
                                                                    PointerLocator& pointer, MainLoop& mainLoop,
                                                                    Notices notices) {
@@ -16,7 +16,7 @@ std::shared_ptr<GatheringSiteProvider> GatheringSiteProvider::make(std::unique_p
         new GatheringSiteProvider(std::move(locator), screens, pointer, mainLoop, notices));
 }
 
-GatheringSiteProvider::GatheringSiteProvider(std::unique_ptr<DockTrashLocating> locator, const ScreenSource& screens,
+GatheringSiteProvider::GatheringSiteProvider(std::unique_ptr<PanelTrashLocating> locator, const ScreenSource& screens,
                                              PointerLocator& pointer, MainLoop& mainLoop, Notices notices)
     : locator_(std::move(locator)), screens_(screens), pointer_(pointer), mainLoop_(mainLoop), notices_(notices) {}
 
@@ -34,7 +34,7 @@ void GatheringSiteProvider::start() {
     refresh(true);
     scheduleTimer();
     observe(notices_.screenParametersChanged);
-    observe(notices_.dockPreferencesChanged);
+    observe(notices_.panelPreferencesChanged);
 }
 
 void GatheringSiteProvider::stop() {
@@ -60,17 +60,17 @@ void GatheringSiteProvider::refresh(bool force) {
         }
         return;
     }
-    if (!force && site_.value() && isCursorOnDock(*site_.value())) return;
+    if (!force && site_.value() && isCursorOnPanel(*site_.value())) return;
     const auto location = locator_ ? locator_->locate() : std::nullopt;
     if (!location) {
         publish(std::nullopt, Source::unavailable);
         return;
     }
     publish(site(*location, screens_.layout().regions()),
-            location->isPrecise ? Source::dockAccessibility : Source::dockEstimate);
+            location->isPrecise ? Source::panelWindow : Source::panelEstimate);
 }
 
-std::optional<DockTrashLocation> GatheringSiteProvider::preciseDockTrash() {
+std::optional<PanelTrashLocation> GatheringSiteProvider::precisePanelTrash() {
     auto location = locator_ ? locator_->locate() : std::nullopt;
     if (!location || !location->isPrecise) return std::nullopt;
     return location;
@@ -113,7 +113,7 @@ GatheringSite GatheringSiteProvider::binSite(const Rect& binFrame) {
                          Vector{0, 1});
 }
 
-GatheringSite GatheringSiteProvider::site(const DockTrashLocation& location,
+GatheringSite GatheringSiteProvider::site(const PanelTrashLocation& location,
                                           const std::vector<ScreenRegion>& screens) {
     Rect frame = location.frame.standardized();
     if (const auto screen = regionHolding(frame, screens)) {
@@ -122,24 +122,24 @@ GatheringSite GatheringSiteProvider::site(const DockTrashLocation& location,
         frame.origin.y = std::min(std::max(frame.minY(), s.minY()), s.maxY() - frame.height());
     }
     Vector openDirection{0, 1};
-    if (location.edge == DockEdge::left) openDirection = {1, 0};
-    if (location.edge == DockEdge::right) openDirection = {-1, 0};
+    if (location.edge == PanelEdge::left) openDirection = {1, 0};
+    if (location.edge == PanelEdge::right) openDirection = {-1, 0};
     return GatheringSite(frame, openDirection);
 }
 
-bool GatheringSiteProvider::isCursorOnDock(const GatheringSite& site) {
+bool GatheringSiteProvider::isCursorOnPanel(const GatheringSite& site) {
     const auto mouse = pointer_.location();
     if (!mouse) return false;
-    return isCursorOnDock(site, *mouse, screens_.layout().regions());
+    return isCursorOnPanel(site, *mouse, screens_.layout().regions());
 }
 
-bool GatheringSiteProvider::isCursorOnDock(const GatheringSite& site, Point mouse,
+bool GatheringSiteProvider::isCursorOnPanel(const GatheringSite& site, Point mouse,
                                            const std::vector<ScreenRegion>& screens) {
     const auto screen = std::find_if(screens.begin(), screens.end(),
                                      [&](const ScreenRegion& region) { return region.frame.contains(site.center()); });
     if (screen == screens.end()) return false;
     const Rect& s = screen->frame;
-    const double reach = dockReach * std::max(site.frame().width(), site.frame().height());
+    const double reach = panelReach * std::max(site.frame().width(), site.frame().height());
     const Vector direction = site.openDirection();
     bool isNearEdge = false;
     if (direction.dy > 0.5) {

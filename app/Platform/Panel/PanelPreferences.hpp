@@ -7,9 +7,9 @@
 
 namespace grubin {
 
-/// The Dock's own settings the estimate reads; each may be missing. A desktop panel has no such
-/// settings: its edge is the orientation and the rest stay missing.
-struct DockPreferences {
+/// The panel's settings the estimate reads; each may be missing. A desktop panel publishes none:
+/// its edge is the orientation and the rest stay missing.
+struct PanelPreferences {
     /// "bottom", "left" or "right".
     std::optional<std::string> orientation;
     /// Icon size in points.

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Platform/System/AutostartEntry.hpp"
-#include "Platform/System/LoginItemService.hpp"
+#include "Platform/System/AutostartService.hpp"
 #include "Trash/TrashTestSupport.hpp"
 
 namespace grubin {
@@ -89,13 +89,13 @@ public:
     std::vector<fs::path> shown;
 };
 
-class LoginItemServiceTest : public ::testing::Test {
+class AutostartServiceTest : public ::testing::Test {
 protected:
-    LoginItemServiceTest() { writeLauncher(launcher(), root / "started"); }
+    AutostartServiceTest() { writeLauncher(launcher(), root / "started"); }
     fs::path launcher() const { return root / "bin/grubin-launcher"; }
-    LoginItemService::Places places() const { return {root / "config/autostart", launcher()}; }
-    LoginItemService makeService(LoginItemService::Places where) {
-        return LoginItemService(std::move(where), LoginItemService::defaultLauncherBundleID, fileManager,
+    AutostartService::Places places() const { return {root / "config/autostart", launcher()}; }
+    AutostartService makeService(AutostartService::Places where) {
+        return AutostartService(std::move(where), AutostartService::defaultLauncherAppID, fileManager,
                                 [this](const std::string& line) { logLines.push_back(line); });
     }
 
@@ -104,7 +104,7 @@ protected:
     std::vector<std::string> logLines;
 };
 
-TEST_F(LoginItemServiceTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
+TEST_F(AutostartServiceTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
     auto service = makeService(places());
     EXPECT_FALSE(service.isEnabled().value());
     EXPECT_EQ(service.entryPath(), root / "config/autostart/app.grubin.Grubin.Launcher.desktop");
@@ -132,7 +132,7 @@ TEST_F(LoginItemServiceTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
     EXPECT_TRUE(logLines.empty());
 }
 
-TEST_F(LoginItemServiceTest, AnEntryHiddenByTheUserIsOffAndIsReplacedWhenSwitchedOn) {
+TEST_F(AutostartServiceTest, AnEntryHiddenByTheUserIsOffAndIsReplacedWhenSwitchedOn) {
     writeText(root / "config/autostart/app.grubin.Grubin.Launcher.desktop", "[Desktop Entry]\nExec=x\nHidden=true\n");
     auto service = makeService(places());
     EXPECT_FALSE(service.isEnabled().value());
@@ -140,7 +140,7 @@ TEST_F(LoginItemServiceTest, AnEntryHiddenByTheUserIsOffAndIsReplacedWhenSwitche
     EXPECT_TRUE(service.isEnabled().value());
 }
 
-TEST_F(LoginItemServiceTest, AMissingLauncherIsAFailureWithOneLogLine) {
+TEST_F(AutostartServiceTest, AMissingLauncherIsAFailureWithOneLogLine) {
     auto service = makeService({root / "config/autostart", root / "nowhere/grubin-launcher"});
     EXPECT_FALSE(service.setEnabled(true));
     EXPECT_TRUE(service.didFail().value());
@@ -155,22 +155,22 @@ TEST_F(LoginItemServiceTest, AMissingLauncherIsAFailureWithOneLogLine) {
     EXPECT_FALSE(placed.didFail().value());
 }
 
-TEST_F(LoginItemServiceTest, TheSettingsOpenOnTheAutostartFolder) {
+TEST_F(AutostartServiceTest, TheSettingsOpenOnTheAutostartFolder) {
     auto service = makeService(places());
-    service.openLoginItemsSettings();
+    service.openAutostartSettings();
     EXPECT_TRUE(fs::is_directory(root / "config/autostart"));
     EXPECT_EQ(fileManager->shown, std::vector<fs::path>{root / "config/autostart"});
 }
 
-TEST(LoginItemServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConfigFolder) {
+TEST(AutostartServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConfigFolder) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string savedValue = saved ? saved : "";
     ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-    const auto places = LoginItemService::currentUserPlaces();
+    const auto places = AutostartService::currentUserPlaces();
     EXPECT_EQ(places.autostartFolder, "/somewhere/config/autostart");
     EXPECT_EQ(places.launcher, fs::read_symlink("/proc/self/exe").parent_path() / "grubin-launcher");
     ::setenv("XDG_CONFIG_HOME", "relative", 1);
-    EXPECT_NE(LoginItemService::currentUserPlaces().autostartFolder, "relative/autostart");
+    EXPECT_NE(AutostartService::currentUserPlaces().autostartFolder, "relative/autostart");
     if (saved) {
         ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
     } else {
@@ -178,7 +178,7 @@ TEST(LoginItemServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConf
     }
 }
 
-TEST(LoginItemServicePermissions, AnUnwritableFolderIsAFailure) {
+TEST(AutostartServicePermissions, AnUnwritableFolderIsAFailure) {
     const auto findings = testing::runUnprivileged([] {
         testing::Findings check;
         TemporaryFolder root;
@@ -186,7 +186,7 @@ TEST(LoginItemServicePermissions, AnUnwritableFolderIsAFailure) {
         std::filesystem::create_directories(root / "autostart");
         ::chmod((root / "autostart").c_str(), 0555);
         std::vector<std::string> lines;
-        LoginItemService service({root / "autostart", root / "bin/grubin-launcher"}, "app.grubin.Grubin.Launcher",
+        AutostartService service({root / "autostart", root / "bin/grubin-launcher"}, "app.grubin.Grubin.Launcher",
                                  nullptr, [&](const std::string& line) { lines.push_back(line); });
         check.expect(!service.setEnabled(true), "the answer");
         check.expect(service.didFail().value(), "didFail");

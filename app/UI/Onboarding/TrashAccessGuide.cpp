@@ -1,4 +1,4 @@
-#include "UI/Onboarding/FullDiskAccessGuide.hpp"
+#include "UI/Onboarding/TrashAccessGuide.hpp"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,17 +29,17 @@ constexpr int guideCloseSide = 18;
 
 QLabel* guideIcon() {
     auto* icon = new QLabel;
-    icon->setFixedSize(FullDiskAccessCard::iconSide, FullDiskAccessCard::iconSide);
+    icon->setFixedSize(TrashAccessCard::iconSide, TrashAccessCard::iconSide);
     icon->setAlignment(Qt::AlignCenter);
     // Without an icon the square stays empty.
     const QIcon application = QGuiApplication::windowIcon();
-    if (!application.isNull()) icon->setPixmap(application.pixmap(FullDiskAccessCard::iconSide));
+    if (!application.isNull()) icon->setPixmap(application.pixmap(TrashAccessCard::iconSide));
     return icon;
 }
 
 } // namespace
 
-FullDiskAccessCard::FullDiskAccessCard(const std::filesystem::path& unreadableFolder, std::function<void()> close,
+TrashAccessCard::TrashAccessCard(const std::filesystem::path& unreadableFolder, std::function<void()> close,
                                        QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -78,9 +78,9 @@ FullDiskAccessCard::FullDiskAccessCard(const std::filesystem::path& unreadableFo
     row->addWidget(closeButton_, 0, Qt::AlignTop);
 }
 
-QString FullDiskAccessCard::body() const { return body_->text(); }
+QString TrashAccessCard::body() const { return body_->text(); }
 
-void FullDiskAccessCard::paintEvent(QPaintEvent*) {
+void TrashAccessCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
@@ -94,18 +94,18 @@ void FullDiskAccessCard::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 
-FullDiskAccessGuide::FullDiskAccessGuide(MainLoop& loop, std::filesystem::path unreadableFolder)
+TrashAccessGuide::TrashAccessGuide(MainLoop& loop, std::filesystem::path unreadableFolder)
     : loop_(loop), unreadableFolder_(std::move(unreadableFolder)) {}
 
-FullDiskAccessGuide::~FullDiskAccessGuide() { close(); }
+TrashAccessGuide::~TrashAccessGuide() { close(); }
 
-void FullDiskAccessGuide::begin(const PermissionReporting& permissions) {
-    if (permissions.hasFullDiskAccess().value()) return;
+void TrashAccessGuide::begin(const PermissionReporting& permissions) {
+    if (permissions.hasTrashAccess().value()) return;
     show();
 
     std::weak_ptr<bool> alive = alive_;
     // The value replayed at subscription is false, else the guidance would not have begun.
-    subscription_ = permissions.hasFullDiskAccess().subscribe([this, alive](const bool& granted) {
+    subscription_ = permissions.hasTrashAccess().subscribe([this, alive](const bool& granted) {
         if (!granted) return;
         loop_.post([this, alive] {
             if (!alive.expired()) close();
@@ -121,7 +121,7 @@ void FullDiskAccessGuide::begin(const PermissionReporting& permissions) {
     });
 }
 
-void FullDiskAccessGuide::close() {
+void TrashAccessGuide::close() {
     expiry_ = {};
     subscription_ = {};
     if (panel_ == nullptr) return;
@@ -130,7 +130,7 @@ void FullDiskAccessGuide::close() {
     panel_.release()->deleteLater();
 }
 
-void FullDiskAccessGuide::show() {
+void TrashAccessGuide::show() {
     if (panel_ != nullptr) {
         panel_->raise();
         return;
@@ -144,7 +144,7 @@ void FullDiskAccessGuide::show() {
     panel->setPalette(QPalette(Palette::inkSecondary.color(), Palette::cardEdge.color()));
     auto* layout = new QVBoxLayout(panel.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FullDiskAccessCard(unreadableFolder_, [this, alive] {
+    layout->addWidget(new TrashAccessCard(unreadableFolder_, [this, alive] {
         if (!alive.expired()) close();
     }));
     panel->adjustSize();
@@ -161,7 +161,7 @@ void FullDiskAccessGuide::show() {
     panel_ = std::move(panel);
 }
 
-void FullDiskAccessGuide::placeBesideSystemSettings() {
+void TrashAccessGuide::placeBesideSystemSettings() {
     // No window on this desktop grants the access, so there is nothing to stand beside.
 }
 

@@ -10,7 +10,7 @@
 #include "Foundation/Signal.hpp"
 #include "Geometry/ScreenRegion.hpp"
 #include "Models/GatheringPlace.hpp"
-#include "Platform/Dock/DockTrashLocation.hpp"
+#include "Platform/Panel/PanelTrashLocation.hpp"
 #include "Simulation/GatheringSite.hpp"
 
 namespace grubin {
@@ -18,10 +18,10 @@ namespace grubin {
 class PointerLocator;
 class ScreenSource;
 
-/// The place the guests gather, published: the Dock's Trash or the desktop bin's opening, and
+/// The place the guests gather, published: the panel's Trash or the desktop bin's opening, and
 /// how it was found. Refreshed by a timer (every 3 s while guests hold tickets, else every 20 s;
-/// timer refreshes leave the site alone while the cursor is on the Dock), and with force on
-/// screen changes and the Dock's changes. Main thread only.
+/// timer refreshes leave the site alone while the cursor is on the panel), and with force on
+/// screen changes and the panel's changes. Main thread only.
 class GatheringSiteProvider final : public GatheringSiteProviding,
                                     public std::enable_shared_from_this<GatheringSiteProvider> {
 public:
@@ -30,17 +30,17 @@ public:
     static constexpr TimeInterval trackingInterval = 3;
     static constexpr TimeInterval idleInterval = 20;
     static constexpr double timerTolerance = 0.25;
-    /// How near the Dock's screen edge the cursor counts as on the Dock, in site lengths.
-    static constexpr double dockReach = 2.4;
+    /// How near the panel's screen edge the cursor counts as on the panel, in site lengths.
+    static constexpr double panelReach = 2.4;
 
     /// The notices that force a refresh; either may be missing.
     struct Notices {
         const Signal<>* screenParametersChanged = nullptr;
-        const Signal<>* dockPreferencesChanged = nullptr;
+        const Signal<>* panelPreferencesChanged = nullptr;
     };
 
     /// The sources, the notices and the loop must outlive the provider.
-    static std::shared_ptr<GatheringSiteProvider> make(std::unique_ptr<DockTrashLocating> locator,
+    static std::shared_ptr<GatheringSiteProvider> make(std::unique_ptr<PanelTrashLocating> locator,
                                                        const ScreenSource& screens, PointerLocator& pointer,
                                                        MainLoop& mainLoop, Notices notices);
     ~GatheringSiteProvider() override;
@@ -64,28 +64,28 @@ public:
     void setTracking(bool tracking) override;
     bool isTracking() const { return isTracking_; }
     void refresh(bool force) override;
-    /// The Dock's Trash when it was measured; never an estimate.
-    std::optional<DockTrashLocation> preciseDockTrash();
+    /// The panel's Trash when it was measured; never an estimate.
+    std::optional<PanelTrashLocation> precisePanelTrash();
 
     /// The site of the desktop bin's opening for a bin window frame.
     static GatheringSite binSite(const Rect& binFrame);
-    /// The site of a Dock location: its frame moved onto its screen, opening away from the edge.
-    static GatheringSite site(const DockTrashLocation& location, const std::vector<ScreenRegion>& screens);
-    /// Whether the pointer at `mouse` counts as on the Dock the site belongs to.
-    static bool isCursorOnDock(const GatheringSite& site, Point mouse, const std::vector<ScreenRegion>& screens);
+    /// The site of a panel location: its frame moved onto its screen, opening away from the edge.
+    static GatheringSite site(const PanelTrashLocation& location, const std::vector<ScreenRegion>& screens);
+    /// Whether the pointer at `mouse` counts as on the panel the site belongs to.
+    static bool isCursorOnPanel(const GatheringSite& site, Point mouse, const std::vector<ScreenRegion>& screens);
     /// Whether a new site differs enough from the published one to be published.
     static bool differs(const std::optional<GatheringSite>& old, const std::optional<GatheringSite>& fresh);
 
 private:
-    GatheringSiteProvider(std::unique_ptr<DockTrashLocating> locator, const ScreenSource& screens,
+    GatheringSiteProvider(std::unique_ptr<PanelTrashLocating> locator, const ScreenSource& screens,
                           PointerLocator& pointer, MainLoop& mainLoop, Notices notices);
 
     void scheduleTimer();
     void observe(const Signal<>* notice);
     void publish(const std::optional<GatheringSite>& site, Source source);
-    bool isCursorOnDock(const GatheringSite& site);
+    bool isCursorOnPanel(const GatheringSite& site);
 
-    std::unique_ptr<DockTrashLocating> locator_;
+    std::unique_ptr<PanelTrashLocating> locator_;
     const ScreenSource& screens_;
     PointerLocator& pointer_;
     MainLoop& mainLoop_;

@@ -1,4 +1,4 @@
-#include "Platform/System/LoginItemService.hpp"
+#include "Platform/System/AutostartService.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -55,7 +55,7 @@ void writeToSystemLog(const std::string& line) { ::syslog(LOG_WARNING, "%s", lin
 
 } // namespace
 
-LoginItemService::Places LoginItemService::currentUserPlaces() {
+AutostartService::Places AutostartService::currentUserPlaces() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path config =
         configHome != nullptr && configHome[0] == '/' ? std::filesystem::path(configHome) : homeFolder() / ".config";
@@ -64,20 +64,20 @@ LoginItemService::Places LoginItemService::currentUserPlaces() {
     return Places{config / "autostart", executable.parent_path() / launcherName};
 }
 
-LoginItemService::LoginItemService(Places places, std::string launcherBundleID, std::shared_ptr<FileManager> fileManager,
+AutostartService::AutostartService(Places places, std::string launcherAppID, std::shared_ptr<FileManager> fileManager,
                                    Log log)
     : places_(std::move(places)),
-      launcherBundleID_(std::move(launcherBundleID)),
+      launcherAppID_(std::move(launcherAppID)),
       fileManager_(std::move(fileManager)),
       log_(log ? std::move(log) : Log(writeToSystemLog)) {
     refresh();
 }
 
-std::filesystem::path LoginItemService::entryPath() const {
-    return places_.autostartFolder / (launcherBundleID_ + ".desktop");
+std::filesystem::path AutostartService::entryPath() const {
+    return places_.autostartFolder / (launcherAppID_ + ".desktop");
 }
 
-void LoginItemService::refresh() {
+void AutostartService::refresh() {
     std::ifstream file(entryPath(), std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
@@ -85,14 +85,14 @@ void LoginItemService::refresh() {
     needsApproval_.set(false);
 }
 
-bool LoginItemService::setEnabled(bool enabled) {
+bool AutostartService::setEnabled(bool enabled) {
     const bool applied = apply(enabled);
     didFail_.set(!applied);
     refresh();
     return applied;
 }
 
-bool LoginItemService::apply(bool enabled) {
+bool AutostartService::apply(bool enabled) {
     std::error_code error;
     if (enabled) {
         const auto text = AutostartEntry::text(places_.launcher);
@@ -111,7 +111,7 @@ bool LoginItemService::apply(bool enabled) {
     return !error;
 }
 
-void LoginItemService::openLoginItemsSettings() {
+void AutostartService::openAutostartSettings() {
     std::error_code error;
     std::filesystem::create_directories(places_.autostartFolder, error);
     if (fileManager_) fileManager_->showFolder(places_.autostartFolder);

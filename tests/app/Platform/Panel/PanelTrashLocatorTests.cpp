@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Dock/DockTrashLocator.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
 #include "Support/PlatformFakes.hpp"
 
 namespace grubin {
@@ -22,23 +22,23 @@ ClientWindow window(std::uint32_t id, DesktopRect bounds, WindowType type = Wind
     return client;
 }
 
-class DockTrashLocatorTest : public ::testing::Test {
+class PanelTrashLocatorTest : public ::testing::Test {
 protected:
     testing::FakeClientWindowSource windows;
     FixedScreenSource screens{ScreenLayout({screen({0, 0, 1920, 1080})})};
-    DockTrashLocator locator{windows, screens, ownProcess};
+    PanelTrashLocator locator{windows, screens, ownProcess};
 };
 
 struct PanelCase {
     const char* name;
     DesktopRect panel;
     Rect trash;
-    DockEdge edge;
+    PanelEdge edge;
 };
 
-class DockTrashLocatorPanels : public DockTrashLocatorTest, public ::testing::WithParamInterface<PanelCase> {};
+class PanelTrashLocatorPanels : public PanelTrashLocatorTest, public ::testing::WithParamInterface<PanelCase> {};
 
-TEST_P(DockTrashLocatorPanels, MeasuresTheTileAtThePanelsFarEnd) {
+TEST_P(PanelTrashLocatorPanels, MeasuresTheTileAtThePanelsFarEnd) {
     const auto& c = GetParam();
     windows.list->frontToBack = {window(7, {300, 300, 400, 300}), window(9, c.panel, WindowType::dock)};
     const auto location = locator.locate();
@@ -50,11 +50,11 @@ TEST_P(DockTrashLocatorPanels, MeasuresTheTileAtThePanelsFarEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DockTrashLocatorPanels,
-    ::testing::Values(PanelCase{"bottom", {0, 1040, 1920, 40}, Rect(1880, 0, 40, 40), DockEdge::bottom},
-                      PanelCase{"bottom, centred", {600, 1016, 720, 48}, Rect(1272, 16, 48, 48), DockEdge::bottom},
-                      PanelCase{"left", {0, 0, 56, 1080}, Rect(0, 0, 56, 56), DockEdge::left},
-                      PanelCase{"right", {1864, 100, 56, 800}, Rect(1864, 180, 56, 56), DockEdge::right}),
+    Cases, PanelTrashLocatorPanels,
+    ::testing::Values(PanelCase{"bottom", {0, 1040, 1920, 40}, Rect(1880, 0, 40, 40), PanelEdge::bottom},
+                      PanelCase{"bottom, centred", {600, 1016, 720, 48}, Rect(1272, 16, 48, 48), PanelEdge::bottom},
+                      PanelCase{"left", {0, 0, 56, 1080}, Rect(0, 0, 56, 56), PanelEdge::left},
+                      PanelCase{"right", {1864, 100, 56, 800}, Rect(1864, 180, 56, 56), PanelEdge::right}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (auto& c : name) {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(DockTrashLocatorTest, ATopPanelIsAMenuBarNotADock) {
+TEST_F(PanelTrashLocatorTest, ATopPanelIsAMenuBarNotADock) {
     windows.list->frontToBack = {window(3, {0, 0, 1920, 28}, WindowType::dock)};
     const auto location = locator.locate();
     ASSERT_TRUE(location);
@@ -71,7 +71,7 @@ TEST_F(DockTrashLocatorTest, ATopPanelIsAMenuBarNotADock) {
     EXPECT_FALSE(locator.cachedPanelWindow());
 }
 
-TEST_F(DockTrashLocatorTest, TheRememberedPanelCostsOneWindowRead) {
+TEST_F(PanelTrashLocatorTest, TheRememberedPanelCostsOneWindowRead) {
     windows.list->frontToBack = {window(9, {0, 1040, 1920, 40}, WindowType::dock)};
     ASSERT_TRUE(locator.locate());
     EXPECT_EQ(windows.listReads, 1);
@@ -84,7 +84,7 @@ TEST_F(DockTrashLocatorTest, TheRememberedPanelCostsOneWindowRead) {
     EXPECT_EQ(location->frame, Rect(1860, 0, 60, 60));
 }
 
-TEST_F(DockTrashLocatorTest, APanelThatWentAwayLeavesTheEstimate) {
+TEST_F(PanelTrashLocatorTest, APanelThatWentAwayLeavesTheEstimate) {
     windows.list->frontToBack = {window(9, {0, 1040, 1920, 40}, WindowType::dock)};
     ASSERT_TRUE(locator.locate()->isPrecise);
     windows.list->frontToBack = {window(4, {100, 100, 500, 400}, WindowType::normal, "Firefox")};
@@ -95,65 +95,65 @@ TEST_F(DockTrashLocatorTest, APanelThatWentAwayLeavesTheEstimate) {
     EXPECT_EQ(windows.listReads, 2);
 }
 
-TEST_F(DockTrashLocatorTest, WithoutWindowsOrPanelsTheEstimateCountsNoApplications) {
+TEST_F(PanelTrashLocatorTest, WithoutWindowsOrPanelsTheEstimateCountsNoApplications) {
     windows.list.reset();
     const auto withoutX = locator.locate();
     ASSERT_TRUE(withoutX);
     EXPECT_FALSE(withoutX->isPrecise);
-    EXPECT_EQ(withoutX, DockGeometryEstimator().estimate({}, {}, screens.layout().regions()));
+    EXPECT_EQ(withoutX, PanelGeometryEstimator().estimate({}, {}, screens.layout().regions()));
 }
 
-TEST_F(DockTrashLocatorTest, TheEstimateCountsTheRunningApplications) {
+TEST_F(PanelTrashLocatorTest, TheEstimateCountsTheRunningApplications) {
     windows.list->frontToBack = {window(1, {0, 0, 300, 300}, WindowType::normal, "Firefox"),
                                  window(2, {0, 0, 300, 300}, WindowType::normal, "Firefox"),
                                  window(3, {0, 0, 300, 300}, WindowType::normal, "Gimp"),
                                  window(4, {0, 0, 300, 300}, WindowType::dialog, "Zenity"),
                                  window(5, {0, 0, 300, 300}, WindowType::normal, "Grubin", ownProcess)};
     EXPECT_EQ(locator.locate(),
-              DockGeometryEstimator().estimate({}, {"Firefox", "Gimp"}, screens.layout().regions()));
+              PanelGeometryEstimator().estimate({}, {"Firefox", "Gimp"}, screens.layout().regions()));
 }
 
-TEST(DockTrashLocator, RunningApplicationsAreDistinctClassesOfOtherProcesses) {
+TEST(PanelTrashLocator, RunningApplicationsAreDistinctClassesOfOtherProcesses) {
     ClientWindowList list;
     list.frontToBack = {window(1, {}, WindowType::normal, "Firefox", 10), window(2, {}, WindowType::normal, "Firefox", 11),
                         window(3, {}, WindowType::normal), window(4, {}, WindowType::normal),
                         window(5, {}, WindowType::dock, "Panel"), window(6, {}, WindowType::normal, "Grubin", ownProcess)};
-    EXPECT_EQ(DockTrashLocator::runningApplications(list, ownProcess), (std::vector<std::string>{"", "Firefox"}));
+    EXPECT_EQ(PanelTrashLocator::runningApplications(list, ownProcess), (std::vector<std::string>{"", "Firefox"}));
 }
 
-TEST_F(DockTrashLocatorTest, NoScreensNoLocation) {
+TEST_F(PanelTrashLocatorTest, NoScreensNoLocation) {
     screens.setLayout(ScreenLayout());
     windows.list->frontToBack = {window(9, {0, 1040, 1920, 40}, WindowType::dock)};
     EXPECT_FALSE(locator.locate());
 }
 
-TEST(DockTrashLocator, EdgeFromGeometry) {
+TEST(PanelTrashLocator, EdgeFromGeometry) {
     const std::vector<ScreenRegion> screens{{1, Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 800)},
                                             {2, Rect(1000, 0, 1000, 800), Rect(1000, 0, 1000, 800)}};
-    EXPECT_EQ(DockTrashLocator::edge(Rect(400, 2, 48, 48), screens), DockEdge::bottom);
-    EXPECT_EQ(DockTrashLocator::edge(Rect(2, 400, 48, 48), screens), DockEdge::left);
-    EXPECT_EQ(DockTrashLocator::edge(Rect(1950, 400, 48, 48), screens), DockEdge::right);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(400, 2, 48, 48), screens), PanelEdge::bottom);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(2, 400, 48, 48), screens), PanelEdge::left);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(1950, 400, 48, 48), screens), PanelEdge::right);
     // As far from the bottom as from the left: bottom.
-    EXPECT_EQ(DockTrashLocator::edge(Rect(10, 10, 48, 48), screens), DockEdge::bottom);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(10, 10, 48, 48), screens), PanelEdge::bottom);
     // On no screen: the nearest screen by its distance to the centre decides.
-    EXPECT_EQ(DockTrashLocator::edge(Rect(2100, 400, 48, 48), screens), DockEdge::right);
-    EXPECT_EQ(DockTrashLocator::edge(Rect(10, 10, 48, 48), {}), DockEdge::bottom);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(2100, 400, 48, 48), screens), PanelEdge::right);
+    EXPECT_EQ(PanelTrashLocator::edge(Rect(10, 10, 48, 48), {}), PanelEdge::bottom);
 }
 
-TEST(DockTrashLocator, TheOrientationIsThePanelsEdge) {
-    EXPECT_EQ(DockTrashLocator::preferredEdge(DockTrashLocator::dockPreferences(std::nullopt)), std::nullopt);
+TEST(PanelTrashLocator, TheOrientationIsThePanelsEdge) {
+    EXPECT_EQ(PanelTrashLocator::preferredEdge(PanelTrashLocator::panelPreferences(std::nullopt)), std::nullopt);
     const DesktopPanel left{9, Rect(0, 0, 56, 1080), ScreenEdge::left};
-    EXPECT_EQ(DockTrashLocator::preferredEdge(DockTrashLocator::dockPreferences(left)), DockEdge::left);
-    DockPreferences odd;
+    EXPECT_EQ(PanelTrashLocator::preferredEdge(PanelTrashLocator::panelPreferences(left)), PanelEdge::left);
+    PanelPreferences odd;
     odd.orientation = "top";
-    EXPECT_EQ(DockTrashLocator::preferredEdge(odd), std::nullopt);
-    EXPECT_FALSE(DockTrashLocator::hidesAutomatically());
+    EXPECT_EQ(PanelTrashLocator::preferredEdge(odd), std::nullopt);
+    EXPECT_FALSE(PanelTrashLocator::hidesAutomatically());
 }
 
-TEST(DockEdge, MapsToTheTrucksSide) {
-    EXPECT_EQ(dockSide(DockEdge::bottom), DockSide::bottom);
-    EXPECT_EQ(dockSide(DockEdge::left), DockSide::left);
-    EXPECT_EQ(dockSide(DockEdge::right), DockSide::right);
+TEST(PanelEdge, MapsToTheTrucksSide) {
+    EXPECT_EQ(dockSide(PanelEdge::bottom), DockSide::bottom);
+    EXPECT_EQ(dockSide(PanelEdge::left), DockSide::left);
+    EXPECT_EQ(dockSide(PanelEdge::right), DockSide::right);
 }
 
 } // namespace

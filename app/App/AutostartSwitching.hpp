@@ -5,9 +5,9 @@
 namespace grubin {
 
 /// What the application model uses of the start-at-login service. Main thread only.
-class LoginItemSwitching {
+class AutostartSwitching {
 public:
-    virtual ~LoginItemSwitching() = default;
+    virtual ~AutostartSwitching() = default;
 
     /// Switches start at login on or off; whether that worked.
     virtual bool setEnabled(bool enabled) = 0;

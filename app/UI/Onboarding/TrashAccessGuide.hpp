@@ -17,7 +17,7 @@ class PermissionReporting;
 
 /// The guide's card: the program's icon, a title, the text that names the unreadable folder and
 /// a close button.
-class FullDiskAccessCard : public QWidget {
+class TrashAccessCard : public QWidget {
     Q_OBJECT
 
 public:
@@ -25,7 +25,7 @@ public:
     static constexpr int textWidth = 250;
     static constexpr double cornerRadius = 10;
 
-    FullDiskAccessCard(const std::filesystem::path& unreadableFolder, std::function<void()> close,
+    TrashAccessCard(const std::filesystem::path& unreadableFolder, std::function<void()> close,
                        QWidget* parent = nullptr);
     QString body() const;
     QPushButton& closeButton() const { return *closeButton_; }
@@ -42,17 +42,17 @@ private:
 /// bottom of the screen, naming the folder that cannot be read, until access is granted, the user
 /// closes it, or five minutes pass. The desktop has no settings pane that grants the access, so
 /// the card stays where it first appeared. Main thread only.
-class FullDiskAccessGuide {
+class TrashAccessGuide {
 public:
     static constexpr TimeInterval expiryDelay = 300;
     /// The card's distance above the bottom of the screen's visible area.
     static constexpr int bottomInset = 40;
 
     /// `unreadableFolder` is the home Trash the permission centre probes; `loop` outlives the guide.
-    FullDiskAccessGuide(MainLoop& loop, std::filesystem::path unreadableFolder);
-    ~FullDiskAccessGuide();
-    FullDiskAccessGuide(const FullDiskAccessGuide&) = delete;
-    FullDiskAccessGuide& operator=(const FullDiskAccessGuide&) = delete;
+    TrashAccessGuide(MainLoop& loop, std::filesystem::path unreadableFolder);
+    ~TrashAccessGuide();
+    TrashAccessGuide(const TrashAccessGuide&) = delete;
+    TrashAccessGuide& operator=(const TrashAccessGuide&) = delete;
 
     /// Starts, or restarts, the guidance; with access already granted it shows nothing. No
     /// settings pane grants the access on this desktop, so none is opened.

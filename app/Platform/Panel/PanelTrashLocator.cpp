@@ -1,4 +1,4 @@
-#include "Platform/Dock/DockTrashLocator.hpp"
+#include "Platform/Panel/PanelTrashLocator.hpp"
 
 #include <cmath>
 #include <set>
@@ -9,38 +9,38 @@ namespace grubin {
 
 namespace {
 
-std::optional<DockEdge> dockEdge(ScreenEdge edge) {
+std::optional<PanelEdge> panelEdge(ScreenEdge edge) {
     switch (edge) {
-    case ScreenEdge::bottom: return DockEdge::bottom;
-    case ScreenEdge::left: return DockEdge::left;
-    case ScreenEdge::right: return DockEdge::right;
+    case ScreenEdge::bottom: return PanelEdge::bottom;
+    case ScreenEdge::left: return PanelEdge::left;
+    case ScreenEdge::right: return PanelEdge::right;
     case ScreenEdge::top: return std::nullopt;
     }
     return std::nullopt;
 }
 
-const char* orientation(DockEdge edge) {
+const char* orientation(PanelEdge edge) {
     switch (edge) {
-    case DockEdge::bottom: return "bottom";
-    case DockEdge::left: return "left";
-    case DockEdge::right: return "right";
+    case PanelEdge::bottom: return "bottom";
+    case PanelEdge::left: return "left";
+    case PanelEdge::right: return "right";
     }
     return "bottom";
 }
 
 } // namespace
 
-DockTrashLocator::DockTrashLocator(ClientWindowSource& windows, const ScreenSource& screens,
+PanelTrashLocator::PanelTrashLocator(ClientWindowSource& windows, const ScreenSource& screens,
                                    std::uint32_t ownProcessID)
     : windows_(windows), screens_(screens), ownProcessID_(ownProcessID) {}
 
-std::optional<DockTrashLocation> DockTrashLocator::locate() {
+std::optional<PanelTrashLocation> PanelTrashLocator::locate() {
     const ScreenLayout layout = screens_.layout();
     const auto regions = layout.regions();
     if (cachedPanel_) {
         if (const auto window = windows_.clientWindow(*cachedPanel_)) {
             if (const auto panel = findPanel({*window}, layout, regions)) {
-                return location(*panel, dockPreferences(panel), regions);
+                return location(*panel, panelPreferences(panel), regions);
             }
         }
         cachedPanel_.reset();
@@ -49,59 +49,59 @@ std::optional<DockTrashLocation> DockTrashLocator::locate() {
     if (windows) {
         if (const auto panel = findPanel(windows->frontToBack, layout, regions)) {
             cachedPanel_ = panel->window;
-            return location(*panel, dockPreferences(panel), regions);
+            return location(*panel, panelPreferences(panel), regions);
         }
     }
     const auto running = windows ? runningApplications(*windows, ownProcessID_) : std::vector<std::string>{};
-    return estimator_.estimate(dockPreferences(std::nullopt), running, regions);
+    return estimator_.estimate(panelPreferences(std::nullopt), running, regions);
 }
 
-std::optional<DesktopPanel> DockTrashLocator::findPanel(const std::vector<ClientWindow>& windows,
+std::optional<DesktopPanel> PanelTrashLocator::findPanel(const std::vector<ClientWindow>& windows,
                                                         const ScreenLayout& layout,
                                                         const std::vector<ScreenRegion>& regions) const {
     for (const auto& window : windows) {
         const auto panel = desktopPanel(window, layout, regions);
-        if (panel && dockEdge(panel->edge)) return panel;
+        if (panel && panelEdge(panel->edge)) return panel;
     }
     return std::nullopt;
 }
 
-std::optional<DockEdge> DockTrashLocator::preferredEdge(const DockPreferences& preferences) {
-    if (preferences.orientation == "bottom") return DockEdge::bottom;
-    if (preferences.orientation == "left") return DockEdge::left;
-    if (preferences.orientation == "right") return DockEdge::right;
+std::optional<PanelEdge> PanelTrashLocator::preferredEdge(const PanelPreferences& preferences) {
+    if (preferences.orientation == "bottom") return PanelEdge::bottom;
+    if (preferences.orientation == "left") return PanelEdge::left;
+    if (preferences.orientation == "right") return PanelEdge::right;
     return std::nullopt;
 }
 
-DockEdge DockTrashLocator::edge(const Rect& rect, const std::vector<ScreenRegion>& screens) {
+PanelEdge PanelTrashLocator::edge(const Rect& rect, const std::vector<ScreenRegion>& screens) {
     const auto screen = regionHolding(rect, screens);
-    if (!screen) return DockEdge::bottom;
+    if (!screen) return PanelEdge::bottom;
     const double bottom = std::abs(rect.minY() - screen->frame.minY());
     const double left = std::abs(rect.minX() - screen->frame.minX());
     const double right = std::abs(screen->frame.maxX() - rect.maxX());
-    if (bottom <= left && bottom <= right) return DockEdge::bottom;
-    return left <= right ? DockEdge::left : DockEdge::right;
+    if (bottom <= left && bottom <= right) return PanelEdge::bottom;
+    return left <= right ? PanelEdge::left : PanelEdge::right;
 }
 
-DockPreferences DockTrashLocator::dockPreferences(const std::optional<DesktopPanel>& panel) {
-    DockPreferences preferences;
+PanelPreferences PanelTrashLocator::panelPreferences(const std::optional<DesktopPanel>& panel) {
+    PanelPreferences preferences;
     if (panel) {
-        if (const auto edge = dockEdge(panel->edge)) preferences.orientation = orientation(*edge);
+        if (const auto edge = panelEdge(panel->edge)) preferences.orientation = orientation(*edge);
     }
     return preferences;
 }
 
-DockTrashLocation DockTrashLocator::location(const DesktopPanel& panel, const DockPreferences& preferences,
+PanelTrashLocation PanelTrashLocator::location(const DesktopPanel& panel, const PanelPreferences& preferences,
                                              const std::vector<ScreenRegion>& screens) {
     const double tile = panel.thickness();
     const Rect& frame = panel.frame;
     const Rect trash = panel.edge == ScreenEdge::bottom ? Rect(frame.maxX() - tile, frame.minY(), tile, tile)
                                                          : Rect(frame.minX(), frame.minY(), tile, tile);
-    const DockEdge dockSideEdge = preferredEdge(preferences).value_or(edge(trash, screens));
-    return DockTrashLocation{trash, dockSideEdge, true};
+    const PanelEdge panelSideEdge = preferredEdge(preferences).value_or(edge(trash, screens));
+    return PanelTrashLocation{trash, panelSideEdge, true};
 }
 
-std::vector<std::string> DockTrashLocator::runningApplications(const ClientWindowList& windows,
+std::vector<std::string> PanelTrashLocator::runningApplications(const ClientWindowList& windows,
                                                                std::uint32_t ownProcessID) {
     std::set<std::string> classes;
     for (const auto& window : windows.frontToBack) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualMainLoop.hpp"
-#include "Platform/Dock/GatheringSiteProvider.hpp"
+#include "Platform/Panel/GatheringSiteProvider.hpp"
 #include "Support/PlatformFakes.hpp"
 
 namespace grubin {
@@ -11,11 +11,11 @@ using testing::screen;
 using Source = GatheringSiteProvider::Source;
 
 /// Answers what the test sets; counts the questions.
-class FakeLocator final : public DockTrashLocating {
+class FakeLocator final : public PanelTrashLocating {
 public:
-    std::optional<DockTrashLocation> answer;
+    std::optional<PanelTrashLocation> answer;
     int calls = 0;
-    std::optional<DockTrashLocation> locate() override {
+    std::optional<PanelTrashLocation> locate() override {
         ++calls;
         return answer;
     }
@@ -26,9 +26,9 @@ protected:
     GatheringSiteProviderTest() {
         auto fake = std::make_unique<FakeLocator>();
         locator = fake.get();
-        locator->answer = DockTrashLocation{Rect(900, 10, 48, 48), DockEdge::bottom, false};
+        locator->answer = PanelTrashLocation{Rect(900, 10, 48, 48), PanelEdge::bottom, false};
         provider = GatheringSiteProvider::make(std::move(fake), screens, pointer, loop,
-                                               {&screenParametersChanged, &dockPreferencesChanged});
+                                               {&screenParametersChanged, &panelPreferencesChanged});
         siteChanges = provider->site().subscribe([this](const auto&) { ++siteNotices; });
         sourceChanges = provider->source().subscribe([this](const auto&) { ++sourceNotices; });
         siteNotices = sourceNotices = 0;
@@ -39,7 +39,7 @@ protected:
     FixedScreenSource screens{ScreenLayout({screen({0, 0, 1440, 900}, "A"), screen({1440, 0, 1440, 900}, "B")})};
     testing::FakePointer pointer;
     Signal<> screenParametersChanged;
-    Signal<> dockPreferencesChanged;
+    Signal<> panelPreferencesChanged;
     FakeLocator* locator = nullptr;
     std::shared_ptr<GatheringSiteProvider> provider;
     int siteNotices = 0;
@@ -53,7 +53,7 @@ TEST_F(GatheringSiteProviderTest, StartPublishesTheDockSite) {
     ASSERT_TRUE(provider->site().value());
     EXPECT_EQ(provider->site().value()->frame(), Rect(900, 10, 48, 48));
     EXPECT_EQ(provider->site().value()->openDirection(), (Vector{0, 1}));
-    EXPECT_EQ(provider->source().value(), Source::dockEstimate);
+    EXPECT_EQ(provider->source().value(), Source::panelEstimate);
 }
 
 TEST_F(GatheringSiteProviderTest, TheBinsSiteIsItsOpening) {
@@ -83,7 +83,7 @@ TEST_F(GatheringSiteProviderTest, NoLocationIsUnavailable) {
 
 struct SiteCase {
     const char* name;
-    DockTrashLocation location;
+    PanelTrashLocation location;
     Rect frame;
     Vector openDirection;
 };
@@ -102,27 +102,27 @@ TEST_P(GatheringSiteForLocation, MovesOntoTheScreenAndOpensAwayFromTheEdge) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GatheringSiteForLocation,
     ::testing::Values(
-        SiteCase{"on screen", {Rect(900, 10, 48, 48), DockEdge::bottom, true}, Rect(900, 10, 48, 48), {0, 1}},
+        SiteCase{"on screen", {Rect(900, 10, 48, 48), PanelEdge::bottom, true}, Rect(900, 10, 48, 48), {0, 1}},
         SiteCase{"hanging past the right edge",
-                 {Rect(2880 - 38, 400, 48, 48), DockEdge::right, true},
+                 {Rect(2880 - 38, 400, 48, 48), PanelEdge::right, true},
                  Rect(2880 - 48, 400, 48, 48),
                  {-1, 0}},
-        SiteCase{"on no screen", {Rect(-200, -300, 48, 48), DockEdge::left, false}, Rect(0, 0, 48, 48), {1, 0}}));
+        SiteCase{"on no screen", {Rect(-200, -300, 48, 48), PanelEdge::left, false}, Rect(0, 0, 48, 48), {1, 0}}));
 
 TEST(GatheringSiteProvider, TheCursorIsOnTheDockNearItsEdge) {
     const std::vector<ScreenRegion> screens{{1, Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 900)}};
     const GatheringSite right(Rect(1392, 400, 48, 48), Vector{-1, 0});
     // Reach: 2.4 x 48 = 115.2 points from the right edge.
-    EXPECT_TRUE(GatheringSiteProvider::isCursorOnDock(right, {1440 - 115, 100}, screens));
-    EXPECT_FALSE(GatheringSiteProvider::isCursorOnDock(right, {1440 - 116, 100}, screens));
-    EXPECT_FALSE(GatheringSiteProvider::isCursorOnDock(right, {1500, 100}, screens));
+    EXPECT_TRUE(GatheringSiteProvider::isCursorOnPanel(right, {1440 - 115, 100}, screens));
+    EXPECT_FALSE(GatheringSiteProvider::isCursorOnPanel(right, {1440 - 116, 100}, screens));
+    EXPECT_FALSE(GatheringSiteProvider::isCursorOnPanel(right, {1500, 100}, screens));
     const GatheringSite bottom(Rect(700, 10, 48, 48), Vector{0, 1});
-    EXPECT_TRUE(GatheringSiteProvider::isCursorOnDock(bottom, {100, 115}, screens));
-    EXPECT_FALSE(GatheringSiteProvider::isCursorOnDock(bottom, {100, 116}, screens));
+    EXPECT_TRUE(GatheringSiteProvider::isCursorOnPanel(bottom, {100, 115}, screens));
+    EXPECT_FALSE(GatheringSiteProvider::isCursorOnPanel(bottom, {100, 116}, screens));
     const GatheringSite left(Rect(0, 400, 48, 48), Vector{1, 0});
-    EXPECT_TRUE(GatheringSiteProvider::isCursorOnDock(left, {100, 800}, screens));
+    EXPECT_TRUE(GatheringSiteProvider::isCursorOnPanel(left, {100, 800}, screens));
     const GatheringSite offScreen(Rect(-500, 400, 48, 48), Vector{1, 0});
-    EXPECT_FALSE(GatheringSiteProvider::isCursorOnDock(offScreen, {10, 400}, screens));
+    EXPECT_FALSE(GatheringSiteProvider::isCursorOnPanel(offScreen, {10, 400}, screens));
 }
 
 TEST_F(GatheringSiteProviderTest, TimerRefreshesSkipTheDockWhileTheCursorIsOnIt) {
@@ -134,8 +134,8 @@ TEST_F(GatheringSiteProviderTest, TimerRefreshesSkipTheDockWhileTheCursorIsOnIt)
     loop.advance(3.5);
     EXPECT_EQ(locator->calls, calls);
     EXPECT_EQ(provider->site().value()->frame().minX(), 900);
-    // The Dock's own notice re-locates anyway.
-    dockPreferencesChanged.emit();
+    // The panel's own notice re-locates anyway.
+    panelPreferencesChanged.emit();
     EXPECT_EQ(locator->calls, calls + 1);
     EXPECT_EQ(provider->site().value()->frame().minX(), 800);
     // The cursor gone, the timer re-locates.
@@ -173,16 +173,16 @@ TEST_F(GatheringSiteProviderTest, ASourceChangeAloneLeavesTheSite) {
     ASSERT_EQ(sourceNotices, 1);
     locator->answer->isPrecise = true;
     provider->refresh(true);
-    EXPECT_EQ(provider->source().value(), Source::dockAccessibility);
+    EXPECT_EQ(provider->source().value(), Source::panelWindow);
     EXPECT_EQ(sourceNotices, 2);
     EXPECT_EQ(siteNotices, 1);
 }
 
 TEST_F(GatheringSiteProviderTest, OnlyAMeasuredLocationIsPrecise) {
     provider->start();
-    EXPECT_FALSE(provider->preciseDockTrash());
+    EXPECT_FALSE(provider->precisePanelTrash());
     locator->answer->isPrecise = true;
-    EXPECT_EQ(provider->preciseDockTrash(), locator->answer);
+    EXPECT_EQ(provider->precisePanelTrash(), locator->answer);
 }
 
 TEST_F(GatheringSiteProviderTest, TrackingTwiceDoesNothingAndBeforeStartSchedulesNoTimer) {
@@ -197,7 +197,7 @@ TEST_F(GatheringSiteProviderTest, StartTwiceObservesOnce) {
     provider->start();
     provider->start();
     EXPECT_EQ(screenParametersChanged.subscriberCount(), 1u);
-    EXPECT_EQ(dockPreferencesChanged.subscriberCount(), 1u);
+    EXPECT_EQ(panelPreferencesChanged.subscriberCount(), 1u);
     EXPECT_EQ(loop.pendingCount(), 1u);
     screenParametersChanged.emit();
     EXPECT_EQ(locator->calls, 2);

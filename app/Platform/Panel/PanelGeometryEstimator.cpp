@@ -1,4 +1,4 @@
-#include "Platform/Dock/DockGeometryEstimator.hpp"
+#include "Platform/Panel/PanelGeometryEstimator.hpp"
 
 #include <algorithm>
 #include <set>
@@ -7,24 +7,24 @@ namespace grubin {
 
 namespace {
 
-DockEdge estimatedEdge(const DockPreferences& preferences) {
-    if (preferences.orientation == "left") return DockEdge::left;
-    if (preferences.orientation == "right") return DockEdge::right;
-    return DockEdge::bottom;
+PanelEdge estimatedEdge(const PanelPreferences& preferences) {
+    if (preferences.orientation == "left") return PanelEdge::left;
+    if (preferences.orientation == "right") return PanelEdge::right;
+    return PanelEdge::bottom;
 }
 
 } // namespace
 
-double DockGeometryEstimator::inset(const ScreenRegion& screen, DockEdge edge) {
+double PanelGeometryEstimator::inset(const ScreenRegion& screen, PanelEdge edge) {
     switch (edge) {
-    case DockEdge::bottom: return screen.visibleFrame.minY() - screen.frame.minY();
-    case DockEdge::left: return screen.visibleFrame.minX() - screen.frame.minX();
-    case DockEdge::right: return screen.frame.maxX() - screen.visibleFrame.maxX();
+    case PanelEdge::bottom: return screen.visibleFrame.minY() - screen.frame.minY();
+    case PanelEdge::left: return screen.visibleFrame.minX() - screen.frame.minX();
+    case PanelEdge::right: return screen.frame.maxX() - screen.visibleFrame.maxX();
     }
     return 0;
 }
 
-std::optional<ScreenRegion> DockGeometryEstimator::dockScreen(DockEdge edge, const std::vector<ScreenRegion>& screens) {
+std::optional<ScreenRegion> PanelGeometryEstimator::panelScreen(PanelEdge edge, const std::vector<ScreenRegion>& screens) {
     if (screens.empty()) return std::nullopt;
     const ScreenRegion* widest = &screens.front();
     for (const auto& screen : screens) {
@@ -33,10 +33,10 @@ std::optional<ScreenRegion> DockGeometryEstimator::dockScreen(DockEdge edge, con
     return inset(*widest, edge) > 0 ? *widest : screens.front();
 }
 
-std::optional<DockTrashLocation> DockGeometryEstimator::estimate(const DockPreferences& preferences,
+std::optional<PanelTrashLocation> PanelGeometryEstimator::estimate(const PanelPreferences& preferences,
                                                                  const std::vector<std::string>& runningApplications,
                                                                  const std::vector<ScreenRegion>& screens) const {
-    const DockEdge edge = estimatedEdge(preferences);
+    const PanelEdge edge = estimatedEdge(preferences);
     const double tile = preferences.tileSize.value_or(0) > 8 ? *preferences.tileSize : defaultTileSize;
     const bool isHidden = preferences.autohide.value_or(false);
 
@@ -64,7 +64,7 @@ std::optional<DockTrashLocation> DockGeometryEstimator::estimate(const DockPrefe
     const double step = 1.05 * tile;
     const double length = tiles * step + separators * 0.35 * tile + 0.4 * tile;
 
-    const auto screen = dockScreen(edge, screens);
+    const auto screen = panelScreen(edge, screens);
     if (!screen) return std::nullopt;
     double thickness = inset(*screen, edge);
     if (isHidden || thickness < 0.5 * tile) thickness = tile + 10;
@@ -74,11 +74,11 @@ std::optional<DockTrashLocation> DockGeometryEstimator::estimate(const DockPrefe
     const Rect& frame = screen->frame;
     Point origin;
     switch (edge) {
-    case DockEdge::bottom: origin = {frame.midX() + offset - tile / 2, frame.minY() + gap}; break;
-    case DockEdge::left: origin = {frame.minX() + gap, frame.midY() - offset - tile / 2}; break;
-    case DockEdge::right: origin = {frame.maxX() - gap - tile, frame.midY() - offset - tile / 2}; break;
+    case PanelEdge::bottom: origin = {frame.midX() + offset - tile / 2, frame.minY() + gap}; break;
+    case PanelEdge::left: origin = {frame.minX() + gap, frame.midY() - offset - tile / 2}; break;
+    case PanelEdge::right: origin = {frame.maxX() - gap - tile, frame.midY() - offset - tile / 2}; break;
     }
-    return DockTrashLocation{Rect(origin, Size{tile, tile}), edge, false};
+    return PanelTrashLocation{Rect(origin, Size{tile, tile}), edge, false};
 }
 
 } // namespace grubin

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "App/LoginItemSwitching.hpp"
+#include "App/AutostartSwitching.hpp"
 #include "Foundation/Signal.hpp"
 #include "Platform/System/FileManager.hpp"
 
@@ -14,9 +14,9 @@ namespace grubin {
 /// The start-at-login switch: an XDG autostart entry, named after the launcher's identifier,
 /// that starts the launcher beside the program. On while the entry is there and not hidden;
 /// there is nothing to approve. Main thread only; the reads and writes are of one small file.
-class LoginItemService final : public LoginItemSwitching {
+class AutostartService final : public AutostartSwitching {
 public:
-    static constexpr const char* defaultLauncherBundleID = "app.grubin.Grubin.Launcher";
+    static constexpr const char* defaultLauncherAppID = "app.grubin.Grubin.Launcher";
     static constexpr const char* launcherName = "grubin-launcher";
 
     struct Places {
@@ -30,14 +30,14 @@ public:
     using Log = std::function<void(const std::string& line)>;
 
     /// Reads the state at once. `fileManager` opens the autostart folder; `log` defaults to syslog.
-    explicit LoginItemService(Places places = currentUserPlaces(), std::string launcherBundleID = defaultLauncherBundleID,
+    explicit AutostartService(Places places = currentUserPlaces(), std::string launcherAppID = defaultLauncherAppID,
                               std::shared_ptr<FileManager> fileManager = nullptr, Log log = {});
 
     const Observable<bool>& isEnabled() const { return isEnabled_; }
     /// Always false: nothing waits for the user's approval here.
     const Observable<bool>& needsApproval() const { return needsApproval_; }
     const Observable<bool>& didFail() const { return didFail_; }
-    const std::string& launcherBundleID() const { return launcherBundleID_; }
+    const std::string& launcherAppID() const { return launcherAppID_; }
     Stream<Notice> willChange() const override {
         return merge<Notice>(
             {stream(isEnabled_.willChange), stream(needsApproval_.willChange), stream(didFail_.willChange)});
@@ -47,7 +47,7 @@ public:
     /// Writes or removes the entry; answers whether that worked, and keeps the answer in `didFail`.
     bool setEnabled(bool enabled) override;
     /// Shows the autostart folder in the file manager, made first if it is missing.
-    void openLoginItemsSettings();
+    void openAutostartSettings();
 
     std::filesystem::path entryPath() const;
     static Places currentUserPlaces();
@@ -56,7 +56,7 @@ private:
     bool apply(bool enabled);
 
     const Places places_;
-    const std::string launcherBundleID_;
+    const std::string launcherAppID_;
     const std::shared_ptr<FileManager> fileManager_;
     const Log log_;
     Observable<bool> isEnabled_{false};
