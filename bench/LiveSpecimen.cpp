@@ -16,7 +16,7 @@
 #include "Rendering/Layers/Layer.hpp"
 #include "Rendering/Layers/LayerRenderer.hpp"
 #include "Rendering/Rig/InsectRig.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteInsectLayer.hpp"
 #include "Rendering/Sprites/SpriteSheet.hpp"
 #include "UI/Components/LiveSpecimenMotion.hpp"

@@ -21,7 +21,7 @@
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace {
 

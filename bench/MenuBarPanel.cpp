@@ -14,7 +14,7 @@
 
 #include "UI/MenuBar/MenuBarPanelRoot.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace {
 

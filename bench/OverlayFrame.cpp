@@ -15,9 +15,9 @@
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Rendering/Layers/Transaction.hpp"
-#include "Rendering/Overlay/OverlayStage.hpp"
-#include "Rendering/Overlay/X11OverlayDisplay.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Overlay/OverlayStage.hpp"
+#include "Overlay/X11OverlayDisplay.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteSheetStore.hpp"
 
 namespace grubin {

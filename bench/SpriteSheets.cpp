@@ -20,7 +20,7 @@
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Rendering/Layers/Layer.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteInsectLayer.hpp"
 #include "Rendering/Sprites/SpriteSheetStore.hpp"
 

@@ -18,8 +18,8 @@
 #include <pmmintrin.h>
 
 #include "AllocationCounting.hpp"
-#include "Rendering/Truck/Sound/TruckSounds.hpp"
-#include "Rendering/Truck/Sound/TruckSynth.hpp"
+#include "Audio/TruckSounds.hpp"
+#include "Audio/TruckSynth.hpp"
 #include "Truck/GarbageTruckRun.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "App/InstanceMessage.hpp"
+#include "Model/InstanceMessage.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "App/InstanceLock.hpp"
+#include "Model/InstanceLock.hpp"
 
 /// The login item: started by the desktop at login, it starts Grubin unless this user's Grubin
 /// already runs, and ends. It never stops a running Grubin and never looks at other users'.

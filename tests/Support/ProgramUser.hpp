@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "App/InstanceLock.hpp"
+#include "Model/InstanceLock.hpp"
 #include "Models/AppSettings.hpp"
 #include "Support/SpawnedProgram.hpp"
 #include "Support/TemporaryFolder.hpp"

@@ -6,7 +6,7 @@
 #include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesign.hpp"
 #include "Rendering/Canvas/Context.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteFrameRenderer.hpp"
 #include "Support/ContactSheet.hpp"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "App/HotKeyRegistering.hpp"
+#include "Model/HotKeyRegistering.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Models/HotKey.hpp"
 #include "Platform/Input/HotKeyGrabber.hpp"

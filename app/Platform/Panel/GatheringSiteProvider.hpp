@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "App/GatheringSiteProviding.hpp"
+#include "Model/GatheringSiteProviding.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "Geometry/ScreenRegion.hpp"

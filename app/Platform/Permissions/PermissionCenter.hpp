@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "App/PermissionReporting.hpp"
+#include "Model/PermissionReporting.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Foundation/SerialQueue.hpp"

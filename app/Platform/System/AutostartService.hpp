@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "App/AutostartSwitching.hpp"
+#include "Model/AutostartSwitching.hpp"
 #include "Foundation/Signal.hpp"
 #include "Platform/System/FileManager.hpp"
 

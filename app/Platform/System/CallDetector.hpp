@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "App/CallDetecting.hpp"
+#include "Model/CallDetecting.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Platform/System/CallDevices.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "App/FocusFilterReading.hpp"
+#include "Model/FocusFilterReading.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 

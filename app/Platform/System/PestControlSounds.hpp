@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "App/ToolSoundPlaying.hpp"
+#include "Model/ToolSoundPlaying.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
 #include "Models/Extermination.hpp"

@@ -4,9 +4,9 @@
 
 #include "Geometry/Rect.hpp"
 #include "Platform/System/AudioOutput.hpp"
-#include "Rendering/Truck/Sound/AudioHost.hpp"
-#include "Rendering/Truck/Sound/TruckSounds.hpp"
-#include "Rendering/Truck/Sound/TruckSynth.hpp"
+#include "Audio/AudioHost.hpp"
+#include "Audio/TruckSounds.hpp"
+#include "Audio/TruckSynth.hpp"
 #include "Truck/TruckRoute.hpp"
 
 namespace grubin {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "App/TrashActing.hpp"
+#include "Model/TrashActing.hpp"
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Models/TrashSnapshot.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Foundation/Date.hpp"
-#include "App/UpdateChecking.hpp"
+#include "Model/UpdateChecking.hpp"
 #include "Foundation/Signal.hpp"
 
 namespace grubin {

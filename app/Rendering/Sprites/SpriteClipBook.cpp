@@ -5,7 +5,7 @@
 
 #include "Geometry/Angle.hpp"
 #include "Geometry/Scalar.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Simulation/SpeciesProfile.hpp"
 
 namespace grubin::SpriteClipBook {

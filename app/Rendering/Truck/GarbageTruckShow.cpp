@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Geometry/Scalar.hpp"
-#include "Rendering/Truck/Sound/TruckSounds.hpp"
+#include "Audio/TruckSounds.hpp"
 
 namespace grubin {
 

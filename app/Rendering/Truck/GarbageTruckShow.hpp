@@ -12,7 +12,7 @@
 #include "Geometry/Rect.hpp"
 #include "Rendering/Effects/EffectLayer.hpp"
 #include "Rendering/Layers/Layer.hpp"
-#include "Rendering/Truck/Sound/TruckSounds.hpp"
+#include "Audio/TruckSounds.hpp"
 #include "Rendering/Truck/TruckArt.hpp"
 #include "Truck/GarbageTruckRun.hpp"
 #include "Truck/TruckRoute.hpp"

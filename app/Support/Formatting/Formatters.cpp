@@ -18,7 +18,7 @@
 
 #include "Foundation/Calendar.hpp"
 #include "Support/Formatting/ByteSize.hpp"
-#include "Support/Formatting/IcuText.hpp"
+#include "Support/Localization/IcuText.hpp"
 #include "Support/Formatting/TimeSpans.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -241,22 +241,30 @@ public:
     template <typename Use>
     auto use(Use&& body) {
         std::lock_guard lock(mutex_);
-        if (!set_) set_.emplace(L10n::locale());
+        const std::uint64_t changes = L10n::localeChanges();
+        if (!set_ || changes != localeChanges_) localize(L10n::locale(), changes);
         return body(static_cast<const FormatterSet&>(*set_));
     }
 
     void setLocale(const icu::Locale& locale) {
         std::lock_guard lock(mutex_);
+        localize(locale, L10n::localeChanges());
+    }
+
+private:
+    /// The interface language's next change re-localises the set again.
+    void localize(const icu::Locale& locale, std::uint64_t changes) {
         if (set_) {
             set_->localize(locale);
         } else {
             set_.emplace(locale);
         }
+        localeChanges_ = changes;
     }
 
-private:
     std::mutex mutex_;
     std::optional<FormatterSet> set_;
+    std::uint64_t localeChanges_ = 0;
 };
 
 template <typename Use>

@@ -8,8 +8,8 @@
 #include "Foundation/Date.hpp"
 
 /// Numbers, sizes, dates and spans written for the interface language. The formatters take the
-/// locale `L10n::locale()` has when they are first used and follow every change of the interface
-/// language through `setLocale`; dates are written in the zone of `Calendar::current()` as it
+/// locale `L10n::locale()` has when they are first used and follow every later change of the
+/// interface language, or the locale `setLocale` gives them until that language changes; dates are written in the zone of `Calendar::current()` as it
 /// was then. Nothing here fails: a value that cannot be written gives a plain fallback, for
 /// spans and dates "—" (U+2014).
 namespace grubin::Formatters {

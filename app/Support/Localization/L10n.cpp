@@ -1,6 +1,7 @@
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/SystemTextLanguage.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,8 +10,7 @@
 #include <unicode/numberformatter.h>
 
 #include "Foundation/Json.hpp"
-#include "Support/Formatting/Formatters.hpp"
-#include "Support/Formatting/IcuText.hpp"
+#include "Support/Localization/IcuText.hpp"
 #include "Support/Localization/InterfaceLocale.hpp"
 #include "Support/Localization/PluralForms.hpp"
 #include "Support/Localization/StringTable.hpp"
@@ -65,17 +65,21 @@ public:
         if (rawValue(language) == rawValue(language_)) return std::nullopt;
         language_ = language;
         localization_ = std::make_shared<Localization>(language, environment);
+        changes_.fetch_add(1, std::memory_order_release);
         return localization_->locale;
     }
+
+    std::uint64_t changes() const { return changes_.load(std::memory_order_acquire); }
 
 private:
     std::mutex mutex_;
     AppLanguage language_ = AppLanguage::english;
     std::shared_ptr<const Localization> localization_;
+    std::atomic<std::uint64_t> changes_{0};
 };
 
 std::optional<std::vector<std::string>> storedLanguages(const KeyValueStoring& defaults) {
-    const auto bytes = defaults.data(std::string(appleLanguagesKey));
+    const auto bytes = defaults.data(std::string(storedLanguagesKey));
     if (!bytes) return std::nullopt;
     const auto document = parseJson(*bytes);
     if (!document || !document->is_array()) return std::nullopt;
@@ -92,13 +96,14 @@ std::optional<std::vector<std::string>> storedLanguages(const KeyValueStoring& d
 
 AppLanguage language() { return State::shared().language(); }
 
+std::uint64_t localeChanges() { return State::shared().changes(); }
+
 icu::Locale locale() { return State::shared().localization()->locale; }
 
 void setLanguage(AppLanguage setting) { setLanguage(setting, processEnvironment()); }
 
 void setLanguage(AppLanguage setting, const EnvironmentLookup& environment) {
-    const auto newLocale = State::shared().replace(resolve(setting, environment), environment);
-    if (newLocale) Formatters::setLocale(*newLocale);
+    State::shared().replace(resolve(setting, environment), environment);
 }
 
 AppLanguage resolve(AppLanguage setting) { return resolve(setting, processEnvironment()); }
@@ -142,7 +147,7 @@ std::string trCounted(std::string_view key, std::int64_t count, std::initializer
 
 void persistForSystemText(AppLanguage setting, KeyValueStoring& defaults) {
     const auto stored = storedLanguages(defaults);
-    const std::string key(appleLanguagesKey);
+    const std::string key(storedLanguagesKey);
     if (setting == AppLanguage::system) {
         if (stored) defaults.set(std::nullopt, key);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,10 +23,14 @@ namespace grubin::L10n {
 
 /// The key of the program's own store under which the chosen language is kept for the texts
 /// that the desktop libraries draw for the program.
-inline constexpr std::string_view appleLanguagesKey = "AppleLanguages";
+inline constexpr std::string_view storedLanguagesKey = "AppleLanguages";
 
 /// The resolved interface language in force; never `system`.
 AppLanguage language();
+
+/// How many times the interface locale has been replaced: what was made for an earlier count
+/// is out of date.
+std::uint64_t localeChanges();
 
 /// The locale of the interface language, with the user's own region: texts with values and
 /// the formatters are written in it.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 
 namespace grubin {
 

@@ -10,7 +10,7 @@
 
 #include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
 
 namespace grubin {

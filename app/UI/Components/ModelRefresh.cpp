@@ -1,6 +1,6 @@
 #include "UI/Components/ModelRefresh.hpp"
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 
 namespace grubin {
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/NumericCast.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/GelButton.hpp"

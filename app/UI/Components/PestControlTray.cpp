@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 
 namespace grubin {
 namespace {

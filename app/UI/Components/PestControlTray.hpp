@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/CooldownClock.hpp"

@@ -1,6 +1,6 @@
 #include "UI/Components/PestControlTrayRecords.hpp"
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Infestation/Extermination.hpp"
 #include "Infestation/SpiritGourd.hpp"
 #include "Support/Formatting/Formatters.hpp"

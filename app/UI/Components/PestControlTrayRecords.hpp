@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 #include "Foundation/Date.hpp"
 #include "Models/Extermination.hpp"
 #include "UI/Components/PestTool.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/StatusLine.hpp"
+#include "Model/StatusLine.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 
 namespace grubin {

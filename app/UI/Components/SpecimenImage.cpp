@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "Foundation/NumericCast.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 
 namespace grubin {
 

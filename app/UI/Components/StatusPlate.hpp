@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 
 class QPainter;
 

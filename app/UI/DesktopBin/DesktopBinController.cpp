@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/NumericCast.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
-#include "Rendering/Overlay/X11OverlayDisplay.hpp"
+#include "Overlay/X11OverlayDisplay.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/DesktopBin/DesktopBinPlacement.hpp"
 #include "UI/DesktopBin/DesktopBinView.hpp"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "Rendering/Overlay/AlphaShape.hpp"
+#include "Overlay/AlphaShape.hpp"
 #include "UI/DesktopBin/DesktopBinImage.hpp"
 #include "UI/DesktopBin/DesktopBinPlacement.hpp"
 #include "UI/DesktopBin/DesktopBinWindowHints.hpp"

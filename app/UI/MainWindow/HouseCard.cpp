@@ -5,13 +5,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
-#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/EngravedLabel.hpp"
+#include "UI/Components/RelativeTimeText.hpp"
 #include "UI/Components/SignalLampGlow.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "UI/Theme/Palette.hpp"

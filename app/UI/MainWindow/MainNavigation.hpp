@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/MainSection.hpp"
+#include "Model/MainSection.hpp"
 #include "Foundation/Signal.hpp"
 
 namespace grubin {

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -15,8 +15,8 @@
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/OverviewPage.hpp"
-#include "UI/MainWindow/PageLayout.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageLayout.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/MainWindow/Sidebar.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
 #include "UI/Sections/AboutSection.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "App/MainSection.hpp"
+#include "Model/MainSection.hpp"
 #include "Foundation/Signal.hpp"
 #include "Models/AppLanguage.hpp"
 #include "UI/Components/ModelRefresh.hpp"

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Settings/KeyValueStoring.hpp"
 #include "Support/Localization/L10n.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "App/MainSection.hpp"
+#include "Model/MainSection.hpp"
 #include "Settings/StoredDocument.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SpecimenImage.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/CapacityBoard.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/CapacityBoard.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"

@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Card.hpp"
@@ -10,7 +10,7 @@
 #include "UI/MainWindow/HouseCard.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/OverviewCards.hpp"
-#include "UI/MainWindow/PageLayout.hpp"
+#include "UI/Components/PageLayout.hpp"
 #include "UI/MainWindow/WelcomeCard.hpp"
 #include "UI/Onboarding/TrashAccessGuide.hpp"
 #include "UI/Sections/LedgerCard.hpp"

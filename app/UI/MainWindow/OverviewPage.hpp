@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Foundation/MainLoop.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Sections/GeneralServices.hpp"
 
 class QBoxLayout;

@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "UI/Components/BrandMark.hpp"
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/SignalLampGlow.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/TrashViews/TextLineView.hpp"
 #include "Support/Localization/L10n.hpp"

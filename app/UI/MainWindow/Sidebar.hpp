@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "App/MainSection.hpp"
-#include "App/StatusLine.hpp"
+#include "Model/MainSection.hpp"
+#include "Model/StatusLine.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/Animation.hpp"

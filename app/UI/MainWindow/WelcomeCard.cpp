@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <numbers>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SpecimenImage.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/GeneralSection.hpp"
 #include "UI/Theme/Palette.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "App/StatusLine.hpp"
+#include "Model/StatusLine.hpp"
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "UI/Theme/Animation.hpp"

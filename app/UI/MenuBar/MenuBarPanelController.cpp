@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
 #include "UI/MenuBar/MenuBarPanelRoot.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/Palette.hpp"
 

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/SignalStream.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"

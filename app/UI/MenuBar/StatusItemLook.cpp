@@ -1,6 +1,6 @@
 #include "UI/MenuBar/StatusItemLook.hpp"
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "App/PauseOption.hpp"
+#include "Model/PauseOption.hpp"
 #include "Foundation/Date.hpp"
 #include "Infestation/Extermination.hpp"
 

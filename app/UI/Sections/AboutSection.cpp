@@ -10,7 +10,7 @@
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/SpecimenImage.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/ProductSite.hpp"
 #include "UI/Sections/ProductVersion.hpp"
 #include "UI/Theme/Palette.hpp"

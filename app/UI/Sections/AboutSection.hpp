@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 
 namespace grubin {
 

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/RelativeTimeText.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"

@@ -3,14 +3,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/System/AutostartService.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
-#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/EngravedLabel.hpp"
+#include "UI/Components/RelativeTimeText.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductVersion.hpp"
 #include "UI/Theme/Palette.hpp"

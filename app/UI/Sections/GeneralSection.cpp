@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/UpdateService.hpp"

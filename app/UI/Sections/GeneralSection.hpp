@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Models/AppLanguage.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Sections/GeneralServices.hpp"
 
 class QMenu;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/RawValue.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/BrassPlate.hpp"
@@ -23,8 +23,8 @@
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
-#include "UI/MainWindow/CapacityBoard.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/CapacityBoard.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Theme/FittedText.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shadows.hpp"

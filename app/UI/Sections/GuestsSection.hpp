@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Models/InsectSpecies.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Sections/GuestCardState.hpp"
 #include "UI/Theme/Animation.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "App/GatheringSiteProviding.hpp"
+#include "Model/GatheringSiteProviding.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 
 namespace grubin {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/NumericCast.hpp"
 #include "Foundation/RawValue.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
@@ -20,7 +20,7 @@
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/HabitsRules.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"

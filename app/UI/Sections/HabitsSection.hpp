@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Theme/Animation.hpp"
 
 class QGraphicsOpacityEffect;

@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "UI/Components/SkeuoSwitch.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
 

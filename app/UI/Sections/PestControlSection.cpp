@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/SectionHeading.hpp"
@@ -15,7 +15,7 @@
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/ToolCompartment.hpp"
 #include "UI/Components/ToolGlyphImage.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/PestControlSheet.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "UI/Components/CooldownClock.hpp"
 #include "UI/Components/ModelRefresh.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 
 class QGridLayout;
 class QLabel;

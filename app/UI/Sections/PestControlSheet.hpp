@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "App/PestToolReadout.hpp"
+#include "Model/PestToolReadout.hpp"
 
 namespace grubin {
 

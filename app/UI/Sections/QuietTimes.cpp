@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "UI/Sections/DimmedGroup.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"

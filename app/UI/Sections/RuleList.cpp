@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/DimmedGroup.hpp"
 #include "UI/Sections/RuleCardReadout.hpp"
 #include "UI/Sections/ThresholdEditor.hpp"

@@ -5,7 +5,7 @@
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Support/Localization/SystemLanguages.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Theme/Animation.hpp"
 
 namespace grubin {

@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "UI/Components/InsetNumberField.hpp"
 #include "UI/Components/MetalSegmented.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/RuleCardReadout.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/GelButton.hpp"
 

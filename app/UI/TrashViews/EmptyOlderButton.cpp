@@ -1,6 +1,6 @@
 #include "UI/TrashViews/EmptyOlderButton.hpp"
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 
 namespace grubin {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/Surfaces.hpp"

@@ -11,7 +11,7 @@
 #include "Rendering/Canvas/Context.hpp"
 #include "Rendering/Layers/LayerPainting.hpp"
 #include "Rendering/Rig/InsectRig.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Support/PartPainting.hpp"
 
 namespace grubin {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Geometry/Angle.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteClipBook.hpp"
 #include "Support/NonFiniteValues.hpp"
 

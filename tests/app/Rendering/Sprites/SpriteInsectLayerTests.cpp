@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Rendering/Layers/LayerRenderer.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteInsectLayer.hpp"
 #include "Support/Eventually.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Foundation/ManualMainLoop.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteSheetStore.hpp"
 #include "Support/Eventually.hpp"
 

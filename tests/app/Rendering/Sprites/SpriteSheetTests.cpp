@@ -6,7 +6,7 @@
 
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
 #include "Rendering/Canvas/Context.hpp"
-#include "Rendering/Rig/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/AlphaBounds.hpp"
 #include "Rendering/Sprites/SpriteAtlas.hpp"
 #include "Rendering/Sprites/SpriteClipBook.hpp"

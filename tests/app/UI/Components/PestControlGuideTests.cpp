@@ -7,14 +7,14 @@
 #include <limits>
 #include <memory>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/WidgetEvents.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/PestControlGuide.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

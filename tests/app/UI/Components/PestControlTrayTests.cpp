@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Infestation/SpiritGourd.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
 #include "Support/WidgetEvents.hpp"
 #include "UI/Components/PestControlTray.hpp"
 #include "UI/Components/PestControlTrayRecords.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

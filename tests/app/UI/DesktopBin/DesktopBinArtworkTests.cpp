@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "App/Desktop/AssetRenderer.hpp"
+#include "Shell/AssetRenderer.hpp"
 #include "Rendering/Canvas/Png.hpp"
 #include "UI/DesktopBin/DesktopBinArtwork.hpp"
 #include "UI/DesktopBin/DesktopBinImage.hpp"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/NonFiniteValues.hpp"
@@ -15,7 +15,7 @@
 #include "Support/WidgetEvents.hpp"
 #include "UI/DesktopBin/DesktopBinController.hpp"
 #include "UI/DesktopBin/DesktopBinView.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Display/QtScreenSource.hpp"
 #include "Platform/X11/X11Property.hpp"
 #include "Platform/X11/X11Reply.hpp"
-#include "Rendering/Overlay/X11OverlayDisplay.hpp"
+#include "Overlay/X11OverlayDisplay.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/ScopedEnvironmentVariable.hpp"
 #include "Support/TestApplication.hpp"
@@ -22,7 +22,7 @@
 #include "UI/DesktopBin/DesktopBinController.hpp"
 #include "UI/DesktopBin/DesktopBinView.hpp"
 #include "UI/DesktopBin/DesktopBinWindowHints.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

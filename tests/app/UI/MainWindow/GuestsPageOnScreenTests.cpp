@@ -21,10 +21,10 @@
 #include "UI/Components/SpecimenFrameClock.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/MainView.hpp"
-#include "UI/MainWindow/PageView.hpp"
+#include "UI/Components/PageView.hpp"
 #include "UI/Sections/GuestsSection.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

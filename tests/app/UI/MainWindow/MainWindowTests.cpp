@@ -35,9 +35,9 @@
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/ProductVersion.hpp"
 #include "UI/Sections/QuietTimes.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
@@ -16,20 +16,20 @@
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/PestControlGuide.hpp"
-#include "UI/MainWindow/CapacityBoard.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/CapacityBoard.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/MainWindow/HouseCard.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/OverviewCards.hpp"
 #include "UI/MainWindow/OverviewPage.hpp"
-#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/RelativeTimeText.hpp"
 #include "UI/MainWindow/WelcomeCard.hpp"
 #include "UI/Sections/LedgerCard.hpp"
 #include "UI/Theme/Animation.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/TrashViews/DiskAccessBanner.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/QtTestApplication.hpp"
@@ -25,7 +25,7 @@
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/OverviewPage.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Platform/Display/ScreenLayout.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/PlatformFakes.hpp"
@@ -14,7 +14,7 @@
 #include "UI/MenuBar/MenuBarPanelController.hpp"
 #include "UI/MenuBar/StatusItemController.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin::testing {
 

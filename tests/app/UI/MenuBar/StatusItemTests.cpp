@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "App/Desktop/MainMenuBar.hpp"
+#include "Shell/MainMenuBar.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/MenuBar/MenuBarToolAnchor.hpp"

@@ -25,7 +25,7 @@
 #include "UI/MenuBar/MenuBarPanelRoot.hpp"
 #include "UI/MenuBar/StatusItemController.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -7,7 +7,7 @@
 #include "Support/Localization/L10n.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Onboarding/TrashAccessGuide.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -19,14 +19,14 @@
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
-#include "UI/MainWindow/CapacityBoard.hpp"
+#include "UI/Components/CapacityBoard.hpp"
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/Sections/GuestCardState.hpp"
 #include "UI/Sections/GuestsSection.hpp"
 #include "UI/Sections/HabitsSection.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -15,12 +15,12 @@
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/HabitsRules.hpp"
 #include "UI/Sections/HabitsSection.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/TestApplication.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
+#include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/LedgerCard.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

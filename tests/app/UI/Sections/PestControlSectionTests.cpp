@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -16,7 +16,7 @@
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Sections/PestControlSection.hpp"
 #include "UI/Sections/PestControlSheet.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -31,7 +31,7 @@
 #include "UI/Sections/RulesSection.hpp"
 #include "UI/Sections/ThresholdEditor.hpp"
 #include "UI/Theme/Animation.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -20,8 +20,8 @@
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/Components/Surfaces.hpp"
-#include "UI/MainWindow/EngravedLabel.hpp"
-#include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Components/EngravedLabel.hpp"
+#include "UI/Components/RelativeTimeText.hpp"
 #include "UI/Sections/ArrivalsAndLocations.hpp"
 #include "UI/Sections/DimmedGroup.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
@@ -32,7 +32,7 @@
 #include "UI/Sections/RulesSection.hpp"
 #include "UI/Sections/ThresholdEditor.hpp"
 #include "UI/Theme/Palette.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "App/AppModel.hpp"
+#include "Model/AppModel.hpp"
 #include "Foundation/ManualMainLoop.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Formatting/Formatters.hpp"
@@ -26,7 +26,7 @@
 #include "UI/TrashViews/TrashContentsCard.hpp"
 #include "UI/TrashViews/TrashItemRow.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
-#include "app/App/AppModelTestbed.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {

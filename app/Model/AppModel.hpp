@@ -1,0 +1,347 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Model/AlertPresenter.hpp"
+#include "Model/CallDetecting.hpp"
+#include "Model/FocusFilterReading.hpp"
+#include "Model/GatheringSiteProviding.hpp"
+#include "Model/HotKeyRegistering.hpp"
+#include "Model/AutostartSwitching.hpp"
+#include "Model/MainSection.hpp"
+#include "Model/OverlayControlling.hpp"
+#include "Model/PauseOption.hpp"
+#include "Model/PermissionReporting.hpp"
+#include "Model/StatusLine.hpp"
+#include "Model/ToolSoundPlaying.hpp"
+#include "Model/TrashActing.hpp"
+#include "Model/UpdateChecking.hpp"
+#include "Foundation/Calendar.hpp"
+#include "Foundation/Date.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "Foundation/Signal.hpp"
+#include "Geometry/Point.hpp"
+#include "Infestation/HouseLedger.hpp"
+#include "Infestation/InfestationController.hpp"
+#include "Models/AppSettings.hpp"
+#include "Models/AutomationCommand.hpp"
+#include "Models/RuleKind.hpp"
+#include "Settings/ReportingKeyValueStore.hpp"
+#include "Settings/SettingsStore.hpp"
+#include "Trash/TrashMonitoring.hpp"
+
+namespace grubin {
+
+/// The one model that the status item, the menu-bar panel and every page of the main window
+/// observe. It holds the services, re-announces their changes as its own, connects them to each
+/// other (settings to every service, the Trash snapshot to the rules, the guests to the gathering
+/// site and the overlay, the overlay's reports back into its flags), drives the rules with two
+/// timers, and offers what the interface and the automation links call: emptying the Trash, the
+/// pest-control tools, pauses, previews.
+///
+/// Made once by `make`, held by a shared pointer; every closure it hands to a service, a timer
+/// or a notice holds it weakly. It has no teardown: nothing is unsubscribed before it goes.
+/// Main thread only.
+///
+/// `willChange` fires before any change of the model's or its services' published state; a view
+/// reads the new state after it, on a later turn of the main loop.
+class AppModel : public std::enable_shared_from_this<AppModel> {
+public:
+    /// Everything the model is built from. Every service must be set; a notice may be missing,
+    /// and the notices and the main loop must outlive the model.
+    struct Dependencies {
+        std::shared_ptr<SettingsStore> settingsStore;
+        std::shared_ptr<TrashMonitoring> trashMonitor;
+        std::shared_ptr<InfestationController> infestation;
+        std::shared_ptr<PermissionReporting> permissions;
+        std::shared_ptr<AutostartSwitching> autostart;
+        std::shared_ptr<GatheringSiteProviding> siteProvider;
+        std::shared_ptr<OverlayControlling> overlay;
+        std::shared_ptr<UpdateChecking> updates;
+        std::shared_ptr<HouseLedger> ledger;
+        std::shared_ptr<CallDetecting> calls;
+        std::shared_ptr<TrashActing> trashActions;
+        /// The program's one global hot key and Focus filter.
+        std::shared_ptr<HotKeyRegistering> hotKey;
+        std::shared_ptr<FocusFilterReading> focusFilter;
+        std::shared_ptr<ToolSoundPlaying> sounds;
+        std::shared_ptr<AlertPresenter> alerts;
+
+        /// The program became the active one.
+        const Signal<>* becameActive = nullptr;
+        /// A volume was mounted or unmounted; one notice per change, unsettled.
+        const Signal<>* volumesChanged = nullptr;
+        /// Why the settings and records are not being saved, while they are not; may be missing.
+        std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
+
+        /// After how many days the desktop removes Trash items on its own; none while it keeps them.
+        std::function<std::optional<std::int64_t>()> readDesktopTrashRetention;
+        /// Ends the program.
+        std::function<void()> terminate;
+        /// The home Trash folder, as the file manager shows it.
+        std::function<std::filesystem::path()> homeTrashPath;
+        /// The application's clock, which the readouts read (`AppClock.now`); the system clock
+        /// when unset.
+        Clock appClock;
+        /// The current time of the emptying, the pauses and the timers; the system clock when unset.
+        Clock systemClock;
+        /// The user's calendar, for pauses until tomorrow morning; the current one when unset.
+        std::optional<Calendar> calendar;
+    };
+
+    /// A two-way connection of a view to one setting.
+    template <typename Value>
+    struct SettingBinding {
+        std::function<Value()> get;
+        std::function<void(const Value&)> set;
+    };
+
+    static constexpr TimeInterval tickInterval = 15;
+    static constexpr TimeInterval tickTolerance = 3;
+    /// Mounts and unmounts closer than this cause one rebuild of the Trash locations.
+    static constexpr TimeInterval volumeSettleInterval = 1;
+    /// Main loops count timer delays in 32-bit milliseconds; a farther deadline is reached in
+    /// steps of at most this.
+    static constexpr TimeInterval longestTimerStep = 86400;
+    /// A whole-list open house and a one-species preview started from the interface.
+    static constexpr TimeInterval openHouseDuration = 60;
+    static constexpr TimeInterval speciesPreviewDuration = 30;
+    static constexpr TimeInterval oneHourPause = 3600;
+    /// The failure alert shows at most this many characters of the failure text.
+    static constexpr std::size_t failureTextLimit = 600;
+
+    /// Builds the model and wires it: the current settings, snapshot, tickets and Focus state are
+    /// acted on before it returns.
+    static std::shared_ptr<AppModel> make(Dependencies dependencies, MainLoop& mainLoop);
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // The services.
+    SettingsStore& settingsStore() const { return *settingsStore_; }
+    TrashMonitoring& trashMonitor() const { return *trashMonitor_; }
+    InfestationController& infestation() const { return *infestation_; }
+    PermissionReporting& permissions() const { return *permissions_; }
+    AutostartSwitching& autostart() const { return *autostart_; }
+    GatheringSiteProviding& siteProvider() const { return *siteProvider_; }
+    OverlayControlling& overlay() const { return *overlay_; }
+    UpdateChecking& updates() const { return *updates_; }
+    HouseLedger& ledger() const { return *ledger_; }
+    AlertPresenter& alerts() const { return *alerts_; }
+
+    /// Fires before any published value of the model or of a service it follows changes.
+    const Signal<>& willChange() const { return willChange_; }
+
+    // Published state.
+    /// Guests on screen, as the overlay reports them.
+    const Observable<std::int64_t>& visibleGuests() const { return visibleGuests_; }
+    /// An emptying run is under way.
+    const Observable<bool>& isEmptying() const { return isEmptying_; }
+    /// A spray or fire effect runs.
+    const Observable<bool>& isExterminating() const { return isExterminating_; }
+    /// The tool fired last.
+    const Observable<std::optional<Extermination>>& activeExtermination() const { return activeExtermination_; }
+    /// A gourd capture runs.
+    const Observable<bool>& isGatheringInGourd() const { return isGatheringInGourd_; }
+    /// A shoo runs.
+    const Observable<bool>& isShooing() const { return isShooing_; }
+    /// After how many days the desktop removes Trash items on its own; none while it keeps them.
+    const Observable<std::optional<std::int64_t>>& desktopTrashRetentionDays() const {
+        return desktopTrashRetentionDays_;
+    }
+    /// The system refused the do-not-disturb hot key.
+    const Observable<bool>& isHotKeyTaken() const { return isHotKeyTaken_; }
+    /// Why the settings are not being saved, while they are not.
+    const std::optional<SaveFailure>& saveFailure() const;
+
+    /// Shows the main window at a page; does nothing until the program replaces it.
+    std::function<void(MainSection)> openMainWindow = [](MainSection) {};
+    /// Where the tools appear, near the status item; none until the status item replaces it.
+    std::function<std::optional<Point>()> menuBarAnchor = [] { return std::optional<Point>(); };
+
+    // Derived values, read anew each time.
+    const AppSettings& settings() const { return settingsStore_->settings(); }
+    const std::optional<TrashSnapshot>& snapshot() const { return trashMonitor_->snapshot().value(); }
+    const InfestationPhase& phase() const { return infestation_->phase(); }
+    const RuleEvaluation& evaluation() const { return infestation_->evaluation(); }
+    bool isPaused() const { return phase().kind() == InfestationPhase::Case::paused; }
+    bool isPreviewing() const { return phase().kind() == InfestationPhase::Case::preview; }
+    /// The application's clock, against which the readouts measure ages.
+    Date appNow() const { return appClock_(); }
+
+    // The texts every surface shows, built anew at each read in the interface language.
+    /// The state of the house in one sentence, with its lamp.
+    StatusLine statusLine() const;
+    /// The current measure of one rule; "stats.none" without a readable snapshot or measure.
+    std::string currentValue(RuleKind kind) const;
+    /// The number of files in the Trash; "stats.none" without a readable snapshot.
+    std::string fileCountValue() const;
+    /// The rule's title and its threshold with the unit, whether or not the rule is on.
+    std::string ruleSummary(RuleKind kind) const;
+
+    // Small operations.
+    void resume();
+    /// Ends a running open house, else starts a one-minute open house of the whole guest list.
+    void togglePreview();
+    /// Ends the preview of `species` alone, else starts a 30 s preview of it.
+    void toggleSpeciesPreview(InsectSpecies species);
+    void setLaunchAtLogin(bool enabled);
+    void update(const std::function<void(AppSettings&)>& change);
+    /// Reads and writes the setting that `member` reaches, such as
+    /// `[](AppSettings& s) -> bool& { return s.general.playSounds; }`.
+    template <typename Value, typename Member>
+    SettingBinding<Value> binding(Member member) {
+        std::weak_ptr<AppModel> weakSelf = weak_from_this();
+        return {
+            [weakSelf, member] {
+                auto self = weakSelf.lock();
+                if (!self) return Value{};
+                AppSettings copy = self->settings();
+                return Value(member(copy));
+            },
+            [weakSelf, member](const Value& value) {
+                if (auto self = weakSelf.lock()) self->update([&](AppSettings& settings) { member(settings) = value; });
+            },
+        };
+    }
+    // The guest list, as the guests page edits it. A change the list refuses writes nothing.
+    /// Reads whether `species` is admitted; writing asks `setEnabled`.
+    SettingBinding<bool> enabledBinding(InsectSpecies species);
+    void setEnabled(bool isEnabled, InsectSpecies species);
+    /// Clamped by the list: at least 1, at most the places the other admitted species leave.
+    void setCount(std::int64_t count, InsectSpecies species);
+    void setSize(InsectSize size, InsectSpecies species);
+    /// Writes the settings at once, then ends the program.
+    void quit();
+    /// Shows an item of the Trash in the file manager.
+    void reveal(const TrashItem& item);
+
+    // Settings and timers.
+    /// Resumes a pause, else ends an open house and pauses without end.
+    void toggleDoNotDisturb();
+    /// Reads the desktop's own Trash cleaning settings again.
+    void refreshDesktopTrashRetention();
+
+    // Automation commands and pauses.
+    void perform(const AutomationCommand& command);
+    void pause(PauseOption option);
+    void checkForUpdates();
+
+    // Emptying the Trash.
+    /// Whether reading the home Trash is refused: from the snapshot once there is one.
+    bool needsTrashAccess() const;
+    /// Whether the snapshot shows items older than `olderItemsDays`.
+    bool hasOlderItems() const;
+    /// The threshold of the oldest-item-age rule, whether or not the rule is on.
+    std::int64_t olderItemsDays() const { return settings().rules.oldestItemAge.threshold; }
+    void requestEmptyTrash();
+    void requestEmptyOlderItems();
+    void openTrash();
+    /// Before the program ends: a truck show is called off as for a screen lock (the emptying it
+    /// carries still runs), and `done` is called once every emptying the user asked for has
+    /// finished and its result is booked; at once when none is under way.
+    void finishEmptying(std::function<void()> done);
+
+    // Pest control.
+    bool isPestControlBusy() const;
+    void shoo();
+    std::optional<Date> cooldownEnd(Extermination tool) const { return infestation_->cooldownEnd(tool); }
+    bool canExterminate(Extermination tool) const;
+    void exterminate(Extermination tool);
+    bool canUseGourd() const;
+    void useGourd();
+    /// The gourd's one-line status at `now`.
+    std::string gourdDetail(Date now) const;
+
+private:
+    /// What one emptying run removes.
+    struct EmptyingScope {
+        /// Only the top-level items added before that many days ago; the whole Trash without it.
+        std::optional<std::int64_t> olderThanDays;
+
+        static EmptyingScope everything() { return {std::nullopt}; }
+        static EmptyingScope olderThan(std::int64_t days) { return {days}; }
+    };
+    struct EmptyingRun;
+
+    AppModel(Dependencies dependencies, MainLoop& mainLoop);
+    void wire();
+    template <typename T>
+    void forwardChanges(const Observable<T>& published);
+
+    void apply(const AppSettings& settings);
+    void applyHotKey(const std::optional<HotKey>& hotKey);
+    void scheduleDeadline(const InfestationPhase& phase, std::optional<Date> next);
+    void armDeadlineTimer(Date fireDate);
+
+    void requestEmptying(EmptyingScope scope);
+    ConfirmationAlert confirmationAlert(EmptyingScope scope) const;
+    void emptyTrash(EmptyingScope scope);
+    static void runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+                             std::function<void(bool)> done);
+    static void finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
+    static void bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+                             const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan);
+    static void settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
+    Date cutoff(std::int64_t days) const;
+
+    void playSound(ToolSoundPlaying::Cue cue) const;
+
+    // Services, declared first so that they outlive the subscriptions below.
+    std::shared_ptr<SettingsStore> settingsStore_;
+    std::shared_ptr<TrashMonitoring> trashMonitor_;
+    std::shared_ptr<InfestationController> infestation_;
+    std::shared_ptr<PermissionReporting> permissions_;
+    std::shared_ptr<AutostartSwitching> autostart_;
+    std::shared_ptr<GatheringSiteProviding> siteProvider_;
+    std::shared_ptr<OverlayControlling> overlay_;
+    std::shared_ptr<UpdateChecking> updates_;
+    std::shared_ptr<HouseLedger> ledger_;
+    std::shared_ptr<CallDetecting> calls_;
+    std::shared_ptr<TrashActing> trashActions_;
+    std::shared_ptr<HotKeyRegistering> hotKey_;
+    std::shared_ptr<FocusFilterReading> focusFilter_;
+    std::shared_ptr<ToolSoundPlaying> sounds_;
+    std::shared_ptr<AlertPresenter> alerts_;
+    const Signal<>* becameActive_;
+    const Signal<>* volumesChanged_;
+    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure_;
+    std::function<std::optional<std::int64_t>()> readDesktopTrashRetention_;
+    std::function<void()> terminate_;
+    std::function<std::filesystem::path()> homeTrashPath_;
+    Clock appClock_;
+    Clock systemClock_;
+    Calendar calendar_;
+    MainLoop& mainLoop_;
+
+    Signal<> willChange_;
+    Observable<std::int64_t> visibleGuests_{0};
+    Observable<bool> isEmptying_{false};
+    Observable<bool> isExterminating_{false};
+    Observable<std::optional<Extermination>> activeExtermination_{std::nullopt};
+    Observable<bool> isGatheringInGourd_{false};
+    Observable<bool> isShooing_{false};
+    Observable<std::optional<std::int64_t>> desktopTrashRetentionDays_{std::nullopt};
+    Observable<bool> isHotKeyTaken_{false};
+
+    std::optional<HotKey> appliedHotKey_;
+    bool hasAppliedHotKey_ = false;
+    /// A confirmation alert is up; requests meanwhile are dropped.
+    bool isConfirming_ = false;
+    /// Emptying runs whose result is not booked yet; a run's booking may come after the next
+    /// run has started.
+    std::int64_t unsettledRuns_ = 0;
+    /// Told once no run is unsettled.
+    std::vector<std::function<void()>> settledWaiters_;
+
+    std::vector<Connection> cancellables_;
+    TimerToken tickTimer_;
+    TimerToken deadlineTimer_;
+};
+
+} // namespace grubin

@@ -1,0 +1,215 @@
+#include <string>
+#include <utility>
+
+#include "Model/AppModel.hpp"
+#include "Foundation/SaturatingArithmetic.hpp"
+#include "Foundation/UnicodeText.hpp"
+#include "Support/Formatting/Formatters.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
+#include "Trash/TrashInfo.hpp"
+#include "Trash/TrashPurger.hpp"
+
+namespace grubin {
+
+/// The state one emptying run shares between its steps; nothing of it outlives the run.
+struct AppModel::EmptyingRun {
+    struct Totals {
+        std::int64_t bytes = 0;
+        std::int64_t items = 0;
+    };
+
+    EmptyingScope scope;
+    /// What the Trash held when the run started; none without a snapshot.
+    std::optional<Totals> totalsBefore;
+    bool playSounds = false;
+    /// The truck plays its own sound.
+    bool truckSound = false;
+    /// The garbage-truck show was started for this run.
+    bool usesTruck = false;
+    /// The show was asked for and has not completed yet.
+    bool truckRunning = false;
+    bool emptyStarted = false;
+    bool emptyFinished = false;
+    std::optional<std::string> failureMessage;
+    /// Keeps a late second call of the finishing step from concluding the run twice.
+    bool runFinished = false;
+    /// The ledger booking has decided, whether or not it booked anything.
+    bool bookingDone = false;
+    /// Concluded and booked; counted off the model's unsettled runs.
+    bool settled = false;
+};
+
+bool AppModel::needsTrashAccess() const {
+    if (const auto& current = snapshot()) return current->isHomeTrashDenied;
+    return !permissions_->hasTrashAccess().value();
+}
+
+bool AppModel::hasOlderItems() const {
+    const auto& current = snapshot();
+    if (!current || current->isHomeTrashDenied || !current->oldestItemDate) return false;
+    return *current->oldestItemDate < TrashPurger::cutoff(olderItemsDays(), appClock_());
+}
+
+void AppModel::requestEmptyTrash() { requestEmptying(EmptyingScope::everything()); }
+
+void AppModel::requestEmptyOlderItems() {
+    if (!hasOlderItems()) return;
+    requestEmptying(EmptyingScope::olderThan(olderItemsDays()));
+}
+
+void AppModel::requestEmptying(EmptyingScope scope) {
+    // A request while a run is under way or while the question is up is dropped, so two
+    // confirmations never start two runs.
+    if (isEmptying_.value() || isConfirming_) return;
+    // The truck's route and art are made while the question is up.
+    if (settings().general.garbageTruck) overlay_->prepareGarbageTruck();
+    if (!settings().general.confirmBeforeEmptying) {
+        emptyTrash(scope);
+        return;
+    }
+    isConfirming_ = true;
+    const std::weak_ptr<AppModel> weakSelf = weak_from_this();
+    alerts_->confirm(confirmationAlert(scope), [weakSelf, scope](const ConfirmationAnswer& answer) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->isConfirming_ = false;
+        // Whichever button closed the alert: a ticked box and Cancel are not asked again either.
+        if (answer.suppress) self->update([](AppSettings& settings) { settings.general.confirmBeforeEmptying = false; });
+        if (answer.confirmed) self->emptyTrash(scope);
+    });
+}
+
+ConfirmationAlert AppModel::confirmationAlert(EmptyingScope scope) const {
+    ConfirmationAlert alert;
+    alert.confirmTitle = L10n::EmptyTrash::confirm();
+    alert.cancelTitle = L10n::EmptyTrash::cancel();
+    alert.suppressionTitle = L10n::EmptyTrash::dontAsk();
+    if (!scope.olderThanDays) {
+        const auto& current = snapshot();
+        alert.message = L10n::EmptyTrash::title();
+        alert.informativeText = L10n::EmptyTrash::message(Formatters::bytes(current ? current->totalBytes : 0),
+                                                          current ? current->itemCount : 0);
+        return alert;
+    }
+    // Counted from the folders now; the snapshot may be older.
+    const std::int64_t days = *scope.olderThanDays;
+    const TrashPurger purger(localTimeConverter(calendar_));
+    const auto items = purger.items(trashMonitor_->locations().value(), cutoff(days));
+    alert.message = L10n::EmptyTrash::olderTitle(days);
+    alert.informativeText = L10n::EmptyTrash::olderMessage(static_cast<std::int64_t>(items.size()), days);
+    return alert;
+}
+
+Date AppModel::cutoff(std::int64_t days) const { return TrashPurger::cutoff(days, systemClock_()); }
+
+void AppModel::emptyTrash(EmptyingScope scope) {
+    if (isEmptying_.value()) return;
+    isEmptying_.assign(true);
+    unsettledRuns_ += 1;
+
+    const GeneralSettings& general = settings().general;
+    auto run = std::make_shared<EmptyingRun>();
+    run->scope = scope;
+    run->playSounds = general.playSounds;
+    run->truckSound = general.playSounds && general.garbageTruckSound;
+    if (const auto& current = snapshot()) run->totalsBefore = EmptyingRun::Totals{current->totalBytes, current->itemCount};
+
+    const std::weak_ptr<AppModel> weakSelf = weak_from_this();
+    if (settings().general.garbageTruck) {
+        run->truckRunning = true;
+        const bool started = overlay_->sendGarbageTruck(
+            run->truckSound,
+            [weakSelf, run](std::function<void(bool)> done) { runEmptyStep(weakSelf, run, std::move(done)); },
+            [weakSelf, run] {
+                run->truckRunning = false;
+                // The user asked for the emptying: it happens even when the show ended first.
+                if (!run->emptyStarted) runEmptyStep(weakSelf, run, [](bool) {});
+                finishRun(weakSelf, run);
+            });
+        run->usesTruck = started;
+        run->truckRunning = started;
+    }
+    if (!run->usesTruck) runEmptyStep(weakSelf, run, [](bool) {});
+}
+
+void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+                            std::function<void(bool)> done) {
+    run->emptyStarted = true;
+    auto self = weakSelf.lock();
+    if (!self) {
+        done(false);
+        return;
+    }
+    // With the truck on screen and its own sound playing, the system's sound would be a second one.
+    const bool playSound = run->playSounds && (!run->usesTruck || !run->truckSound);
+    auto handleOutcome = [weakSelf, run, done = std::move(done)](const TrashActing::Outcome& outcome) {
+        if (auto self = weakSelf.lock()) {
+            self->trashMonitor_->requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
+                bookEmptying(weakSelf, run, outcome, rescan);
+                run->bookingDone = true;
+                settleRun(weakSelf, run);
+            });
+        }
+        if (outcome.kind == TrashActing::Outcome::Kind::failed) run->failureMessage = outcome.failureText;
+        // The show learns whether to tip the bin even when the model is gone.
+        done(outcome.kind == TrashActing::Outcome::Kind::emptied);
+        run->emptyFinished = true;
+        finishRun(weakSelf, run);
+    };
+    if (!run->scope.olderThanDays) {
+        self->trashActions_->emptyTrash(playSound, std::move(handleOutcome));
+        return;
+    }
+    self->trashActions_->emptyItems(self->trashMonitor_->locations().value(), self->cutoff(*run->scope.olderThanDays),
+                                    playSound, std::move(handleOutcome));
+}
+
+void AppModel::finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    // Concludes once, when the outcome is in and no truck is on screen any more.
+    if (run->runFinished || run->truckRunning || !run->emptyFinished) return;
+    run->runFinished = true;
+    self->isEmptying_.assign(false);
+    if (run->failureMessage) {
+        self->alerts_->notify({
+            .message = L10n::EmptyTrash::failed(),
+            .informativeText = std::string(leadingGraphemeClusters(*run->failureMessage, failureTextLimit)),
+        });
+    }
+    settleRun(weakSelf, run);
+}
+
+void AppModel::settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
+    auto self = weakSelf.lock();
+    if (!self || run->settled || !run->runFinished || !run->bookingDone) return;
+    run->settled = true;
+    self->unsettledRuns_ -= 1;
+    if (self->unsettledRuns_ > 0) return;
+    for (const auto& waiter : std::exchange(self->settledWaiters_, {})) waiter();
+}
+
+void AppModel::finishEmptying(std::function<void()> done) {
+    if (unsettledRuns_ == 0) {
+        done();
+        return;
+    }
+    settledWaiters_.push_back(std::move(done));
+    // The show's abort asks for the emptying when it had not yet.
+    overlay_->callOffTruck();
+}
+
+void AppModel::bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+                            const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan) {
+    if (!run->totalsBefore || !rescan) return;
+    if (outcome.kind == TrashActing::Outcome::Kind::cancelled) return;
+    // A failed run is booked only when some items did go.
+    if (outcome.kind == TrashActing::Outcome::Kind::failed && rescan->itemCount >= run->totalsBefore->items) return;
+    auto self = weakSelf.lock();
+    if (!self) return;
+    self->ledger_->book(LedgerEntry::emptied(saturatingSubtract(run->totalsBefore->bytes, rescan->totalBytes)));
+}
+
+void AppModel::openTrash() { trashActions_->openTrash(homeTrashPath_()); }
+
+} // namespace grubin

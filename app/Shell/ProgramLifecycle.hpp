@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Model/MainMenu.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "Foundation/Signal.hpp"
+
+class QTranslator;
+
+namespace grubin {
+
+class AppEnvironment;
+
+/// Where the Qt application talks to the program: when launching has finished it builds the
+/// environment, installs the main menu (and rebuilds it whenever the interface language changes)
+/// and starts the environment; afterwards it routes links, reopen requests, the menu's actions
+/// and the end of the program to the environment. Before launching has finished all of these
+/// are dropped. Main thread only.
+///
+/// Every end of the program takes one road: what the user confirmed is carried out (an emptying
+/// under way finishes and is booked), the state is written, and from then on nothing may hold the
+/// process back for longer than `teardownLimit`.
+class ProgramLifecycle {
+public:
+    /// The longest the end waits for an emptying the user confirmed.
+    static constexpr TimeInterval confirmedWorkLimit = 20;
+    /// The longest the process may take to end once the state is written.
+    static constexpr TimeInterval teardownLimit = 2;
+
+    /// `arguments` are the process's, program path first. The main loop must outlive it.
+    ProgramLifecycle(MainLoop& mainLoop, std::vector<std::string> arguments);
+    ~ProgramLifecycle();
+    ProgramLifecycle(const ProgramLifecycle&) = delete;
+    ProgramLifecycle& operator=(const ProgramLifecycle&) = delete;
+
+    void finishLaunching();
+    /// Links opened while the program runs, handed on together in the order given.
+    void open(const std::vector<std::string>& links);
+    /// The program was started again without links: the main window on the overview page.
+    void reopen();
+    /// A termination signal, Quit or the model asks the program to end: once what the user
+    /// confirmed is done (or `confirmedWorkLimit` has passed) the event loop ends. Later requests
+    /// meanwhile change nothing.
+    void requestTermination();
+    /// The event loop is ending: the environment stops and writes the state; then the process
+    /// has `teardownLimit` to end before it ends with `exitStatus` regardless.
+    void eventLoopWillEnd(int exitStatus = 0);
+    /// The process is ending without its event loop (Qt ends it so when the X server goes away):
+    /// the same end as a request's, the main loop's posted tasks run by `runPostedTasks` while it
+    /// waits for what the user confirmed.
+    void processWillExit(int exitStatus, const std::function<void()>& runPostedTasks);
+
+    void perform(MenuAction action);
+    bool isEnabled(MenuAction action) const;
+
+    /// None before launching has finished.
+    AppEnvironment* environment() const { return environment_.get(); }
+
+private:
+    void installMainMenu();
+
+    MainLoop& mainLoop_;
+    std::vector<std::string> arguments_;
+    std::unique_ptr<AppEnvironment> environment_;
+    Connection menuLanguageSubscription_;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    bool hasStopped_ = false;
+    bool isEnding_ = false;
+    TimerToken endingLimit_;
+    /// Tasks posted to the main loop run only while this lives.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>();
+};
+
+} // namespace grubin

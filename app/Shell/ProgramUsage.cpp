@@ -1,0 +1,74 @@
+#include "Shell/ProgramUsage.hpp"
+
+#include <algorithm>
+
+#include "Model/AppLaunch.hpp"
+#include "Model/MainSection.hpp"
+#include "Models/InsectSpecies.hpp"
+#include "UI/Sections/ProductVersion.hpp"
+
+namespace grubin::ProgramUsage {
+
+namespace {
+
+template <typename Enumeration>
+std::string rawValues() {
+    std::string list;
+    for (const Enumeration value : EnumCases<Enumeration>::all) {
+        if (!list.empty()) list += ", ";
+        list += rawValue(value);
+    }
+    return list;
+}
+
+} // namespace
+
+std::string usageText() {
+    std::string text;
+    text += "Usage: grubin [" + std::string(AppLaunch::launchedAtLoginArgument) + "] [LINK...]\n";
+    text += "       grubin --render-sprites FOLDER | --render-specimens FOLDER | --render-ui FOLDER\n";
+    text += "       grubin --render-assets FOLDER FILE\n";
+    text += "       grubin --help | --version\n";
+    text += "\n";
+    text += "Shows the guests of your Trash on the X display of $DISPLAY. Started again while it\n";
+    text += "runs, it hands its links to the running copy (or asks it to show its window) and ends.\n";
+    text += "\n";
+    text += "Links:\n";
+    text += "  grubin://pause[?minutes=N | ?until=tomorrow]  pause (at most a week; no value: until resumed)\n";
+    text += "  grubin://resume                               end a pause\n";
+    text += "  grubin://toggle-pause                         pause, or end the pause\n";
+    text += "  grubin://open-house[?seconds=N]               invite every guest for a while (10-600 s)\n";
+    text += "  grubin://end-open-house                       end the open house\n";
+    text += "  grubin://try?guest=SPECIES                    try one guest out\n";
+    text += "  grubin://shoo | spray | fire | gourd          use a pest-control tool\n";
+    text += "  grubin://show[?page=PAGE]                     open the main window on a page\n";
+    text += "  SPECIES: " + rawValues<InsectSpecies>() + "\n";
+    text += "  PAGE: " + rawValues<MainSection>() + "\n";
+    text += "\n";
+    text += "Render modes (need no display; each writes PNG files and ends):\n";
+    text += "  --render-sprites FOLDER    a contact sheet of every species' sprites\n";
+    text += "  --render-specimens FOLDER  a sheet of poses of every species\n";
+    text += "  --render-ui FOLDER         draws nothing\n";
+    text += "  --render-assets FOLDER FILE  the application icon set into FOLDER and the\n";
+    text += "                             disk-image background into FILE\n";
+    return text;
+}
+
+std::string versionLine() {
+    const ProductVersion version = ProductVersion::current();
+    return "Grubin " + version.version + " (" + version.build + ")";
+}
+
+std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out) {
+    if (arguments.empty()) return std::nullopt;
+    // The first argument is the program's path.
+    const auto asked = std::find_if(arguments.begin() + 1, arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h" || argument == "--version";
+    });
+    if (asked == arguments.end()) return std::nullopt;
+    out << (*asked == "--version" ? versionLine() + "\n" : usageText());
+    out.flush();
+    return out ? 0 : 1;
+}
+
+} // namespace grubin::ProgramUsage

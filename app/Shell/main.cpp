@@ -1,0 +1,120 @@
+// The program entry: the usage and version, the render modes, the single-instance guard, the
+// display, then the Qt application with its lifecycle until the event loop ends.
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Model/AppModel.hpp"
+#include "Shell/ProgramLifecycle.hpp"
+#include "Shell/AppEnvironment.hpp"
+#include "Shell/InstanceServer.hpp"
+#include "Shell/ProcessEnd.hpp"
+#include "Shell/ProgramUsage.hpp"
+#include "Shell/QtMainLoop.hpp"
+#include "Shell/RenderModes.hpp"
+#include "Shell/TerminationSignals.hpp"
+#include "Model/InstanceClaim.hpp"
+#include "Foundation/Calendar.hpp"
+
+namespace {
+
+constexpr const char* desktopFileName = "app.grubin.Grubin";
+
+/// The windows are X11 windows: under Wayland the program runs through XWayland. A platform
+/// without windows of its own ("offscreen", for tests) is kept when asked for.
+void chooseX11Platform() {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (asked && std::string(asked) == "offscreen") return;
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+/// Whether the X display of $DISPLAY accepts a connection; Qt would abort without one.
+bool canReachDisplay() {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (asked && std::string(asked) == "offscreen") return true;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reached;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    QStringList argumentList;
+    for (const auto& argument : arguments) argumentList << QString::fromLocal8Bit(argument.c_str());
+
+    // Answered here, so neither a display nor a running copy is needed to ask.
+    if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout)) return *exitCode;
+    if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
+
+    auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),
+                                             grubin::InstanceMessage::forArguments(arguments));
+    switch (claim.outcome) {
+    case grubin::InstanceClaim::Outcome::handedOver: return 0;
+    case grubin::InstanceClaim::Outcome::unanswered:
+        std::fputs("Grubin: another copy is running but did not answer\n", stderr);
+        return 1;
+    case grubin::InstanceClaim::Outcome::unguarded:
+        std::fputs("Grubin: no private runtime folder; a second copy could start beside this one\n", stderr);
+        break;
+    case grubin::InstanceClaim::Outcome::runs: break;
+    }
+
+    chooseX11Platform();
+    if (!canReachDisplay()) {
+        std::fputs("Grubin: no X display to show on (is DISPLAY set?)\n", stderr);
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Grubin"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
+    // Closing the last window leaves the program running in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    grubin::QtMainLoop mainLoop;
+    grubin::ProgramLifecycle lifecycle(mainLoop, arguments);
+    std::unique_ptr<grubin::InstanceServer> instanceServer;
+    const auto termination = grubin::TerminationSignals::install([&lifecycle] { lifecycle.requestTermination(); });
+    // Qt ends the process with exit() from inside the event loop when the X server goes away; the
+    // program ends as on a signal first, but with the failure's status. Exit handlers run in the
+    // reverse order of their registration, so the time-zone database that ending books the ledger
+    // with is loaded before the interception registers its handler, and outlives it.
+    [[maybe_unused]] const grubin::Calendar userCalendar = grubin::Calendar::current();
+    const grubin::ExitInterception lostDisplay(
+        [&lifecycle, &mainLoop] { lifecycle.processWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
+
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                     [&lifecycle] { lifecycle.eventLoopWillEnd(); });
+    // The session may end without signalling us; what is pending is written when it asks.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&lifecycle] {
+        if (auto* environment = lifecycle.environment()) environment->model().settingsStore().flush();
+    });
+    QTimer::singleShot(0, &application, [&] {
+        lifecycle.finishLaunching();
+        // Later copies are heard once the program can act on what they send.
+        instanceServer = std::make_unique<grubin::InstanceServer>(
+            std::move(claim.listening), mainLoop,
+            [&lifecycle](const grubin::InstanceMessage& message) {
+                if (const auto* open = std::get_if<grubin::InstanceMessage::Open>(&message.value)) {
+                    lifecycle.open(open->links);
+                } else {
+                    lifecycle.reopen();
+                }
+            },
+            ::getuid());
+    });
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "UI/Components/PageView.hpp"
+
+namespace grubin {
+
+PageView::~PageView() = default;
+
+} // namespace grubin

@@ -1,7 +1,0 @@
-#include "UI/MainWindow/PageView.hpp"
-
-namespace grubin {
-
-PageView::~PageView() = default;
-
-} // namespace grubin
