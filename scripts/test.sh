@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Grubin and runs every test: the fuzzers briefly, the tests
 # that use threads under ThreadSanitizer, then the whole suite under AddressSanitizer and UBSan
-# (that build also compiles the benchmarks, which are not run here).
+# (that build also compiles the benchmarks, which are not run here), and last, apart from the
+# suite, the tests that only write pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,9 +34,11 @@ cmake --build build/tsan -j "$jobs" --target grubin_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" --no-tests=error
 
-echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUBIN_SANITIZE=ON -DGRUBIN_UNITY_BUILD=ON
 cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
-  QT_QPA_PLATFORM=offscreen \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error
+export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" QT_QPA_PLATFORM=offscreen
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --no-tests=error
+
+echo "== The tests that only write pictures, under the same sanitizers"
+ctest --test-dir build/sanitize -C Pictures -L pictures --output-on-failure --no-tests=error

@@ -63,7 +63,7 @@ void writeStrip(const std::string& name, const Flipbook& strip) {
     EXPECT_TRUE(sheet.write("picture-" + name)) << name;
 }
 
-TEST(EffectSheets, EveryPictureIsWrittenToBeLookedAt) {
+TEST(PicturesOfEffects, EveryEffectGourdAndToolPicture) {
     writePicture("mist", *EffectArt::mist());
     writeStrip("spray-jet", EffectArt::sprayJet());
     writeStrip("spray-gust", EffectArt::sprayGust());

@@ -346,12 +346,12 @@ TEST(ExterminationEffects, NoNumberOutOfRangeReachesALayer) {
         InsectPose pose = dying("x", {100, 100}, Extermination::fire, 1);
         burning.update(std::vector{pose}, MediaTime{now});
         burning.update(std::vector{pose}, MediaTime{now});
-        if (const Burner* burner = burning.burner("x")) {
-            for (const Layer* layer : {burner->flames().get(), burner->smoke().get()}) {
-                EXPECT_TRUE(std::isfinite(layer->position().x)) << now;
-                EXPECT_TRUE(layer->transform().isFinite()) << now;
-                EXPECT_FALSE(std::isnan(layer->opacity())) << now;
-            }
+        const Burner* burner = burning.burner("x");
+        ASSERT_NE(burner, nullptr) << now;
+        for (const Layer* layer : {burner->flames().get(), burner->smoke().get()}) {
+            EXPECT_TRUE(std::isfinite(layer->position().x)) << now;
+            EXPECT_TRUE(layer->transform().isFinite()) << now;
+            EXPECT_FALSE(std::isnan(layer->opacity())) << now;
         }
     }
     for (const double size : {double{NAN}, double{INFINITY}}) {

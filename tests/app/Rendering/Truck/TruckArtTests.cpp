@@ -226,7 +226,7 @@ TEST(TruckDebris, PaperBallRepeatsFromItsSeed) {
     EXPECT_NEAR(frame.size.width, 0.225, 1e-9);
 }
 
-TEST(TruckSheetPictures, WritesTheSheetToLookAt) {
+TEST(PicturesOfTheTruckSheet, EveryImage) {
     const TruckArt::Sheet sheet = TruckArt::sheet(2);
     ASSERT_TRUE(sheet.shell && sheet.under && sheet.wheel && sheet.arm && sheet.shadow);
     const struct {

@@ -83,7 +83,7 @@ private:
     std::vector<Cell> cells_;
 };
 
-class Gallery : public testing::WidgetTest {
+class PicturesOfTheInterfaceKit : public testing::WidgetTest {
 protected:
     // Lets every spring run for `seconds` of the fake clock, a frame at a time.
     void run(TimeInterval seconds) { loop.advance(seconds); }
@@ -98,7 +98,7 @@ protected:
     AnimationDriver animations{loop};
 };
 
-TEST_F(Gallery, Textures) {
+TEST_F(PicturesOfTheInterfaceKit, Textures) {
     for (const TextureKind kind : allTextureKinds) {
         static const char* names[] = {"leather", "paper", "card", "walnut", "felt", "brushedMetal"};
         const auto path = testing::testOutputFolder("interface-kit") / ("texture-" + std::string(names[static_cast<int>(kind)]) + ".png");
@@ -108,7 +108,7 @@ TEST_F(Gallery, Textures) {
     }
 }
 
-TEST_F(Gallery, GelButtons) {
+TEST_F(PicturesOfTheInterfaceKit, GelButtons) {
     GallerySheet sheet(5);
     for (const auto tint : {GelButtonStyle::Tint::red, GelButtonStyle::Tint::graphite, GelButtonStyle::Tint::green,
                             GelButtonStyle::Tint::brass}) {
@@ -137,7 +137,7 @@ TEST_F(Gallery, GelButtons) {
     sheet.save("gel-buttons");
 }
 
-TEST_F(Gallery, LampsSwitchesAndKeys) {
+TEST_F(PicturesOfTheInterfaceKit, LampsSwitchesAndKeys) {
     GallerySheet sheet(6);
     for (const auto glow : {IndicatorLamp::Glow::off, IndicatorLamp::Glow::green, IndicatorLamp::Glow::amber,
                             IndicatorLamp::Glow::red}) {
@@ -189,7 +189,7 @@ TEST_F(Gallery, LampsSwitchesAndKeys) {
     sheet.save("lamps-switches-keys");
 }
 
-TEST_F(Gallery, SelectorsAndFields) {
+TEST_F(PicturesOfTheInterfaceKit, SelectorsAndFields) {
     GallerySheet sheet(2);
     const QStringList sizes{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")};
     MetalSegmented selector(animations, sizes, 0);
@@ -211,7 +211,7 @@ TEST_F(Gallery, SelectorsAndFields) {
     sheet.save("selectors-fields");
 }
 
-TEST_F(Gallery, Surfaces) {
+TEST_F(PicturesOfTheInterfaceKit, Surfaces) {
     GallerySheet sheet(2);
     LeatherPanel leather(6, 12);
     leather.resize(300, 120);

@@ -106,7 +106,7 @@ TEST(ToolGlyphPictures, AreKeptPerGlyphSizeAndRatio) {
     EXPECT_TRUE(toolGlyphImage({PestToolKind::fire, 0}, QSizeF(0, 29), 2).isNull());
 }
 
-TEST(ToolGlyphPictures, RenderAtRestAndAtFullInput) {
+TEST(PicturesOfToolGlyphs, AtRestAndAtFullInput) {
     testing::OffscreenApplication application;
     const std::filesystem::path folder = testing::testOutputFolder("ToolGlyphs");
     const char* names[] = {"shoo", "spray", "fire", "gourd"};

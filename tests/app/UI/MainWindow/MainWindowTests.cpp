@@ -525,7 +525,9 @@ TEST_F(MainWindowTest, AClickOutsideTheEditedFieldCommitsIt) {
     EXPECT_NE(QApplication::focusWidget(), field);
 }
 
-TEST_F(MainWindowTest, RendersTheGeneralAndAboutPages) {
+using PicturesOfTheMainWindow = MainWindowTest;
+
+TEST_F(PicturesOfTheMainWindow, TheGeneralAndAboutPages) {
     for (MainSection section : {MainSection::general, MainSection::about}) {
         MainView& root = openView(section);
         root.resize(940, 700);

@@ -241,7 +241,9 @@ TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhere
     }
 }
 
-TEST_F(HabitsSectionTest, Pictures) {
+using PicturesOfTheHabitsPage = HabitsSectionTest;
+
+TEST_F(PicturesOfTheHabitsPage, NarrowAndWide) {
     bench.siteProvider->publishedSource.set(GatheringSiteSource::panelEstimate);
     model->update([](AppSettings& s) { s.habits.cursorScare = false; });
     for (int width : {590, 724}) {

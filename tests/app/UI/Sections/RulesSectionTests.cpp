@@ -579,7 +579,9 @@ TEST_F(RulesSectionTest, TheTimeMenuMarksTheStoredTimeAndStoresTheChosenOne) {
     for (QAction* action : offGrid->actions()) EXPECT_FALSE(action->isChecked());
 }
 
-TEST_F(RulesSectionTest, RendersTheRulesPageNarrowAndWide) {
+using PicturesOfTheRulesPage = RulesSectionTest;
+
+TEST_F(PicturesOfTheRulesPage, NarrowAndWide) {
     bench.changeSettings([](AppSettings& settings) {
         settings.rules.itemCount.isEnabled = true;
         settings.rules.oldestItemAge.threshold = 7;

@@ -172,7 +172,7 @@ TEST(FruitFlyPictures, EveryPartPlainAndMirroredAndTheWholeFly) {
     testsupport::writeSpeciesPictures("fruitFly", fruitFlyParts(), FruitFlyDesign::make());
 }
 
-TEST(FruitFlyPictures, ContactSheetOfTheRiggedPoses) {
+TEST(PicturesOfTheFruitFly, ContactSheetOfTheRiggedPoses) {
     // At rest over its shadow, walking, grooming, feeding, wings spread and beating.
     EXPECT_TRUE(testsupport::writeSpeciesContactSheet(FruitFlyDesign::make(), "species-fruitFly"));
 }

@@ -174,7 +174,7 @@ TEST(LadybugPictures, EveryPartPlainAndMirroredAndTheWholeLadybug) {
     testsupport::writeSpeciesPictures("ladybug", ladybugParts(), LadybugDesign::make());
 }
 
-TEST(LadybugPictures, ContactSheetOfTheRiggedPoses) {
+TEST(PicturesOfTheLadybug, ContactSheetOfTheRiggedPoses) {
     // At rest over its shadow, walking, grooming, feeding, wings spread and beating.
     EXPECT_TRUE(testsupport::writeSpeciesContactSheet(LadybugDesign::make(), "species-ladybug"));
 }

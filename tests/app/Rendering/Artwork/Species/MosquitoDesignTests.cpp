@@ -190,7 +190,7 @@ TEST(MosquitoPictures, EveryPartPlainAndMirroredAndTheWholeMosquito) {
     testsupport::writeSpeciesPictures("mosquito", mosquitoParts(), MosquitoDesign::make());
 }
 
-TEST(MosquitoPictures, ContactSheetOfTheRiggedPoses) {
+TEST(PicturesOfTheMosquito, ContactSheetOfTheRiggedPoses) {
     // At rest over its shadow, walking, grooming, feeding, wings spread and beating, then with an
     // empty, a half and a full blood meal.
     EXPECT_TRUE(testsupport::writeSpeciesContactSheet(MosquitoDesign::make(), "species-mosquito", {0, 0.5, 1}));

@@ -235,7 +235,7 @@ TEST(MothFlyPictures, EveryPartPlainAndMirroredAndTheWholeMothFly) {
     testsupport::writeSpeciesPictures("mothFly", mothFlyParts(), MothFlyDesign::make());
 }
 
-TEST(MothFlyPictures, ContactSheetOfTheRiggedPoses) {
+TEST(PicturesOfTheMothFly, ContactSheetOfTheRiggedPoses) {
     // At rest over its shadow, walking, grooming, feeding, wings spread and beating.
     EXPECT_TRUE(testsupport::writeSpeciesContactSheet(MothFlyDesign::make(), "species-mothFly"));
 }
