@@ -145,7 +145,8 @@ private:
         skipSpace();
         if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9') return std::nullopt;
         std::uint64_t number = 0;
-        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') number = number * 10 + (text_[at_++] - '0');
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+            number = number * 10 + static_cast<std::uint64_t>(text_[at_++] - '0');
         return number;
     }
 

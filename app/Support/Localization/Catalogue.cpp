@@ -67,10 +67,10 @@ std::vector<std::string> flagsOf(std::string_view comment) {
 /// The index N of a "msgstr[N]" keyword.
 std::optional<std::size_t> translationIndex(std::string_view keyword) {
     constexpr std::string_view prefix = "msgstr[";
-    if (!keyword.starts_with(prefix) || !keyword.ends_with(']') || keyword.size() == prefix.size() + 1) return std::nullopt;
+    if (!keyword.starts_with(prefix) || !keyword.ends_with(']')) return std::nullopt;
     const std::string_view digits = keyword.substr(prefix.size(), keyword.size() - prefix.size() - 1);
-    if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
+    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
     std::size_t index = 0;
     for (const char digit : digits) index = index * 10 + static_cast<std::size_t>(digit - '0');
     return index;

@@ -9,7 +9,8 @@
 namespace grubin {
 namespace {
 
-constexpr std::string_view templateHeader = R"(# The texts Grubin draws, for translators. Made by scripts/update-translations.sh from the keys
+constexpr std::string_view templateHeader =
+    R"(# The texts Grubin draws, for translators. Made by scripts/update-translations.sh from the keys
 # the program looks up and English's texts in en.po: change those, not this file.
 #, fuzzy
 msgid ""
@@ -22,7 +23,8 @@ msgstr ""
 "Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n"
 )";
 
-constexpr std::string_view englishHeader = R"(# Grubin's English texts, the source texts of every other catalogue. Write a text in its msgstr;
+constexpr std::string_view englishHeader =
+    R"(# Grubin's English texts, the source texts of every other catalogue. Write a text in its msgstr;
 # scripts/update-translations.sh copies it into msgid and into grubin.pot.
 msgid ""
 msgstr ""

@@ -26,7 +26,8 @@ std::optional<StringTable> StringTable::parse(std::string_view catalogue, AppLan
     for (const CatalogueMessage& message : read->messages) {
         if (message.context.empty() || message.hasFlag("fuzzy")) continue;
         if (!message.idPlural) {
-            if (!message.translations.front().empty()) table.texts_.emplace(message.context, message.translations.front());
+            const std::string& translation = message.translations.front();
+            if (!translation.empty()) table.texts_.emplace(message.context, translation);
             continue;
         }
         const std::size_t count = std::min(forms.size(), message.translations.size());

@@ -109,7 +109,8 @@ TEST(L10nCatalogueFiles, EveryCatalogueFollowsTheTemplate) {
 TEST(L10nCatalogueFiles, PluralFormsHeadersNumberTheFormsOfThePluralRules) {
     std::vector<std::uint64_t> counts;
     for (std::uint64_t count = 0; count <= 1000; ++count) counts.push_back(count);
-    for (const std::uint64_t count : {10'000u, 100'000u, 1'000'000u, 1'000'001u, 2'000'000u, 21'000'000u}) counts.push_back(count);
+    for (const std::uint64_t count : {10'000u, 100'000u, 1'000'000u, 1'000'001u, 2'000'000u, 21'000'000u})
+        counts.push_back(count);
 
     for (const AppLanguage language : spokenLanguages()) {
         const std::string name(catalogueName(language));

@@ -151,7 +151,8 @@ void renderAccessors(Rendering& rendering) {
 
     renderPairs<std::int64_t, std::int64_t>(rendering, "EmptyTrash::olderMessage", L10n::EmptyTrash::olderMessage,
                                             counts, dayCounts);
-    for (const std::int64_t held : counts) rendering.add<std::int64_t>("Gourd::occupancy", L10n::Gourd::occupancy, held);
+    for (const std::int64_t held : counts)
+        rendering.add<std::int64_t>("Gourd::occupancy", L10n::Gourd::occupancy, held);
     for (std::int64_t power = 0; power <= 5; ++power)
         rendering.add<Text, std::int64_t>("Units::size", L10n::Units::size, textSamples[0], power);
     for (const AppLanguage language : allCases<AppLanguage>())

@@ -75,14 +75,18 @@ msgstr[3] "3"
         {AppLanguage::english, {{"rule.unit.days.one", "0"}, {"rule.unit.days", "1"}}},
         {AppLanguage::french, {{"rule.unit.days.one", "0"}, {"rule.unit.days.many", "1"}, {"rule.unit.days", "2"}}},
         {AppLanguage::russian,
-         {{"rule.unit.days.one", "0"}, {"rule.unit.days.few", "1"}, {"rule.unit.days.many", "2"}, {"rule.unit.days", "3"}}},
+         {{"rule.unit.days.one", "0"},
+          {"rule.unit.days.few", "1"},
+          {"rule.unit.days.many", "2"},
+          {"rule.unit.days", "3"}}},
         {AppLanguage::japanese, {{"rule.unit.days", "0"}}},
     };
     for (const auto& c : cases) {
         const auto table = StringTable::parse(days, c.language);
         ASSERT_TRUE(table);
         EXPECT_EQ(table->size(), c.texts.size()) << rawValue(c.language);
-        for (const auto& [key, text] : c.texts) EXPECT_EQ(textOf(*table, key), text) << rawValue(c.language) << " " << key;
+        for (const auto& [key, text] : c.texts)
+            EXPECT_EQ(textOf(*table, key), text) << rawValue(c.language) << " " << key;
     }
 }
 
