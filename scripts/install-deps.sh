@@ -13,6 +13,8 @@ packages=(
   libxcb-dpms0-dev libxcb-screensaver0-dev libxcb-randr0-dev libxcb-xfixes0-dev
   libglib2.0-dev libcanberra-dev libpulse-dev libsdl2-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  # The translations' catalogues: msgmerge keeps them with the template, msgfmt checks them.
+  gettext
   # Tests on a real X server: Xvfb, input, screenshots, a compositor, a tray host, buses, sound.
   xvfb xauth xdotool imagemagick x11-utils xcompmgr openbox trayer dbus dbus-x11 pulseaudio xpenguins
 )

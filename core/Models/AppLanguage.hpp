@@ -8,8 +8,7 @@
 
 namespace grubin {
 
-/// The interface language: the system's choice or one of the supported languages. The raw
-/// values also name the strings folders.
+/// The interface language: the system's choice or one of the supported languages.
 enum class AppLanguage {
     system,
     english,

@@ -1,32 +1,47 @@
 #include "Support/Localization/StringTable.hpp"
 
-#include "Foundation/Json.hpp"
+#include <algorithm>
+
+#include "Support/Localization/Catalogue.hpp"
+#include "Support/Localization/CatalogueLanguage.hpp"
+#include "Support/Localization/PluralForms.hpp"
 
 namespace grubin {
 namespace {
 
-std::optional<StringTable> parsedTable(AppLanguage language, std::span<const EmbeddedStringTable> tables) {
-    for (const EmbeddedStringTable& table : tables) {
-        if (table.language == rawValue(language)) return StringTable::parse(table.json);
+std::optional<StringTable> parsedTable(AppLanguage language, std::span<const EmbeddedCatalogue> catalogues) {
+    for (const EmbeddedCatalogue& catalogue : catalogues) {
+        if (catalogue.name == catalogueName(language)) return StringTable::parse(catalogue.text, language);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<StringTable> StringTable::parse(std::string_view json) {
-    const std::optional<Json> document = parseJson(json);
-    if (!document || !document->is_object()) return std::nullopt;
+std::optional<StringTable> StringTable::parse(std::string_view catalogue, AppLanguage language) {
+    const std::optional<Catalogue> read = parseCatalogue(catalogue);
+    if (!read) return std::nullopt;
+    const std::span<const std::string_view> forms = cataloguePluralForms(language);
     StringTable table;
-    for (const auto& [key, value] : document->items()) {
-        if (auto text = readString(value)) table.texts_.emplace(key, std::move(*text));
+    for (const CatalogueMessage& message : read->messages) {
+        if (message.context.empty() || message.hasFlag("fuzzy")) continue;
+        if (!message.idPlural) {
+            const std::string& translation = message.translations.front();
+            if (!translation.empty()) table.texts_.emplace(message.context, translation);
+            continue;
+        }
+        const std::size_t count = std::min(forms.size(), message.translations.size());
+        for (std::size_t index = 0; index < count; ++index) {
+            if (message.translations[index].empty()) continue;
+            table.texts_.emplace(pluralFormKey(message.context, forms[index]), message.translations[index]);
+        }
     }
     return table;
 }
 
-StringTable StringTable::forLanguage(AppLanguage language, std::span<const EmbeddedStringTable> tables) {
-    if (auto table = parsedTable(language, tables)) return std::move(*table);
-    if (auto english = parsedTable(AppLanguage::english, tables)) return std::move(*english);
+StringTable StringTable::forLanguage(AppLanguage language, std::span<const EmbeddedCatalogue> catalogues) {
+    if (auto table = parsedTable(language, catalogues)) return std::move(*table);
+    if (auto english = parsedTable(AppLanguage::english, catalogues)) return std::move(*english);
     return StringTable();
 }
 

@@ -32,7 +32,7 @@ std::optional<ParsedPlaceholder> parsePlaceholder(std::string_view format, std::
     }
 
     const std::string_view rest = format.substr(std::min(index, format.size()));
-    if (rest.starts_with("@")) return ParsedPlaceholder{position, TextArgumentKind::text, index + 1 - start};
+    if (rest.starts_with("s")) return ParsedPlaceholder{position, TextArgumentKind::text, index + 1 - start};
     for (std::string_view length : {"", "l", "ll", "q"}) {
         if (rest.size() > length.size() && rest.starts_with(length)) {
             const char conversion = rest[length.size()];

@@ -31,9 +31,9 @@ struct FormatScan {
     std::vector<std::string> unknown;
 };
 
-/// The formats of the string tables come from translators, so they are read as outside input.
-/// Understood: "%@" (a text), "%d", "%i", "%ld", "%lld", "%qd" and their "i" forms (an integer),
-/// each optionally positional ("%2$@", "%1$lld"), and "%%". Placeholders without a position take
+/// The formats of the catalogues come from translators, so they are read as outside input.
+/// Understood: "%s" (a text), "%d", "%i", "%ld", "%lld", "%qd" and their "i" forms (an integer),
+/// each optionally positional ("%2$s", "%1$lld"), and "%%". Placeholders without a position take
 /// the arguments in turn.
 FormatScan scanFormat(std::string_view format);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Support/AppLanguagePrinting.hpp"
+#include "Support/Localization/CatalogueLanguage.hpp"
 #include "Support/Localization/InterfaceLocale.hpp"
 #include "Support/Localization/PluralForms.hpp"
 #include "Support/Localization/StringTable.hpp"
@@ -20,8 +21,8 @@ namespace {
 // failure names the language and the key.
 
 std::optional<StringTable> compiledTable(AppLanguage language) {
-    for (const EmbeddedStringTable& table : embeddedStringTables()) {
-        if (table.language == rawValue(language)) return StringTable::parse(table.json);
+    for (const EmbeddedCatalogue& catalogue : embeddedCatalogues()) {
+        if (catalogue.name == catalogueName(language)) return StringTable::parse(catalogue.text, language);
     }
     return std::nullopt;
 }
@@ -97,7 +98,7 @@ TEST_P(L10nStringTables, MatchEnglish) {
     const auto english = compiledTable(AppLanguage::english);
     const auto table = compiledTable(language);
     ASSERT_TRUE(english);
-    ASSERT_TRUE(table) << name << ": no table, or it is not one JSON object of texts";
+    ASSERT_TRUE(table) << name << ": no catalogue, or it does not read";
 
     const auto wanted = expectedKeys(language);
     for (const auto& [key, expected] : wanted) {

@@ -20,15 +20,15 @@ TEST(L10nTextFormat, ScanFindsPlaceholdersInTurnAndByPosition) {
     const Case cases[] = {
         {"plain text", {}, {}},
         {"100%% sure", {}, {}},
-        {"%@ and %lld", {{0, text}, {1, integer}}, {}},
+        {"%s and %lld", {{0, text}, {1, integer}}, {}},
         {"%d %i %ld %li %lld %lli %qd", {{0, integer}, {1, integer}, {2, integer}, {3, integer}, {4, integer},
                                           {5, integer}, {6, integer}}, {}},
-        {"%2$lld items in %1$@", {{1, integer}, {0, text}}, {}},
-        {"%1$@ %@ %@", {{0, text}, {0, text}, {1, text}}, {}},
-        {"%s %f %x", {}, {"%s ", "%f ", "%x"}},
+        {"%2$lld items in %1$s", {{1, integer}, {0, text}}, {}},
+        {"%1$s %s %s", {{0, text}, {0, text}, {1, text}}, {}},
+        {"%@ %f %x", {}, {"%@ ", "%f ", "%x"}},
         {"ends with %", {}, {"%"}},
-        {"%0$@ %100$@ %5", {}, {"%0$", "%10", "%5"}},
-        {"%l@ %lld$", {{0, integer}}, {"%l@"}},
+        {"%0$s %100$s %5", {}, {"%0$", "%10", "%5"}},
+        {"%ls %lld$", {{0, integer}}, {"%ls"}},
     };
     for (const Case& entry : cases) {
         const FormatScan scan = scanFormat(entry.format);
@@ -45,16 +45,16 @@ TEST(L10nTextFormat, FormattingNeverReadsPastItsArgumentsOrMixesKinds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"%@ in %lld items", textAndInteger, "12 MB in <3> items"},
-        {"%2$lld items, %1$@", textAndInteger, "<3> items, 12 MB"},
-        {"100%% of %@", textAndInteger, "100% of 12 MB"},
+        {"%s in %lld items", textAndInteger, "12 MB in <3> items"},
+        {"%2$lld items, %1$s", textAndInteger, "<3> items, 12 MB"},
+        {"100%% of %s", textAndInteger, "100% of 12 MB"},
         // A text placeholder shows an integer; an integer placeholder never shows a text.
-        {"%@ %@", textAndInteger, "12 MB <3>"},
+        {"%s %s", textAndInteger, "12 MB <3>"},
         {"%lld then %lld", textAndInteger, "%lld then <3>"},
         // Placeholders without their argument stay as written.
-        {"%@ %lld %@ %3$@", textAndInteger, "12 MB <3> %@ %3$@"},
-        {"%@", {}, "%@"},
-        {"%s%n%x%", textAndInteger, "%s%n%x%"},
+        {"%s %lld %s %3$s", textAndInteger, "12 MB <3> %s %3$s"},
+        {"%s", {}, "%s"},
+        {"%@%n%x%", textAndInteger, "%@%n%x%"},
         {"no placeholders", textAndInteger, "no placeholders"},
         {"%lld", {std::int64_t{-9'223'372'036'854'775'807 - 1}}, "<-9223372036854775808>"},
     };
