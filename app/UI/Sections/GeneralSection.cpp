@@ -52,8 +52,8 @@ QVBoxLayout* addCard(QVBoxLayout* page, std::string_view heading) {
 
 using GeneralMember = bool& (*)(AppSettings&);
 
-LabeledSwitch::Binding settingBinding(const std::shared_ptr<AppModel>& model, GeneralMember member) {
-    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+LabeledSwitch::Binding settingBinding(AppModel& model, GeneralMember member) {
+    const AppModel::SettingBinding<bool> binding = model.binding<bool>(member);
     return {binding.get, binding.set};
 }
 
@@ -67,8 +67,8 @@ std::string resetButtonTitle(const std::string& pageTitle) {
     return title;
 }
 
-LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+LanguagePicker::LanguagePicker(AppModel& model, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(model) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     face_ = new GelButton(animations, QString(), compactGraphite());
@@ -78,18 +78,19 @@ LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver&
 }
 
 void LanguagePicker::refresh() {
-    const QString name = QString::fromStdString(L10n::languageName(model_->settings().general.language));
+    const QString name = QString::fromStdString(L10n::languageName(model_.settings().general.language));
     face_->setText(name + QStringLiteral(" \u25BE"));
 }
 
 QMenu* LanguagePicker::makeMenu(QWidget* parent) const {
     auto* menu = new QMenu(parent);
-    const AppLanguage current = model_->settings().general.language;
-    std::weak_ptr<AppModel> weakModel = model_;
+    const AppLanguage current = model_.settings().general.language;
+    // The menu belongs to `parent`, which may outlive the model.
+    const AppModel::WeakRef weakModel = model_.weakRef();
     for (AppLanguage language : EnumCases<AppLanguage>::all) {
         ClosureMenuItem* item =
             ClosureMenuItem::add(*menu, QString::fromStdString(L10n::languageName(language)), [weakModel, language] {
-                if (auto model = weakModel.lock())
+                if (AppModel* model = weakModel.lock())
                     model->settingsStore().update(
                         [language](AppSettings& settings) { settings.general.language = language; });
             });
@@ -109,9 +110,9 @@ void LanguagePicker::showMenu() {
     menu->popup(QCursor::pos(), checked);
 }
 
-GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLoop& mainLoop,
                                AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), services_(std::move(services)) {
+    : PageView(parent), model_(model), services_(std::move(services)) {
     if (!services_.clock) services_.clock = [] { return Date::systemNow(); };
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +223,7 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
 }
 
 void GeneralSection::refresh() {
-    const GeneralSettings& general = model_->settings().general;
+    const GeneralSettings& general = model_.settings().general;
     for (LabeledSwitch* row : switches_) row->refresh();
     trashSizeSwitch_->setEnabled(general.showMenuBarIcon);
     truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
@@ -248,10 +249,11 @@ void GeneralSection::confirmReset() {
     alert.message = L10n::tr("general.resetConfirm");
     alert.confirmTitle = resetButtonTitle(L10n::tr("general.reset"));
     alert.cancelTitle = L10n::tr("empty.confirm.cancel");
-    std::weak_ptr<AppModel> weakModel = model_;
-    model_->alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
+    // The question may be answered after the model has gone.
+    const AppModel::WeakRef weakModel = model_.weakRef();
+    model_.alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
         if (!answer.confirmed) return;
-        if (auto model = weakModel.lock()) model->settingsStore().resetToDefaults();
+        if (AppModel* model = weakModel.lock()) model->settingsStore().resetToDefaults();
     });
 }
 

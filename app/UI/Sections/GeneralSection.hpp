@@ -31,7 +31,8 @@ class LanguagePicker : public QWidget {
     Q_OBJECT
 
 public:
-    LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    LanguagePicker(AppModel& model, AnimationDriver& animations, QWidget* parent = nullptr);
     /// A new menu: the system entry, a separator, then the named languages; choosing one writes it.
     QMenu* makeMenu(QWidget* parent) const;
     void refresh();
@@ -40,7 +41,7 @@ public:
 private:
     void showMenu();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GelButton* face_;
 };
 
@@ -49,7 +50,8 @@ class GeneralSection : public PageView {
     Q_OBJECT
 
 public:
-    GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+    /// The model outlives the view.
+    GeneralSection(AppModel& model, GeneralServices services, MainLoop& mainLoop,
                    AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh() override;
     /// Asks before putting every setting back to its default.
@@ -66,7 +68,7 @@ public:
     HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GeneralServices services_;
     std::vector<LabeledSwitch*> switches_;
     LaunchAtLoginRow* launchAtLogin_ = nullptr;

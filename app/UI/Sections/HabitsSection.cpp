@@ -87,16 +87,16 @@ QStringList habitOptionTitles(std::string_view prefix) {
 
 } // namespace
 
-HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions,
+HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
                              AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), permissions_(permissions) {
+    : PageView(parent), model_(model), permissions_(permissions) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
 
     const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, HabitSwitchMember member,
                                std::optional<std::string_view> detail = std::nullopt) {
-        const AppModel::SettingBinding<bool> binding = model_->binding<bool>(member);
+        const AppModel::SettingBinding<bool> binding = model_.binding<bool>(member);
         auto* row = new LabeledSwitch(animations, habitsText(key),
                                       detail ? std::optional<QString>(habitsText(*detail)) : std::nullopt,
                                       {binding.get, binding.set});
@@ -112,7 +112,7 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
         const auto& places = allCases<GatheringPlace>();
         if (index < 0 || static_cast<std::size_t>(index) >= places.size()) return;
         const GatheringPlace place = places[static_cast<std::size_t>(index)];
-        model_->update([place](AppSettings& settings) { settings.habits.gatheringPlace = place; });
+        model_.update([place](AppSettings& settings) { settings.habits.gatheringPlace = place; });
         refresh();
     });
     placeRow->addWidget(gatheringPlace_);
@@ -147,7 +147,7 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
         const auto& areas = allCases<RoamingArea>();
         if (index < 0 || static_cast<std::size_t>(index) >= areas.size()) return;
         const RoamingArea area = areas[static_cast<std::size_t>(index)];
-        model_->update([area](AppSettings& settings) { settings.habits.roamingArea = area; });
+        model_.update([area](AppSettings& settings) { settings.habits.roamingArea = area; });
         refresh();
     });
     roamingRow->addWidget(roamingArea_);
@@ -162,7 +162,7 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
     sensitivityLayout->addWidget(new EngravedLabel(habitsText("habits.bold"), Typeface::label(10.5), Palette::inkFaint));
     sensitivity_ = habitsSlider(0, sensitivitySliderSteps);
     const AppModel::SettingBinding<double> sensitivity =
-        model_->binding<double>([](AppSettings& s) -> double& { return s.habits.scareSensitivity; });
+        model_.binding<double>([](AppSettings& s) -> double& { return s.habits.scareSensitivity; });
     connect(sensitivity_, &QSlider::valueChanged, this,
             [set = sensitivity.set](int value) { set(double(value) / sensitivitySliderSteps); });
     sensitivityLayout->addWidget(sensitivity_, 1);
@@ -196,7 +196,7 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
     QVBoxLayout* display = addHabitsCard(page, "habits.display");
     addSwitch(display, "habits.fullScreen", [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
     // Where the overlay cannot be kept out of captures, the switch says so and keeps its value.
-    const bool canHideFromCapture = model_->overlay().supportsCaptureExclusion();
+    const bool canHideFromCapture = model_.overlay().supportsCaptureExclusion();
     addSwitch(display, "habits.hideCapture", [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; },
               canHideFromCapture ? std::nullopt : std::optional<std::string_view>("habits.hideCapture.unavailable"));
     switches_.back()->setEnabled(canHideFromCapture);
@@ -209,16 +209,16 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
 
 void HabitsSection::writeScatterDuration(int sliderValue) {
     const double seconds = snappedScatterDuration(double(sliderValue) / scatterSliderScale);
-    model_->update([seconds](AppSettings& settings) { settings.habits.scatterDuration = seconds; });
+    model_.update([seconds](AppSettings& settings) { settings.habits.scatterDuration = seconds; });
     scatterText_->setText(QString::fromStdString(L10n::Habits::scatterDuration(shownScatterSeconds(seconds))));
 }
 
 void HabitsSection::refresh() {
-    const HabitSettings& habits = model_->settings().habits;
+    const HabitSettings& habits = model_.settings().habits;
     gatheringPlace_->setSelection(static_cast<int>(caseIndex(habits.gatheringPlace)));
     roamingArea_->setSelection(static_cast<int>(caseIndex(habits.roamingArea)));
 
-    const GatheringSiteNote note = gatheringSiteNote(model_->siteProvider().source().value());
+    const GatheringSiteNote note = gatheringSiteNote(model_.siteProvider().source().value());
     siteLamp_->setGlow(note.glow);
     siteText_->setText(habitsText(note.textKey));
     grantButton_->setVisible(note.showsGrantButton);

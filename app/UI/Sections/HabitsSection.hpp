@@ -30,7 +30,8 @@ public:
     static constexpr int sensitivitySliderSteps = 1000;
 
     /// `permissions` answers the note's grant button; without it the button does nothing.
-    HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions, AnimationDriver& animations,
+    /// The model outlives the view.
+    HabitsSection(AppModel& model, PermissionCenter* permissions, AnimationDriver& animations,
                   QWidget* parent = nullptr);
 
     void refresh() override;
@@ -54,7 +55,7 @@ public:
 private:
     void writeScatterDuration(int sliderValue);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     PermissionCenter* permissions_;
     MetalSegmented* gatheringPlace_ = nullptr;
     MetalSegmented* roamingArea_ = nullptr;
