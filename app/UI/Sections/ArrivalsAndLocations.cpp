@@ -5,11 +5,10 @@
 
 #include "App/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/MetalSegmented.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/RelativeTimeText.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -19,19 +18,6 @@ namespace grubin {
 namespace {
 
 QString arrivalsText(const std::string& text) { return QString::fromStdString(text); }
-
-/// A card whose rows stand `spacing` points apart, under its heading.
-QVBoxLayout* addArrivalsCard(QVBoxLayout* block, const std::string& heading, int spacing) {
-    block->addWidget(new SectionHeading(arrivalsText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    card->setContent(rows);
-    block->addWidget(card);
-    return layout;
-}
 
 using ArrivalsMember = bool& (*)(AppSettings&);
 
@@ -55,7 +41,7 @@ ArrivalsAndLocations::ArrivalsAndLocations(AppModel& model, MainLoop& loop, Anim
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(14);
 
-    QVBoxLayout* arrivals = addArrivalsCard(block, L10n::Rules::arrivals(), 10);
+    QVBoxLayout* arrivals = addHeadedCard(*block, arrivalsText(L10n::Rules::arrivals()));
     auto* selectors = new QHBoxLayout;
     selectors->setSpacing(10);
     const HabitSettings& habits = model_.settings().habits;
@@ -86,7 +72,7 @@ ArrivalsAndLocations::ArrivalsAndLocations(AppModel& model, MainLoop& loop, Anim
                                 arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.habits.scouts; }));
     arrivals->addWidget(scouts_);
 
-    QVBoxLayout* locations = addArrivalsCard(block, L10n::Rules::locations(), 8);
+    QVBoxLayout* locations = addHeadedCard(*block, arrivalsText(L10n::Rules::locations()), 8);
     home_ = new LabeledSwitch(animations, arrivalsText(L10n::Rules::homeTrash()), std::nullopt, {[] { return true; }, {}});
     home_->setEnabled(false);
     volumes_ = new LabeledSwitch(

@@ -8,15 +8,14 @@
 
 #include "App/AppModel.hpp"
 #include "Support/Localization/L10n.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/GeneralRows.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
@@ -35,19 +34,6 @@ GelButtonStyle compactGraphite() {
     style.tint = GelButtonStyle::Tint::graphite;
     style.compact = true;
     return style;
-}
-
-/// A card whose rows stand 10 points apart.
-QVBoxLayout* addCard(QVBoxLayout* page, std::string_view heading) {
-    page->addWidget(new SectionHeading(generalText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    card->setContent(rows);
-    page->addWidget(card);
-    return layout;
 }
 
 using GeneralMember = bool& (*)(AppSettings&);
@@ -129,7 +115,7 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
         return row;
     };
 
-    QVBoxLayout* behaviour = addCard(page, "general.behavior");
+    QVBoxLayout* behaviour = addHeadedCard(*page, generalText("general.behavior"));
     auto* languageRow = new QHBoxLayout;
     languageRow->setSpacing(10);
     languageRow->addWidget(new EngravedLabel(generalText("general.language"), Typeface::label(12.5, QFont::Medium),
@@ -157,7 +143,7 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
                                   [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
 
-    QVBoxLayout* permissions = addCard(page, "general.permissions");
+    QVBoxLayout* permissions = addHeadedCard(*page, generalText("general.permissions"));
     PermissionCenter* centre = services_.permissions;
     struct PermissionKind {
         std::string_view title;
@@ -186,7 +172,7 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
         permissions->addWidget(row);
     }
 
-    QVBoxLayout* privacy = addCard(page, "general.privacy");
+    QVBoxLayout* privacy = addHeadedCard(*page, generalText("general.privacy"));
     addSwitch(privacy, "general.statistics", "general.statistics.hint",
               [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
     privacy->addWidget(new GrooveDivider);
@@ -197,7 +183,7 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     policyRow->addWidget(policy);
     privacy->addLayout(policyRow);
 
-    QVBoxLayout* updates = addCard(page, "general.updates");
+    QVBoxLayout* updates = addHeadedCard(*page, generalText("general.updates"));
     UpdateService* updateService = services_.updates;
     auto* automatic = new LabeledSwitch(
         animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),

@@ -14,14 +14,13 @@
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/MetalSegmented.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/Sections/HabitsRules.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -36,19 +35,6 @@ constexpr double habitsFadedRowOpacity = 0.5;
 constexpr int scatterTextMinimumWidth = 130;
 
 using HabitSwitchMember = bool& (*)(AppSettings&);
-
-/// A card under its heading, whose rows stand 10 points apart.
-QVBoxLayout* addHabitsCard(QVBoxLayout* page, std::string_view heading) {
-    page->addWidget(new SectionHeading(habitsText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    card->setContent(rows);
-    page->addWidget(card);
-    return layout;
-}
 
 QSlider* habitsSlider(int minimum, int maximum) {
     auto* slider = new QSlider(Qt::Horizontal);
@@ -105,7 +91,7 @@ HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
         rows->addWidget(row);
     };
 
-    QVBoxLayout* gathering = addHabitsCard(page, "habits.gathering");
+    QVBoxLayout* gathering = addHeadedCard(*page, habitsText("habits.gathering"));
     auto* placeRow = new QHBoxLayout;
     gatheringPlace_ = new MetalSegmented(animations, habitOptionTitles<GatheringPlace>("place."), 0);
     connect(gatheringPlace_, &MetalSegmented::selected, this, [this](int index) {
@@ -153,7 +139,7 @@ HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
     roamingRow->addWidget(roamingArea_);
     gathering->addLayout(roamingRow);
 
-    QVBoxLayout* reactions = addHabitsCard(page, "habits.reactions");
+    QVBoxLayout* reactions = addHeadedCard(*page, habitsText("habits.reactions"));
     addSwitch(reactions, "habits.cursorScare", [](AppSettings& s) -> bool& { return s.habits.cursorScare; });
     QHBoxLayout* sensitivityLayout = nullptr;
     sensitivityRow_ = fadingRow(sensitivityLayout);
@@ -193,7 +179,7 @@ HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
     addSwitch(reactions, "habits.mosquitoes", [](AppSettings& s) -> bool& { return s.habits.mosquitoesSeekCursor; });
     addSwitch(reactions, "habits.nocturnal", [](AppSettings& s) -> bool& { return s.habits.nocturnalRhythm; });
 
-    QVBoxLayout* display = addHabitsCard(page, "habits.display");
+    QVBoxLayout* display = addHeadedCard(*page, habitsText("habits.display"));
     addSwitch(display, "habits.fullScreen", [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
     // Where the overlay cannot be kept out of captures, the switch says so and keeps its value.
     const bool canHideFromCapture = model_.overlay().supportsCaptureExclusion();

@@ -9,13 +9,12 @@
 #include "App/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/MainWindow/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "UI/Sections/DimmedGroup.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/QuietTimesReadout.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -53,14 +52,7 @@ QuietTimes::QuietTimes(AppModel& model, AnimationDriver& animations, const Envir
     auto* block = new QVBoxLayout(this);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(14);
-    block->addWidget(new SectionHeading(quietText(L10n::Quiet::heading())));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* stack = new QVBoxLayout(rows);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
-    card->setContent(rows);
-    block->addWidget(card);
+    QVBoxLayout* stack = addHeadedCard(*block, quietText(L10n::Quiet::heading()));
 
     calls_ = new LabeledSwitch(animations, quietText(L10n::Quiet::calls()), quietText(L10n::Quiet::callsDetail()),
                                quietBinding(model_, [](AppSettings& s) -> bool& { return s.quiet.duringCalls; }));
