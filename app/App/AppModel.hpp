@@ -289,9 +289,27 @@ private:
     struct EmptyingRun;
 
     AppModel(Dependencies dependencies, MainLoop& mainLoop);
+    /// Connects the model to its services, each step below in turn.
     void wire();
+    void forwardOwnChanges();
     template <typename T>
     void forwardChanges(const Observable<T>& published);
+    void wireSettings();
+    void wireTrash();
+    void wireTickets();
+    void wirePermissions();
+    void wireOverlayReports();
+    void wireChangeNotices();
+    void wireDeadline();
+    void wireCalls();
+    void wireHotKey();
+    void wireFocus();
+    void wireTick();
+    void wireActivation();
+    void wireVolumes();
+    /// A closure that runs `action` with the model and its own arguments while the model exists.
+    template <typename Action>
+    auto withModel(Action action) const;
 
     void apply(const AppSettings& settings);
     void applyHotKey(const std::optional<HotKey>& hotKey);

@@ -103,19 +103,51 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
+    makeBehaviourCard(*page, animations);
+    makePermissionsCard(*page, animations);
+    makePrivacyCard(*page, animations);
+    makeUpdatesCard(*page, mainLoop, animations);
+    makeResetRow(*page, animations);
+    refresh();
+}
 
-    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, std::optional<std::string_view> detail,
-                               GeneralMember member) {
-        auto* row = new LabeledSwitch(animations, generalText(key),
-                                      detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
-                                      settingBinding(model_, member));
-        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
-        switches_.push_back(row);
-        rows->addWidget(row);
-        return row;
-    };
+LabeledSwitch* GeneralSection::addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
+                                         std::optional<std::string_view> detail, GeneralMember member) {
+    auto* row = new LabeledSwitch(animations, generalText(key),
+                                  detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
+                                  settingBinding(model_, member));
+    row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+    switches_.push_back(row);
+    rows.addWidget(row);
+    return row;
+}
 
-    QVBoxLayout* behaviour = addHeadedCard(*page, generalText("general.behavior"));
+/// The language, the start at login, the tray icon, the emptying, the hot key and the sounds.
+void GeneralSection::makeBehaviourCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* behaviour = addHeadedCard(page, generalText("general.behavior"));
+    makeLanguageRow(*behaviour, animations);
+    behaviour->addWidget(new GrooveDivider);
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations);
+    behaviour->addWidget(launchAtLogin_);
+    addSwitch(*behaviour, animations, "general.menuBarIcon", "general.menuBarIconHint",
+              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
+    trashSizeSwitch_ = addSwitch(*behaviour, animations, "general.trashSizeInMenuBar", std::nullopt,
+                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
+    addSwitch(*behaviour, animations, "general.confirmEmpty", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
+    addSwitch(*behaviour, animations, "general.garbageTruck", "general.garbageTruck.hint",
+              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
+    behaviour->addWidget(new GrooveDivider);
+    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
+    behaviour->addWidget(hotKeyRow_);
+    behaviour->addWidget(new GrooveDivider);
+    addSwitch(*behaviour, animations, "general.sounds", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.playSounds; });
+    truckSoundSwitch_ = addSwitch(*behaviour, animations, "general.garbageTruck.sound", std::nullopt,
+                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+}
+
+void GeneralSection::makeLanguageRow(QVBoxLayout& card, AnimationDriver& animations) {
     auto* languageRow = new QHBoxLayout;
     languageRow->setSpacing(10);
     languageRow->addWidget(new EngravedLabel(generalText("general.language"), Typeface::label(12.5, QFont::Medium),
@@ -123,27 +155,12 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     languageRow->addStretch(1);
     languagePicker_ = new LanguagePicker(model_, animations);
     languageRow->addWidget(languagePicker_);
-    behaviour->addLayout(languageRow);
-    behaviour->addWidget(new GrooveDivider);
-    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.loginItem, animations);
-    behaviour->addWidget(launchAtLogin_);
-    addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
-              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
-    trashSizeSwitch_ = addSwitch(behaviour, "general.trashSizeInMenuBar", std::nullopt,
-                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
-    addSwitch(behaviour, "general.confirmEmpty", std::nullopt,
-              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
-    addSwitch(behaviour, "general.garbageTruck", "general.garbageTruck.hint",
-              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
-    behaviour->addWidget(new GrooveDivider);
-    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
-    behaviour->addWidget(hotKeyRow_);
-    behaviour->addWidget(new GrooveDivider);
-    addSwitch(behaviour, "general.sounds", std::nullopt, [](AppSettings& s) -> bool& { return s.general.playSounds; });
-    truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
-                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+    card.addLayout(languageRow);
+}
 
-    QVBoxLayout* permissions = addHeadedCard(*page, generalText("general.permissions"));
+/// One row per permission, each with the button that asks for it.
+void GeneralSection::makePermissionsCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* permissions = addHeadedCard(page, generalText("general.permissions"));
     PermissionCenter* centre = services_.permissions;
     struct PermissionKind {
         std::string_view title;
@@ -171,9 +188,11 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
         permissionRows_.push_back(row);
         permissions->addWidget(row);
     }
+}
 
-    QVBoxLayout* privacy = addHeadedCard(*page, generalText("general.privacy"));
-    addSwitch(privacy, "general.statistics", "general.statistics.hint",
+void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* privacy = addHeadedCard(page, generalText("general.privacy"));
+    addSwitch(*privacy, animations, "general.statistics", "general.statistics.hint",
               [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
     privacy->addWidget(new GrooveDivider);
     auto* policyRow = new QHBoxLayout;
@@ -182,8 +201,11 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
     policyRow->addWidget(policy);
     privacy->addLayout(policyRow);
+}
 
-    QVBoxLayout* updates = addHeadedCard(*page, generalText("general.updates"));
+/// The automatic checks, switched on the update service itself, and the state of the last check.
+void GeneralSection::makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations) {
+    QVBoxLayout* updates = addHeadedCard(page, generalText("general.updates"));
     UpdateService* updateService = services_.updates;
     auto* automatic = new LabeledSwitch(
         animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),
@@ -198,14 +220,15 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
     updates->addWidget(new GrooveDivider);
     updateStatus_ = new UpdateStatusRow(model_, updateService, mainLoop, services_.clock, animations);
     updates->addWidget(updateStatus_);
+}
 
+void GeneralSection::makeResetRow(QVBoxLayout& page, AnimationDriver& animations) {
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch(1);
     resetButton_ = new GelButton(animations, generalText("general.reset"), compactGraphite());
     connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
     resetRow->addWidget(resetButton_);
-    page->addLayout(resetRow);
-    refresh();
+    page.addLayout(resetRow);
 }
 
 void GeneralSection::refresh() {

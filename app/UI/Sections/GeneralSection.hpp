@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Models/AppLanguage.hpp"
@@ -9,6 +11,7 @@
 #include "UI/Sections/GeneralServices.hpp"
 
 class QMenu;
+class QVBoxLayout;
 
 namespace grubin {
 
@@ -21,6 +24,7 @@ class LaunchAtLoginRow;
 class MainLoop;
 class PermissionRow;
 class UpdateStatusRow;
+struct AppSettings;
 
 /// The alert button's text: the page button's title without its ellipsis.
 std::string resetButtonTitle(const std::string& pageTitle);
@@ -68,6 +72,16 @@ public:
     HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }
 
 private:
+    /// A switch showing and writing the setting that `member` reaches.
+    LabeledSwitch* addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
+                             std::optional<std::string_view> detail, bool& (*member)(AppSettings&));
+    void makeBehaviourCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeLanguageRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makePermissionsCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations);
+    void makeResetRow(QVBoxLayout& page, AnimationDriver& animations);
+
     AppModel& model_;
     GeneralServices services_;
     std::vector<LabeledSwitch*> switches_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "UI/MainWindow/PageView.hpp"
@@ -8,6 +10,7 @@
 
 class QGraphicsOpacityEffect;
 class QSlider;
+class QVBoxLayout;
 
 namespace grubin {
 
@@ -18,6 +21,7 @@ class IndicatorLamp;
 class LabeledSwitch;
 class MetalSegmented;
 class PermissionCenter;
+struct AppSettings;
 
 /// The habits page: where the guests gather and roam, how they react to the pointer, and how the
 /// overlay shows them. Every control shows one habit of the current settings and writes it back.
@@ -53,6 +57,19 @@ public:
     static double rowOpacity(const QWidget& row);
 
 private:
+    /// Reaches the habit a switch shows and writes.
+    using SwitchMember = bool& (*)(AppSettings&);
+
+    void addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key, SwitchMember member,
+                   std::optional<std::string_view> detail = std::nullopt);
+    void makeGatheringCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makePlaceRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makeSiteNote(QVBoxLayout& card, AnimationDriver& animations);
+    void makeRoamingRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makeReactionsCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeSensitivityRow(QVBoxLayout& card);
+    void makeScatterRow(QVBoxLayout& card);
+    void makeDisplayCard(QVBoxLayout& page, AnimationDriver& animations);
     void writeScatterDuration(int sliderValue);
 
     AppModel& model_;
