@@ -29,13 +29,13 @@ using namespace grubin;
 
 struct WindowKit {
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     InMemoryKeyValueStore frames;
 
     std::unique_ptr<MainWindowController> makeController() {
         return std::make_unique<MainWindowController>(
-            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames, {}, {}});
+            MainWindowController::Dependencies{*model, &bench.loop, &animations, &frames, {}, {}});
     }
 };
 

@@ -24,7 +24,7 @@ constexpr double devicePixelRatio = 2;
 
 struct PanelBench {
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
     AnimationDriver animations{bench.loop};
 
     PanelBench() {
@@ -50,7 +50,7 @@ struct PanelBench {
     }
 
     std::unique_ptr<MenuBarPanelRoot> build() {
-        auto root = std::make_unique<MenuBarPanelRoot>(model, services(), 212, [] {});
+        auto root = std::make_unique<MenuBarPanelRoot>(*model, services(), 212, [] {});
         root->resize(int(PanelMetrics::width), root->fittingHeight());
         return root;
     }

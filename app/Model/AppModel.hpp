@@ -39,46 +39,46 @@
 namespace grubin {
 
 /// The one model that the status item, the menu-bar panel and every page of the main window
-/// observe. It holds the services, re-announces their changes as its own, connects them to each
+/// observe. It reaches the services, re-announces their changes as its own, connects them to each
 /// other (settings to every service, the Trash snapshot to the rules, the guests to the gathering
 /// site and the overlay, the overlay's reports back into its flags), drives the rules with two
 /// timers, and offers what the interface and the automation links call: emptying the Trash, the
 /// pest-control tools, pauses, previews.
 ///
-/// Made once by `make`, held by a shared pointer; every closure it hands to a service, a timer
-/// or a notice holds it weakly. It has no teardown: nothing is unsubscribed before it goes.
-/// Main thread only.
+/// Made once by `make` and owned by the program's shell, which also owns the services it uses;
+/// every closure it hands to a service, a timer or a notice reaches it through a `WeakRef`. It has
+/// no teardown: nothing is unsubscribed before it goes. Main thread only.
 ///
 /// `willChange` fires before any change of the model's or its services' published state; a view
 /// reads the new state after it, on a later turn of the main loop.
-class AppModel : public std::enable_shared_from_this<AppModel> {
+class AppModel {
 public:
-    /// Everything the model is built from. Every service must be set; a notice may be missing,
-    /// and the notices and the main loop must outlive the model.
+    /// Everything the model is built from. A notice may be missing; the services, the notices and
+    /// the main loop must outlive the model.
     struct Dependencies {
-        std::shared_ptr<SettingsStore> settingsStore;
-        std::shared_ptr<TrashMonitoring> trashMonitor;
-        std::shared_ptr<InfestationController> infestation;
-        std::shared_ptr<PermissionReporting> permissions;
-        std::shared_ptr<AutostartSwitching> autostart;
-        std::shared_ptr<GatheringSiteProviding> siteProvider;
-        std::shared_ptr<OverlayControlling> overlay;
-        std::shared_ptr<UpdateChecking> updates;
-        std::shared_ptr<HouseLedger> ledger;
-        std::shared_ptr<CallDetecting> calls;
-        std::shared_ptr<TrashActing> trashActions;
+        SettingsStore& settingsStore;
+        TrashMonitoring& trashMonitor;
+        InfestationController& infestation;
+        PermissionReporting& permissions;
+        AutostartSwitching& autostart;
+        GatheringSiteProviding& siteProvider;
+        OverlayControlling& overlay;
+        UpdateChecking& updates;
+        HouseLedger& ledger;
+        CallDetecting& calls;
+        TrashActing& trashActions;
         /// The program's one global hot key and Focus filter.
-        std::shared_ptr<HotKeyRegistering> hotKey;
-        std::shared_ptr<FocusFilterReading> focusFilter;
-        std::shared_ptr<ToolSoundPlaying> sounds;
-        std::shared_ptr<AlertPresenter> alerts;
+        HotKeyRegistering& hotKey;
+        FocusFilterReading& focusFilter;
+        ToolSoundPlaying& sounds;
+        AlertPresenter& alerts;
 
         /// The program became the active one.
         const Signal<>* becameActive = nullptr;
         /// A volume was mounted or unmounted; one notice per change, unsettled.
         const Signal<>* volumesChanged = nullptr;
         /// Why the settings and records are not being saved, while they are not; may be missing.
-        std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
+        const Observable<std::optional<SaveFailure>>* saveFailure = nullptr;
 
         /// After how many days the desktop removes Trash items on its own; none while it keeps them.
         std::function<std::optional<std::int64_t>()> readDesktopTrashRetention;
@@ -93,6 +93,23 @@ public:
         Clock systemClock;
         /// The user's calendar, for pauses until tomorrow morning; the current one when unset.
         std::optional<Calendar> calendar;
+    };
+
+    /// A back reference for closures that may outlive the model (a service's callbacks, an
+    /// emptying under way, a menu's items): `lock` gives the model while it exists, else null.
+    class WeakRef {
+    public:
+        WeakRef() = default;
+        AppModel* lock() const {
+            const auto self = self_.lock();
+            return self ? *self : nullptr;
+        }
+        bool expired() const { return self_.expired(); }
+
+    private:
+        friend class AppModel;
+        explicit WeakRef(std::weak_ptr<AppModel*> self) : self_(std::move(self)) {}
+        std::weak_ptr<AppModel*> self_;
     };
 
     /// A two-way connection of a view to one setting.
@@ -118,21 +135,23 @@ public:
 
     /// Builds the model and wires it: the current settings, snapshot, tickets and Focus state are
     /// acted on before it returns.
-    static std::shared_ptr<AppModel> make(Dependencies dependencies, MainLoop& mainLoop);
+    static std::unique_ptr<AppModel> make(Dependencies dependencies, MainLoop& mainLoop);
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
+    WeakRef weakRef() const { return WeakRef(self_); }
+
     // The services.
-    SettingsStore& settingsStore() const { return *settingsStore_; }
-    TrashMonitoring& trashMonitor() const { return *trashMonitor_; }
-    InfestationController& infestation() const { return *infestation_; }
-    PermissionReporting& permissions() const { return *permissions_; }
-    AutostartSwitching& autostart() const { return *autostart_; }
-    GatheringSiteProviding& siteProvider() const { return *siteProvider_; }
-    OverlayControlling& overlay() const { return *overlay_; }
-    UpdateChecking& updates() const { return *updates_; }
-    HouseLedger& ledger() const { return *ledger_; }
-    AlertPresenter& alerts() const { return *alerts_; }
+    SettingsStore& settingsStore() const { return settingsStore_; }
+    TrashMonitoring& trashMonitor() const { return trashMonitor_; }
+    InfestationController& infestation() const { return infestation_; }
+    PermissionReporting& permissions() const { return permissions_; }
+    AutostartSwitching& autostart() const { return autostart_; }
+    GatheringSiteProviding& siteProvider() const { return siteProvider_; }
+    OverlayControlling& overlay() const { return overlay_; }
+    UpdateChecking& updates() const { return updates_; }
+    HouseLedger& ledger() const { return ledger_; }
+    AlertPresenter& alerts() const { return alerts_; }
 
     /// Fires before any published value of the model or of a service it follows changes.
     const Signal<>& willChange() const { return willChange_; }
@@ -165,10 +184,10 @@ public:
     std::function<std::optional<Point>()> menuBarAnchor = [] { return std::optional<Point>(); };
 
     // Derived values, read anew each time.
-    const AppSettings& settings() const { return settingsStore_->settings(); }
-    const std::optional<TrashSnapshot>& snapshot() const { return trashMonitor_->snapshot().value(); }
-    const InfestationPhase& phase() const { return infestation_->phase(); }
-    const RuleEvaluation& evaluation() const { return infestation_->evaluation(); }
+    const AppSettings& settings() const { return settingsStore_.settings(); }
+    const std::optional<TrashSnapshot>& snapshot() const { return trashMonitor_.snapshot().value(); }
+    const InfestationPhase& phase() const { return infestation_.phase(); }
+    const RuleEvaluation& evaluation() const { return infestation_.evaluation(); }
     bool isPaused() const { return phase().kind() == InfestationPhase::Case::paused; }
     bool isPreviewing() const { return phase().kind() == InfestationPhase::Case::preview; }
     /// The application's clock, against which the readouts measure ages.
@@ -196,7 +215,7 @@ public:
     /// `[](AppSettings& s) -> bool& { return s.general.playSounds; }`.
     template <typename Value, typename Member>
     SettingBinding<Value> binding(Member member) {
-        std::weak_ptr<AppModel> weakSelf = weak_from_this();
+        const WeakRef weakSelf = weakRef();
         return {
             [weakSelf, member] {
                 auto self = weakSelf.lock();
@@ -250,7 +269,7 @@ public:
     // Pest control.
     bool isPestControlBusy() const;
     void shoo();
-    std::optional<Date> cooldownEnd(Extermination tool) const { return infestation_->cooldownEnd(tool); }
+    std::optional<Date> cooldownEnd(Extermination tool) const { return infestation_.cooldownEnd(tool); }
     bool canExterminate(Extermination tool) const;
     void exterminate(Extermination tool);
     bool canUseGourd() const;
@@ -270,9 +289,27 @@ private:
     struct EmptyingRun;
 
     AppModel(Dependencies dependencies, MainLoop& mainLoop);
+    /// Connects the model to its services, each step below in turn.
     void wire();
+    void forwardOwnChanges();
     template <typename T>
     void forwardChanges(const Observable<T>& published);
+    void wireSettings();
+    void wireTrash();
+    void wireTickets();
+    void wirePermissions();
+    void wireOverlayReports();
+    void wireChangeNotices();
+    void wireDeadline();
+    void wireCalls();
+    void wireHotKey();
+    void wireFocus();
+    void wireTick();
+    void wireActivation();
+    void wireVolumes();
+    /// A closure that runs `action` with the model and its own arguments while the model exists.
+    template <typename Action>
+    auto withModel(Action action) const;
 
     void apply(const AppSettings& settings);
     void applyHotKey(const std::optional<HotKey>& hotKey);
@@ -282,35 +319,35 @@ private:
     void requestEmptying(EmptyingScope scope);
     ConfirmationAlert confirmationAlert(EmptyingScope scope) const;
     void emptyTrash(EmptyingScope scope);
-    static void runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+    static void runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                              std::function<void(bool)> done);
-    static void finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
-    static void bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+    static void finishRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run);
+    static void bookEmptying(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                              const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan);
-    static void settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run);
+    static void settleRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run);
     Date cutoff(std::int64_t days) const;
 
     void playSound(ToolSoundPlaying::Cue cue) const;
 
-    // Services, declared first so that they outlive the subscriptions below.
-    std::shared_ptr<SettingsStore> settingsStore_;
-    std::shared_ptr<TrashMonitoring> trashMonitor_;
-    std::shared_ptr<InfestationController> infestation_;
-    std::shared_ptr<PermissionReporting> permissions_;
-    std::shared_ptr<AutostartSwitching> autostart_;
-    std::shared_ptr<GatheringSiteProviding> siteProvider_;
-    std::shared_ptr<OverlayControlling> overlay_;
-    std::shared_ptr<UpdateChecking> updates_;
-    std::shared_ptr<HouseLedger> ledger_;
-    std::shared_ptr<CallDetecting> calls_;
-    std::shared_ptr<TrashActing> trashActions_;
-    std::shared_ptr<HotKeyRegistering> hotKey_;
-    std::shared_ptr<FocusFilterReading> focusFilter_;
-    std::shared_ptr<ToolSoundPlaying> sounds_;
-    std::shared_ptr<AlertPresenter> alerts_;
+    // Services, owned by the shell and declared first, so that they outlive the subscriptions below.
+    SettingsStore& settingsStore_;
+    TrashMonitoring& trashMonitor_;
+    InfestationController& infestation_;
+    PermissionReporting& permissions_;
+    AutostartSwitching& autostart_;
+    GatheringSiteProviding& siteProvider_;
+    OverlayControlling& overlay_;
+    UpdateChecking& updates_;
+    HouseLedger& ledger_;
+    CallDetecting& calls_;
+    TrashActing& trashActions_;
+    HotKeyRegistering& hotKey_;
+    FocusFilterReading& focusFilter_;
+    ToolSoundPlaying& sounds_;
+    AlertPresenter& alerts_;
     const Signal<>* becameActive_;
     const Signal<>* volumesChanged_;
-    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure_;
+    const Observable<std::optional<SaveFailure>>* saveFailure_;
     std::function<std::optional<std::int64_t>()> readDesktopTrashRetention_;
     std::function<void()> terminate_;
     std::function<std::filesystem::path()> homeTrashPath_;
@@ -342,6 +379,8 @@ private:
     std::vector<Connection> cancellables_;
     TimerToken tickTimer_;
     TimerToken deadlineTimer_;
+    /// What every `WeakRef` watches; declared last, so they expire before anything else goes.
+    const std::shared_ptr<AppModel*> self_ = std::make_shared<AppModel*>(this);
 };
 
 } // namespace grubin

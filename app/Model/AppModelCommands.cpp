@@ -24,7 +24,7 @@ void AppModel::perform(const AutomationCommand& command) {
                    [this](const Command::Pause& pause) {
                        switch (pause.length.kind()) {
                        case PauseLength::Case::minutes:
-                           infestation_->pause(static_cast<TimeInterval>(pause.length.count()) * secondsPerMinute);
+                           infestation_.pause(static_cast<TimeInterval>(pause.length.count()) * secondsPerMinute);
                            break;
                        case PauseLength::Case::untilTomorrow: this->pause(PauseOption::untilTomorrow); break;
                        case PauseLength::Case::indefinitely: this->pause(PauseOption::indefinitely); break;
@@ -33,13 +33,13 @@ void AppModel::perform(const AutomationCommand& command) {
                    [this](const Command::Resume&) { resume(); },
                    [this](const Command::ToggleDoNotDisturb&) { toggleDoNotDisturb(); },
                    [this](const Command::OpenHouse& openHouse) {
-                       infestation_->startPreview(openHouse.seconds, std::nullopt);
+                       infestation_.startPreview(openHouse.seconds, std::nullopt);
                    },
                    [this](const Command::EndOpenHouse&) {
-                       if (isPreviewing()) infestation_->endPreview();
+                       if (isPreviewing()) infestation_.endPreview();
                    },
                    [this](const Command::TryOut& tryOut) {
-                       infestation_->startPreview(speciesPreviewDuration, tryOut.species);
+                       infestation_.startPreview(speciesPreviewDuration, tryOut.species);
                    },
                    [this](const Command::Exterminate& exterminate) { this->exterminate(exterminate.tool); },
                    [this](const Command::Shoo&) { shoo(); },
@@ -51,16 +51,16 @@ void AppModel::perform(const AutomationCommand& command) {
 
 void AppModel::pause(PauseOption option) {
     switch (option) {
-    case PauseOption::oneHour: infestation_->pause(oneHourPause); return;
+    case PauseOption::oneHour: infestation_.pause(oneHourPause); return;
     case PauseOption::untilTomorrow: {
         const Date now = systemClock_();
-        infestation_->pause(DoNotDisturb::tomorrowMorning(now, calendar_) - now);
+        infestation_.pause(DoNotDisturb::tomorrowMorning(now, calendar_) - now);
         return;
     }
-    case PauseOption::indefinitely: infestation_->pause(std::nullopt); return;
+    case PauseOption::indefinitely: infestation_.pause(std::nullopt); return;
     }
 }
 
-void AppModel::checkForUpdates() { updates_->checkForUpdates(); }
+void AppModel::checkForUpdates() { updates_.checkForUpdates(); }
 
 } // namespace grubin

@@ -41,7 +41,7 @@ struct AppModel::EmptyingRun {
 
 bool AppModel::needsTrashAccess() const {
     if (const auto& current = snapshot()) return current->isHomeTrashDenied;
-    return !permissions_->hasTrashAccess().value();
+    return !permissions_.hasTrashAccess().value();
 }
 
 bool AppModel::hasOlderItems() const {
@@ -62,14 +62,14 @@ void AppModel::requestEmptying(EmptyingScope scope) {
     // confirmations never start two runs.
     if (isEmptying_.value() || isConfirming_) return;
     // The truck's route and art are made while the question is up.
-    if (settings().general.garbageTruck) overlay_->prepareGarbageTruck();
+    if (settings().general.garbageTruck) overlay_.prepareGarbageTruck();
     if (!settings().general.confirmBeforeEmptying) {
         emptyTrash(scope);
         return;
     }
     isConfirming_ = true;
-    const std::weak_ptr<AppModel> weakSelf = weak_from_this();
-    alerts_->confirm(confirmationAlert(scope), [weakSelf, scope](const ConfirmationAnswer& answer) {
+    const WeakRef weakSelf = weakRef();
+    alerts_.confirm(confirmationAlert(scope), [weakSelf, scope](const ConfirmationAnswer& answer) {
         auto self = weakSelf.lock();
         if (!self) return;
         self->isConfirming_ = false;
@@ -94,7 +94,7 @@ ConfirmationAlert AppModel::confirmationAlert(EmptyingScope scope) const {
     // Counted from the folders now; the snapshot may be older.
     const std::int64_t days = *scope.olderThanDays;
     const TrashPurger purger(localTimeConverter(calendar_));
-    const auto items = purger.items(trashMonitor_->locations().value(), cutoff(days));
+    const auto items = purger.items(trashMonitor_.locations().value(), cutoff(days));
     alert.message = L10n::EmptyTrash::olderTitle(days);
     alert.informativeText = L10n::EmptyTrash::olderMessage(static_cast<std::int64_t>(items.size()), days);
     return alert;
@@ -114,10 +114,10 @@ void AppModel::emptyTrash(EmptyingScope scope) {
     run->truckSound = general.playSounds && general.garbageTruckSound;
     if (const auto& current = snapshot()) run->totalsBefore = EmptyingRun::Totals{current->totalBytes, current->itemCount};
 
-    const std::weak_ptr<AppModel> weakSelf = weak_from_this();
+    const WeakRef weakSelf = weakRef();
     if (settings().general.garbageTruck) {
         run->truckRunning = true;
-        const bool started = overlay_->sendGarbageTruck(
+        const bool started = overlay_.sendGarbageTruck(
             run->truckSound,
             [weakSelf, run](std::function<void(bool)> done) { runEmptyStep(weakSelf, run, std::move(done)); },
             [weakSelf, run] {
@@ -132,7 +132,7 @@ void AppModel::emptyTrash(EmptyingScope scope) {
     if (!run->usesTruck) runEmptyStep(weakSelf, run, [](bool) {});
 }
 
-void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                             std::function<void(bool)> done) {
     run->emptyStarted = true;
     auto self = weakSelf.lock();
@@ -144,7 +144,7 @@ void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::
     const bool playSound = run->playSounds && (!run->usesTruck || !run->truckSound);
     auto handleOutcome = [weakSelf, run, done = std::move(done)](const TrashActing::Outcome& outcome) {
         if (auto self = weakSelf.lock()) {
-            self->trashMonitor_->requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
+            self->trashMonitor_.requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
                 bookEmptying(weakSelf, run, outcome, rescan);
                 run->bookingDone = true;
                 settleRun(weakSelf, run);
@@ -157,14 +157,14 @@ void AppModel::runEmptyStep(const std::weak_ptr<AppModel>& weakSelf, const std::
         finishRun(weakSelf, run);
     };
     if (!run->scope.olderThanDays) {
-        self->trashActions_->emptyTrash(playSound, std::move(handleOutcome));
+        self->trashActions_.emptyTrash(playSound, std::move(handleOutcome));
         return;
     }
-    self->trashActions_->emptyItems(self->trashMonitor_->locations().value(), self->cutoff(*run->scope.olderThanDays),
+    self->trashActions_.emptyItems(self->trashMonitor_.locations().value(), self->cutoff(*run->scope.olderThanDays),
                                     playSound, std::move(handleOutcome));
 }
 
-void AppModel::finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
+void AppModel::finishRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
     auto self = weakSelf.lock();
     if (!self) return;
     // Concludes once, when the outcome is in and no truck is on screen any more.
@@ -172,7 +172,7 @@ void AppModel::finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::sha
     run->runFinished = true;
     self->isEmptying_.assign(false);
     if (run->failureMessage) {
-        self->alerts_->notify({
+        self->alerts_.notify({
             .message = L10n::EmptyTrash::failed(),
             .informativeText = std::string(leadingGraphemeClusters(*run->failureMessage, failureTextLimit)),
         });
@@ -180,7 +180,7 @@ void AppModel::finishRun(const std::weak_ptr<AppModel>& weakSelf, const std::sha
     settleRun(weakSelf, run);
 }
 
-void AppModel::settleRun(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
+void AppModel::settleRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
     auto self = weakSelf.lock();
     if (!self || run->settled || !run->runFinished || !run->bookingDone) return;
     run->settled = true;
@@ -196,10 +196,10 @@ void AppModel::finishEmptying(std::function<void()> done) {
     }
     settledWaiters_.push_back(std::move(done));
     // The show's abort asks for the emptying when it had not yet.
-    overlay_->callOffTruck();
+    overlay_.callOffTruck();
 }
 
-void AppModel::bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::shared_ptr<EmptyingRun>& run,
+void AppModel::bookEmptying(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                             const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan) {
     if (!run->totalsBefore || !rescan) return;
     if (outcome.kind == TrashActing::Outcome::Kind::cancelled) return;
@@ -207,9 +207,9 @@ void AppModel::bookEmptying(const std::weak_ptr<AppModel>& weakSelf, const std::
     if (outcome.kind == TrashActing::Outcome::Kind::failed && rescan->itemCount >= run->totalsBefore->items) return;
     auto self = weakSelf.lock();
     if (!self) return;
-    self->ledger_->book(LedgerEntry::emptied(saturatingSubtract(run->totalsBefore->bytes, rescan->totalBytes)));
+    self->ledger_.book(LedgerEntry::emptied(saturatingSubtract(run->totalsBefore->bytes, rescan->totalBytes)));
 }
 
-void AppModel::openTrash() { trashActions_->openTrash(homeTrashPath_()); }
+void AppModel::openTrash() { trashActions_.openTrash(homeTrashPath_()); }
 
 } // namespace grubin

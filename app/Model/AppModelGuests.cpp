@@ -3,7 +3,7 @@
 namespace grubin {
 
 AppModel::SettingBinding<bool> AppModel::enabledBinding(InsectSpecies species) {
-    std::weak_ptr<AppModel> weakSelf = weak_from_this();
+    WeakRef weakSelf = weakRef();
     return {
         [weakSelf, species] {
             auto self = weakSelf.lock();

@@ -29,15 +29,34 @@ void AppModel::forwardChanges(const Observable<T>& published) {
     cancellables_.push_back(published.willChange.connect([this] { willChange_.emit(); }));
 }
 
-void AppModel::wire() {
-    const std::weak_ptr<AppModel> weakSelf = weak_from_this();
+template <typename Action>
+auto AppModel::withModel(Action action) const {
     // Runs `action` with the model while it exists.
-    const auto withModel = [weakSelf](auto action) {
-        return [weakSelf, action](const auto&... arguments) {
-            if (auto self = weakSelf.lock()) action(*self, arguments...);
-        };
+    return [weakSelf = weakRef(), action](const auto&... arguments) {
+        if (AppModel* self = weakSelf.lock()) action(*self, arguments...);
     };
+}
 
+void AppModel::wire() {
+    forwardOwnChanges();
+    // The gourd's art is drawn while nothing needs it yet.
+    overlay_.prepareGourdArt();
+    wireSettings();
+    wireTrash();
+    wireTickets();
+    wirePermissions();
+    wireOverlayReports();
+    wireChangeNotices();
+    wireDeadline();
+    wireCalls();
+    wireHotKey();
+    wireFocus();
+    wireTick();
+    wireActivation();
+    wireVolumes();
+}
+
+void AppModel::forwardOwnChanges() {
     forwardChanges(visibleGuests_);
     forwardChanges(isEmptying_);
     forwardChanges(isExterminating_);
@@ -47,102 +66,116 @@ void AppModel::wire() {
     forwardChanges(desktopTrashRetentionDays_);
     forwardChanges(isHotKeyTaken_);
     if (saveFailure_) forwardChanges(*saveFailure_);
+}
 
-    // 1. The gourd's art is drawn while nothing needs it yet.
-    overlay_->prepareGourdArt();
+/// Settings, the current record at once.
+void AppModel::wireSettings() {
+    cancellables_.push_back(
+        settingsStore_.subscribe(withModel([](AppModel& self, const AppSettings& settings) { self.apply(settings); })));
+}
 
-    // 2. Settings, the current record at once.
-    cancellables_.push_back(settingsStore_->subscribe(
-        withModel([](AppModel& self, const AppSettings& settings) { self.apply(settings); })));
+/// The Trash snapshot, none included.
+void AppModel::wireTrash() {
+    cancellables_.push_back(stream(trashMonitor_.snapshot()).sink(withModel(
+        [](AppModel& self, const std::optional<TrashSnapshot>& snapshot) { self.infestation_.update(snapshot); })));
+}
 
-    // 3. The Trash snapshot, none included.
-    cancellables_.push_back(stream(trashMonitor_->snapshot()).sink(withModel(
-        [](AppModel& self, const std::optional<TrashSnapshot>& snapshot) { self.infestation_->update(snapshot); })));
-
-    // 4. Guest tickets.
-    cancellables_.push_back(controllerStream(*infestation_, &InfestationController::subscribeTickets)
+void AppModel::wireTickets() {
+    cancellables_.push_back(controllerStream(infestation_, &InfestationController::subscribeTickets)
                                 .removeDuplicates()
                                 .sink(withModel([](AppModel& self, const std::vector<GuestTicket>& tickets) {
-                                    self.siteProvider_->setTracking(!tickets.empty());
-                                    self.overlay_->setGuests(tickets);
+                                    self.siteProvider_.setTracking(!tickets.empty());
+                                    self.overlay_.setGuests(tickets);
                                 })));
+}
 
-    // 5. and 6. Later changes of the permissions, in either direction.
-    cancellables_.push_back(stream(permissions_->hasTrashAccess()).removeDuplicates().dropFirst().sink(
-        withModel([](AppModel& self, bool) { self.trashMonitor_->rebuildLocations(); })));
-    cancellables_.push_back(stream(permissions_->hasAccessibility()).removeDuplicates().dropFirst().sink(
-        withModel([](AppModel& self, bool) { self.siteProvider_->refresh(true); })));
+/// Later changes of the permissions, in either direction.
+void AppModel::wirePermissions() {
+    cancellables_.push_back(stream(permissions_.hasTrashAccess()).removeDuplicates().dropFirst().sink(
+        withModel([](AppModel& self, bool) { self.trashMonitor_.rebuildLocations(); })));
+    cancellables_.push_back(stream(permissions_.hasAccessibility()).removeDuplicates().dropFirst().sink(
+        withModel([](AppModel& self, bool) { self.siteProvider_.refresh(true); })));
+}
 
-    // 7. Visible guests; the tools' sounds are made before they are needed.
-    overlay_->setOnVisibleCountChange(withModel([](AppModel& self, std::int64_t count) {
+/// Visible guests, whose coming makes the tools' sounds before they are needed, and the tools' flags.
+void AppModel::wireOverlayReports() {
+    overlay_.setOnVisibleCountChange(withModel([](AppModel& self, std::int64_t count) {
         self.visibleGuests_.assign(count);
         if (count > 0 && self.settings().general.playSounds) {
-            for (ToolSoundPlaying::Cue cue : ToolSoundPlaying::allCases) self.sounds_->prepare(cue);
+            for (ToolSoundPlaying::Cue cue : ToolSoundPlaying::allCases) self.sounds_.prepare(cue);
         }
     }));
-
-    // 8. Tool flags.
-    overlay_->setOnExterminatingChange(
+    overlay_.setOnExterminatingChange(
         withModel([](AppModel& self, bool running) { self.isExterminating_.assign(running); }));
-    overlay_->setOnGourdChange(withModel([](AppModel& self, bool running) { self.isGatheringInGourd_.assign(running); }));
-    overlay_->setOnShooChange(withModel([](AppModel& self, bool running) { self.isShooing_.assign(running); }));
+    overlay_.setOnGourdChange(withModel([](AppModel& self, bool running) { self.isGatheringInGourd_.assign(running); }));
+    overlay_.setOnShooChange(withModel([](AppModel& self, bool running) { self.isShooing_.assign(running); }));
+}
 
-    // 9. The services' change notices become the model's.
+/// The services' change notices become the model's.
+void AppModel::wireChangeNotices() {
     cancellables_.push_back(merge<Notice>({
-                                              stream(settingsStore_->willChange()),
-                                              trashMonitor_->willChange(),
-                                              infestation_->willChange(),
-                                              permissions_->willChange(),
-                                              autostart_->willChange(),
-                                              siteProvider_->willChange(),
-                                              updates_->willChange(),
-                                              stream(ledger_->willChange()),
+                                              stream(settingsStore_.willChange()),
+                                              trashMonitor_.willChange(),
+                                              infestation_.willChange(),
+                                              permissions_.willChange(),
+                                              autostart_.willChange(),
+                                              siteProvider_.willChange(),
+                                              updates_.willChange(),
+                                              stream(ledger_.willChange()),
                                           })
                                 .sink(withModel([](AppModel& self, Notice) { self.willChange_.emit(); })));
+}
 
-    // 10. The deadline follows the phase, the next wave and scout, and the quiet hours.
+/// The deadline follows the phase, the next wave and scout, and the quiet hours.
+void AppModel::wireDeadline() {
     using DeadlineInputs = std::tuple<InfestationPhase, std::optional<Date>, std::optional<Date>, QuietHours>;
     cancellables_.push_back(
-        combineLatest(controllerStream(*infestation_, &InfestationController::subscribePhase),
-                      controllerStream(*infestation_, &InfestationController::subscribeNextWaveAt),
-                      controllerStream(*infestation_, &InfestationController::subscribeNextScoutAt),
-                      settingsStream(*settingsStore_)
+        combineLatest(controllerStream(infestation_, &InfestationController::subscribePhase),
+                      controllerStream(infestation_, &InfestationController::subscribeNextWaveAt),
+                      controllerStream(infestation_, &InfestationController::subscribeNextScoutAt),
+                      settingsStream(settingsStore_)
                           .map([](const AppSettings& settings) { return settings.quiet.hours; })
                           .removeDuplicates())
             .sink(withModel([](AppModel& self, const DeadlineInputs& inputs) {
                 const auto& [phase, nextWave, nextScout, quietHours] = inputs;
                 self.scheduleDeadline(phase, DeadlineSchedule::earlier(nextWave, nextScout));
             })));
+}
 
-    // 11. Calls.
-    calls_->setOnChange(withModel([](AppModel& self, bool isInCall) { self.infestation_->setInCall(isInCall); }));
+void AppModel::wireCalls() {
+    calls_.setOnChange(withModel([](AppModel& self, bool isInCall) { self.infestation_.setInCall(isInCall); }));
+}
 
-    // 12. The do-not-disturb hot key.
-    hotKey_->setOnPress(withModel([](AppModel& self) { self.toggleDoNotDisturb(); }));
+/// The do-not-disturb hot key.
+void AppModel::wireHotKey() { hotKey_.setOnPress(withModel([](AppModel& self) { self.toggleDoNotDisturb(); })); }
 
-    // 13. Focus, the current state at once.
-    focusFilter_->setOnChange(
-        withModel([](AppModel& self, bool keepsGuestsAway) { self.infestation_->setFocused(keepsGuestsAway); }));
-    infestation_->setFocused(focusFilter_->keepsGuestsAway());
+/// Focus, the current state at once.
+void AppModel::wireFocus() {
+    focusFilter_.setOnChange(
+        withModel([](AppModel& self, bool keepsGuestsAway) { self.infestation_.setFocused(keepsGuestsAway); }));
+    infestation_.setFocused(focusFilter_.keepsGuestsAway());
+}
 
-    // 14. The regular tick.
-    tickTimer_ = mainLoop_.repeating(tickInterval, tickTolerance,
-                                     withModel([](AppModel& self) { self.infestation_->tick(); }));
+/// The regular tick.
+void AppModel::wireTick() {
+    tickTimer_ = mainLoop_.repeating(tickInterval, tickTolerance, withModel([](AppModel& self) { self.infestation_.tick(); }));
+}
 
-    // 15. Coming to the front.
-    if (becameActive_) {
-        cancellables_.push_back(stream(*becameActive_).sink(withModel([](AppModel& self, Notice) {
-            self.autostart_->refresh();
-            self.refreshDesktopTrashRetention();
-        })));
-    }
+/// Coming to the front.
+void AppModel::wireActivation() {
+    if (!becameActive_) return;
+    cancellables_.push_back(stream(*becameActive_).sink(withModel([](AppModel& self, Notice) {
+        self.autostart_.refresh();
+        self.refreshDesktopTrashRetention();
+    })));
+}
 
-    // 16. Volumes: a burst of mounts and unmounts rebuilds the Trash locations once.
-    if (volumesChanged_) {
-        cancellables_.push_back(stream(*volumesChanged_)
-                                    .debounce(mainLoop_, volumeSettleInterval)
-                                    .sink(withModel([](AppModel& self, Notice) { self.trashMonitor_->rebuildLocations(); })));
-    }
+/// Volumes: a burst of mounts and unmounts rebuilds the Trash locations once.
+void AppModel::wireVolumes() {
+    if (!volumesChanged_) return;
+    cancellables_.push_back(stream(*volumesChanged_)
+                                .debounce(mainLoop_, volumeSettleInterval)
+                                .sink(withModel([](AppModel& self, Notice) { self.trashMonitor_.rebuildLocations(); })));
 }
 
 } // namespace grubin

@@ -87,12 +87,13 @@ std::filesystem::path homeFolder() {
 void tellOnStandardError(const std::string& line) { std::fprintf(stderr, "Grubin: %s\n", line.c_str()); }
 
 /// The user defaults: one file per key in the program's settings folder, whose failures the user
-/// is told of; without a home folder, kept in memory for this run only.
-std::shared_ptr<KeyValueStoring> userDefaults(std::shared_ptr<const Observable<std::optional<SaveFailure>>>& saveFailure) {
+/// is told of (through `saveFailure`, which the defaults keep); without a home folder, kept in
+/// memory for this run only.
+std::shared_ptr<KeyValueStoring> userDefaults(const Observable<std::optional<SaveFailure>>*& saveFailure) {
     if (const auto folder = FileKeyValueStore::defaultFolder()) {
         auto reporting = std::make_shared<ReportingKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder),
                                                                   folder->string(), tellOnStandardError);
-        saveFailure = std::shared_ptr<const Observable<std::optional<SaveFailure>>>(reporting, &reporting->saveFailure());
+        saveFailure = &reporting->saveFailure();
         return reporting;
     }
     tellOnStandardError("no home folder; the settings last only until the program ends");
@@ -109,7 +110,39 @@ Clock systemClock() {
 
 AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> terminate, Log log)
     : mainLoop_(mainLoop), log_(log ? std::move(log) : Log(systemLog)) {
-    // Step 1, the statistics service, is a field made before this body runs.
+    watchDesktop();
+    makeSettings();
+    keepLanguage();
+    makeTrash();
+    makeRules();
+    makePermissions();
+    autostart_ = std::make_unique<AutostartService>();
+    makeGatheringSite();
+    makeOverlay();
+    updates_ = std::make_unique<UpdateService>();
+    ledger_ = std::make_unique<HouseLedger>(defaults_, systemClock(), calendar_);
+    makeSystemServices();
+    makeModel(std::move(terminate));
+    makeMainWindow();
+    makeStatusItem();
+    makeDesktopBin();
+    model_->openMainWindow = [window = mainWindow_.get()](MainSection section) { window->show(section); };
+}
+
+AppEnvironment::~AppEnvironment() {
+    // The model's closure reaches the window, which goes first.
+    if (model_) model_->openMainWindow = [](MainSection) {};
+    statusItem_.reset();
+    mainWindow_.reset();
+    // The bin's frame reader reads the screens, which go before the provider.
+    siteProvider_->setDesktopBinFrame({});
+    desktopBin_.reset();
+    diskAccessGuide_.reset();
+    animations_.reset();
+}
+
+/// The screens, the program's activation, the X server and the mounted volumes.
+void AppEnvironment::watchDesktop() {
     screens_ = std::make_unique<QtScreenSource>();
     screenChanges_ = std::make_unique<ScreenChangeNotifier>();
     applicationStateWatch_ = std::make_unique<QObject>();
@@ -122,19 +155,23 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     pointer_ = std::make_unique<X11PointerLocator>(x11_, *screens_);
     volumeWatcher_ = std::make_unique<VolumeMountWatcher>(mainLoop_, [this] { volumesChanged_.emit(); }, volumeNoticeDelay);
     volumeWatcher_->start();
+}
 
-    // 2. The settings store over the user defaults.
-    std::shared_ptr<const Observable<std::optional<SaveFailure>>> saveFailure;
-    defaults_ = userDefaults(saveFailure);
-    auto settingsStore = std::make_shared<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
-    // 3. The interface language, before anything that shows text exists.
-    L10n::setLanguage(settingsStore->settings().general.language);
+/// The settings store over the user defaults, and the interface language, before anything that
+/// shows text exists.
+void AppEnvironment::makeSettings() {
+    defaults_ = userDefaults(saveFailure_);
+    settingsStore_ = std::make_unique<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
+    L10n::setLanguage(settingsStore_->settings().general.language);
     // The stink meter's numerals follow the language the desktop libraries were given at the
-    // last start, so they are read before step 4 keeps this start's choice.
+    // last start, so they are read before this start's choice is kept for them.
     StinkMeter::setNumerals(
         StinkMeterNumerals::forLanguage(L10n::systemTextLanguage(*defaults_, processEnvironment())));
-    // 4. The chosen language kept for the texts the desktop libraries draw.
-    languageSubscription_ = Stream<AppSettings>([&store = *settingsStore](Stream<AppSettings>::Slot slot) {
+}
+
+/// The chosen language kept for the texts the desktop libraries draw.
+void AppEnvironment::keepLanguage() {
+    languageSubscription_ = Stream<AppSettings>([&store = *settingsStore_](Stream<AppSettings>::Slot slot) {
                                 return store.subscribe(std::move(slot));
                             })
                                 .map([](const AppSettings& settings) { return settings.general.language; })
@@ -142,31 +179,38 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
                                 .sink([defaults = defaults_](const AppLanguage& language) {
                                     L10n::persistForSystemText(language, *defaults);
                                 });
-    const AppSettings& settings = settingsStore->settings();
+}
 
-    // 5-7. The Trash: resolved afresh at each rebuild, so mounts are read anew; measured on the
-    // home folder's volume; watched, but not started yet.
-    const auto home = homeFolder();
-    const Calendar calendar = Calendar::current();
-    auto scanner = std::make_shared<TrashScanner>(home, localTimeConverter(calendar));
+/// The Trash: resolved afresh at each rebuild, so mounts are read anew; measured on the home
+/// folder's volume; watched, but not started yet.
+void AppEnvironment::makeTrash() {
+    auto scanner = std::make_shared<TrashScanner>(homeFolder(), localTimeConverter(calendar_));
     trashMonitor_ = TrashMonitor::make(
-        settings.general.trashLocations,
+        settingsStore_->settings().general.trashLocations,
         [](const TrashLocationOptions& options) { return TrashLocationResolver::forCurrentUser().resolve(options); },
         scanner, trashPollInterval, mainLoop_, systemClock());
-    // 8. The rules.
-    auto infestation = std::make_shared<InfestationController>(settings, defaults_, systemClock(), calendar);
-    // 9. The permissions.
-    const auto homeTrash = TrashLocationResolver::forCurrentUser().homeTrashPath();
-    permissions_ = PermissionCenter::make(homeTrash, mainLoop_, &becameActive_);
-    // 10. Start at login.
-    auto autostart = std::make_shared<AutostartService>();
-    // 11. The gathering site, at the stored place.
+}
+
+void AppEnvironment::makeRules() {
+    infestation_ = std::make_unique<InfestationController>(settingsStore_->settings(), defaults_, systemClock(), calendar_);
+}
+
+void AppEnvironment::makePermissions() {
+    homeTrash_ = TrashLocationResolver::forCurrentUser().homeTrashPath();
+    permissions_ = PermissionCenter::make(homeTrash_, mainLoop_, &becameActive_);
+}
+
+/// The gathering site, at the stored place.
+void AppEnvironment::makeGatheringSite() {
     siteProvider_ = GatheringSiteProvider::make(
         std::make_unique<PanelTrashLocator>(*clientWindows_, *screens_, static_cast<std::uint32_t>(::getpid())),
         *screens_, *pointer_, mainLoop_, GatheringSiteProvider::Notices{&screenChanges_->changed(), nullptr});
-    siteProvider_->setPlace(settings.habits.gatheringPlace);
-    // 12. The overlay: one window per screen, asleep until guests come.
-    std::shared_ptr<OverlayControlling> overlay = makeDesktopOverlay({
+    siteProvider_->setPlace(settingsStore_->settings().habits.gatheringPlace);
+}
+
+/// The overlay: one window per screen, asleep until guests come.
+void AppEnvironment::makeOverlay() {
+    overlay_ = makeDesktopOverlay({
         .mainLoop = mainLoop_,
         .screens = *screens_,
         .screensChanged = &screenChanges_->changed(),
@@ -183,107 +227,106 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
         .trucks = std::make_shared<GarbageTruckShows>(),
         .display = {},
     });
-    // 13. Updates.
-    updates_ = std::make_shared<UpdateService>();
-    // 14. The ledger.
-    auto ledger = std::make_shared<HouseLedger>(defaults_, systemClock(), calendar);
-    // 15. The call detector, not inert.
-    auto calls = CallDetector::make(mainLoop_, false, std::make_shared<CameraDevices>(),
-                                    std::make_shared<PulseMicrophones>());
+}
 
-    // 16. The model, wired when it returns.
-    FocusFilterBridge& focusFilter = FocusFilterBridge::shared();
-    focusFilter.attach(GnomeDoNotDisturb::open());
-    AppModel::Dependencies dependencies;
-    dependencies.settingsStore = settingsStore;
-    dependencies.trashMonitor = trashMonitor_;
-    dependencies.infestation = infestation;
-    dependencies.permissions = permissions_;
-    dependencies.autostart = autostart;
-    dependencies.siteProvider = siteProvider_;
-    dependencies.overlay = overlay;
-    dependencies.updates = updates_;
-    dependencies.ledger = ledger;
-    dependencies.calls = calls;
-    dependencies.trashActions = TrashActions::make(mainLoop_, localTimeConverter(calendar),
-                                                   std::make_shared<DesktopSystemSound>(mainLoop_),
-                                                   std::make_shared<DesktopFileManager>());
-    auto hotKey = std::make_shared<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
-    dependencies.hotKey = hotKey;
-    // The bridge is the program's one for its whole run.
-    dependencies.focusFilter = std::shared_ptr<FocusFilterReading>(&focusFilter, [](FocusFilterReading*) {});
-    dependencies.sounds = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
-    dependencies.alerts = std::make_shared<QtAlertPresenter>();
-    dependencies.becameActive = &becameActive_;
-    dependencies.volumesChanged = &volumesChanged_;
-    dependencies.saveFailure = saveFailure;
+/// The call detector (not inert), the desktop's quiet mode, the Trash's actions, the hot key, the
+/// tools' sounds and the alerts.
+void AppEnvironment::makeSystemServices() {
+    calls_ = CallDetector::make(mainLoop_, false, std::make_shared<CameraDevices>(), std::make_shared<PulseMicrophones>());
+    focusFilter_ = std::make_unique<FocusFilterBridge>();
+    focusFilter_->attach(GnomeDoNotDisturb::open());
+    trashActions_ = TrashActions::make(mainLoop_, localTimeConverter(calendar_),
+                                       std::make_shared<DesktopSystemSound>(mainLoop_),
+                                       std::make_shared<DesktopFileManager>());
+    hotKey_ = std::make_unique<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
+    sounds_ = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
+    alerts_ = std::make_unique<QtAlertPresenter>();
+}
+
+/// The model over every service, wired when it returns; it follows the desktop's own Trash
+/// cleaning settings.
+void AppEnvironment::makeModel(std::function<void()> terminate) {
     desktopTrashSettings_ = DesktopTrashSettings::open();
-    dependencies.readDesktopTrashRetention = [settings = desktopTrashSettings_.get()] {
-        return settings ? settings->retentionDays() : std::nullopt;
-    };
-    dependencies.terminate = std::move(terminate);
-    dependencies.homeTrashPath = [homeTrash] { return homeTrash; };
-    dependencies.calendar = calendar;
-    model_ = AppModel::make(std::move(dependencies), mainLoop_);
+    model_ = AppModel::make(
+        {
+            .settingsStore = *settingsStore_,
+            .trashMonitor = *trashMonitor_,
+            .infestation = *infestation_,
+            .permissions = *permissions_,
+            .autostart = *autostart_,
+            .siteProvider = *siteProvider_,
+            .overlay = *overlay_,
+            .updates = *updates_,
+            .ledger = *ledger_,
+            .calls = *calls_,
+            .trashActions = *trashActions_,
+            .hotKey = *hotKey_,
+            .focusFilter = *focusFilter_,
+            .sounds = *sounds_,
+            .alerts = *alerts_,
+            .becameActive = &becameActive_,
+            .volumesChanged = &volumesChanged_,
+            .saveFailure = saveFailure_,
+            .readDesktopTrashRetention = [settings = desktopTrashSettings_.get()] {
+                return settings ? settings->retentionDays() : std::nullopt;
+            },
+            .terminate = std::move(terminate),
+            .homeTrashPath = [homeTrash = homeTrash_] { return homeTrash; },
+            .appClock = {},
+            .systemClock = {},
+            .calendar = calendar_,
+        },
+        mainLoop_);
     if (desktopTrashSettings_) {
-        desktopTrashSettingsWatch_ = desktopTrashSettings_->watch([model = std::weak_ptr<AppModel>(model_)] {
-            if (auto shared = model.lock()) shared->refreshDesktopTrashRetention();
-        });
+        desktopTrashSettingsWatch_ = desktopTrashSettings_->watch([&model = *model_] { model.refreshDesktopTrashRetention(); });
     }
+}
 
-    // 17. The main window, made hidden; the model holds the services its rows reach.
-    std::weak_ptr<PermissionCenter> weakPermissions = permissions_;
+/// The main window, made hidden.
+void AppEnvironment::makeMainWindow() {
     animations_ = std::make_unique<AnimationDriver>(mainLoop_);
-    diskAccessGuide_ = std::make_unique<TrashAccessGuide>(mainLoop_, homeTrash);
+    diskAccessGuide_ = std::make_unique<TrashAccessGuide>(mainLoop_, homeTrash_);
     mainWindow_ = std::make_unique<MainWindowController>(MainWindowController::Dependencies{
-        .model = model_,
+        .model = *model_,
         .mainLoop = &mainLoop_,
         .animations = animations_.get(),
         .frameStore = defaults_.get(),
-        .refreshPermissions =
-            [weakPermissions] {
-                if (auto permissions = weakPermissions.lock()) permissions->refresh();
-            },
-        .services = GeneralServices{autostart.get(), permissions_.get(), updates_.get(), hotKey.get(), {},
+        .refreshPermissions = [permissions = permissions_.get()] { permissions->refresh(); },
+        .services = GeneralServices{autostart_.get(), permissions_.get(), updates_.get(), hotKey_.get(), {},
                                     diskAccessGuide_.get()},
     });
-    // 18. The status item, shown as the settings say; it gives the model its anchor.
-    std::weak_ptr<UpdateService> weakUpdates = updates_;
+}
+
+/// The status item, shown as the settings say; it gives the model its anchor.
+void AppEnvironment::makeStatusItem() {
     statusItem_ = std::make_unique<StatusItemController>(StatusItemController::Dependencies{
         .panel =
             {
-                .model = model_,
+                .model = *model_,
                 .services =
                     {
                         .mainLoop = &mainLoop_,
                         .animations = animations_.get(),
                         .clock = systemClock(),
-                        .pendingVersion =
-                            [weakUpdates] {
-                                auto updates = weakUpdates.lock();
-                                return updates ? updates->pendingVersion().value() : std::nullopt;
-                            },
+                        .pendingVersion = [updates = updates_.get()] { return updates->pendingVersion().value(); },
                         .beginDiskAccessGuide =
-                            [guide = diskAccessGuide_.get(), weakPermissions] {
-                                if (auto permissions = weakPermissions.lock()) guide->begin(*permissions);
+                            [guide = diskAccessGuide_.get(), permissions = permissions_.get()] {
+                                guide->begin(*permissions);
                             },
                     },
                 .screens = screens_.get(),
-                .refreshPermissions =
-                    [weakPermissions] {
-                        if (auto permissions = weakPermissions.lock()) permissions->refresh();
-                    },
-                .hasCompositor = [x11 = std::weak_ptr<X11Connection>(x11_)] {
-                    auto connection = x11.lock();
-                    return connection && connection->hasCompositingManager();
-                },
+                .refreshPermissions = [permissions = permissions_.get()] { permissions->refresh(); },
+                .hasCompositor = [x11 = x11_.get()] { return x11 && x11->hasCompositingManager(); },
                 .pointer = {},
             },
         .hasTrayHost = {},
     });
-    // 19-20. The desktop bin, and its frame for the gathering site.
+}
+
+/// The desktop bin, and its frame for the gathering site.
+void AppEnvironment::makeDesktopBin() {
     desktopBin_ = std::make_unique<DesktopBinController>(DesktopBinController::Setup{
-        .model = model_,
+        .model = *model_,
         .mainLoop = mainLoop_,
         .screens = *screens_,
         .screensChanged = &screenChanges_->changed(),
@@ -291,20 +334,6 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     });
     siteProvider_->setDesktopBinFrame(desktopBin_->frameReader());
     if (desktopBin_->frame()) siteProvider_->refresh(true);
-    // 21. Pages open in the main window.
-    model_->openMainWindow = [window = mainWindow_.get()](MainSection section) { window->show(section); };
-}
-
-AppEnvironment::~AppEnvironment() {
-    // The model's closure reaches the window, which goes first.
-    if (model_) model_->openMainWindow = [](MainSection) {};
-    statusItem_.reset();
-    mainWindow_.reset();
-    // The bin's frame reader reads the screens, which go before the provider.
-    siteProvider_->setDesktopBinFrame({});
-    desktopBin_.reset();
-    diskAccessGuide_.reset();
-    animations_.reset();
 }
 
 void AppEnvironment::start(bool launchedAtLogin) {
@@ -313,7 +342,7 @@ void AppEnvironment::start(bool launchedAtLogin) {
     siteProvider_->start();
     updates_->start();
     startStatistics();
-    FocusFilterBridge::shared().refresh();
+    focusFilter_->refresh();
     if (AppLaunch::showsMainWindowAtStart(model_->settings(), launchedAtLogin, StatusItemController::isTrayAvailable())) {
         mainWindow_->show(MainSection::overview);
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Model/MainMenu.hpp"
+#include "Foundation/Calendar.hpp"
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/Signal.hpp"
 #include "Platform/System/StatisticsService.hpp"
@@ -16,16 +19,27 @@ namespace grubin {
 
 class AnimationDriver;
 class AppModel;
+class CallDetector;
 class DesktopBinController;
 class DesktopTrashSettings;
+class FocusFilterBridge;
 class TrashAccessGuide;
 class GatheringSiteProvider;
+class HotKeyService;
+class HouseLedger;
+class InfestationController;
+class InfestationOverlay;
 class KeyValueStoring;
+class AutostartService;
 class MainWindowController;
 class PermissionCenter;
+class PestControlSounds;
+class QtAlertPresenter;
 class QtScreenSource;
+class SettingsStore;
 class StatusItemController;
 class ScreenChangeNotifier;
+class TrashActions;
 class TrashMonitor;
 class TrashLocationResolver;
 class UpdateService;
@@ -33,19 +47,21 @@ class VolumeMountWatcher;
 class X11Connection;
 class X11ClientWindowSource;
 class X11PointerLocator;
+struct SaveFailure;
 
 /// Builds and owns the program's object graph: every service in a fixed order, the application
-/// model that holds them, and the windows that show the model. It starts the services that run
-/// on their own, turns links into the model's commands, shows the main window on request and,
-/// at the end, writes the settings and stops the monitors. Made once, after the Qt application,
-/// and kept until the process ends. Main thread only.
+/// model that uses them, and the windows that show the model. It is the one owner of each: the
+/// model and the windows reach what they use by reference. It starts the services that run on
+/// their own, turns links into the model's commands, shows the main window on request and, at
+/// the end, writes the settings and stops the monitors. Made once, after the Qt application, and
+/// kept until the process ends. Main thread only.
 class AppEnvironment {
 public:
     /// Writes one line to the system log.
     using Log = std::function<void(const std::string& line)>;
 
-    /// The construction steps, in order. The main loop must outlive the environment. `terminate`
-    /// asks for the program's end (the model's Quit).
+    /// Builds everything, in order. The main loop must outlive the environment. `terminate` asks
+    /// for the program's end (the model's Quit).
     AppEnvironment(MainLoop& mainLoop, std::function<void()> terminate, Log log = {});
     ~AppEnvironment();
     AppEnvironment(const AppEnvironment&) = delete;
@@ -76,6 +92,19 @@ public:
     bool isStatusItemShown() const;
 
 private:
+    void watchDesktop();
+    void makeSettings();
+    void keepLanguage();
+    void makeTrash();
+    void makeRules();
+    void makePermissions();
+    void makeGatheringSite();
+    void makeOverlay();
+    void makeSystemServices();
+    void makeModel(std::function<void()> terminate);
+    void makeMainWindow();
+    void makeStatusItem();
+    void makeDesktopBin();
     void startStatistics();
 
     MainLoop& mainLoop_;
@@ -83,6 +112,8 @@ private:
     StatisticsService statistics_;
     Connection languageSubscription_;
     Connection statisticsSubscription_;
+    const Calendar calendar_ = Calendar::current();
+    std::filesystem::path homeTrash_;
 
     // What the services read the desktop through; they outlive the services.
     Signal<> becameActive_;
@@ -95,16 +126,31 @@ private:
     std::unique_ptr<X11PointerLocator> pointer_;
     std::unique_ptr<VolumeMountWatcher> volumeWatcher_;
     std::unique_ptr<DesktopTrashSettings> desktopTrashSettings_;
-    Connection desktopTrashSettingsWatch_;
     std::shared_ptr<KeyValueStoring> defaults_;
+    /// Why the settings are not being saved; kept by the defaults, none without a settings folder.
+    const Observable<std::optional<SaveFailure>>* saveFailure_ = nullptr;
 
-    // The services the environment starts and stops; the model holds them all.
+    // The services the model uses, in the model's order. Those made by their own `make` are held
+    // by shared pointers, since their work in the background holds them weakly; nothing else
+    // holds them strongly.
+    std::unique_ptr<SettingsStore> settingsStore_;
     std::shared_ptr<TrashMonitor> trashMonitor_;
+    std::unique_ptr<InfestationController> infestation_;
     std::shared_ptr<PermissionCenter> permissions_;
+    std::unique_ptr<AutostartService> autostart_;
     std::shared_ptr<GatheringSiteProvider> siteProvider_;
-    std::shared_ptr<UpdateService> updates_;
+    std::shared_ptr<InfestationOverlay> overlay_;
+    std::unique_ptr<UpdateService> updates_;
+    std::unique_ptr<HouseLedger> ledger_;
+    std::shared_ptr<CallDetector> calls_;
+    std::shared_ptr<TrashActions> trashActions_;
+    std::unique_ptr<HotKeyService> hotKey_;
+    std::unique_ptr<FocusFilterBridge> focusFilter_;
+    std::shared_ptr<PestControlSounds> sounds_;
+    std::unique_ptr<QtAlertPresenter> alerts_;
 
-    std::shared_ptr<AppModel> model_;
+    std::unique_ptr<AppModel> model_;
+    Connection desktopTrashSettingsWatch_;
     std::unique_ptr<AnimationDriver> animations_;
     std::unique_ptr<TrashAccessGuide> diskAccessGuide_;
     std::unique_ptr<MainWindowController> mainWindow_;

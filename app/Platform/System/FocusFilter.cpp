@@ -8,11 +8,6 @@ void GrubinFocusFilter::perform(FocusFilterBridge& bridge, MainLoop& mainLoop) c
     mainLoop.post([&bridge, value = keepGuestsAway] { bridge.set(value); });
 }
 
-FocusFilterBridge& FocusFilterBridge::shared() {
-    static FocusFilterBridge bridge;
-    return bridge;
-}
-
 void FocusFilterBridge::set(bool keepGuestsAway) {
     if (keepGuestsAway == keepsGuestsAway_) return;
     keepsGuestsAway_ = keepGuestsAway;

@@ -38,12 +38,10 @@ public:
     [[nodiscard]] virtual Connection watch(std::function<void()> changed) = 0;
 };
 
-/// Carries the filter's current value into the program. Main thread only.
+/// Carries the filter's current value into the program; the program's shell owns its one bridge.
+/// Main thread only.
 class FocusFilterBridge final : public FocusFilterReading {
 public:
-    /// The program's one bridge.
-    static FocusFilterBridge& shared();
-
     bool keepsGuestsAway() const override { return keepsGuestsAway_; }
     /// Called with each new value, only when it changes.
     std::function<void(bool)> onChange;

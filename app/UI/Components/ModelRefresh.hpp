@@ -16,6 +16,7 @@ class AppModel;
 class ModelRefresh {
 public:
     /// `loop` must outlive the follower.
+    /// The model outlives the follower.
     ModelRefresh(const AppModel& model, MainLoop& loop, std::function<void()> refresh);
     ~ModelRefresh();
     ModelRefresh(const ModelRefresh&) = delete;

@@ -109,9 +109,9 @@ void PestControlGuideRow::paintEvent(QPaintEvent*) {
                               [&](QPainter& picture) { StatusPlate::paint(picture, plateFrame, status, readout_.tone); });
 }
 
-PestControlGuide::PestControlGuide(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+PestControlGuide::PestControlGuide(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                    Clock clock, std::function<void()> showDetails, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), loop_(loop), showDetails_(std::move(showDetails)),
+    : QWidget(parent), model_(model), loop_(loop), showDetails_(std::move(showDetails)),
       clock_(CooldownClock::make(loop, std::move(clock))) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +152,7 @@ PestControlGuide::PestControlGuide(std::shared_ptr<AppModel> model, MainLoop& lo
     stack->addStretch(1);
     arrangeRows();
 
-    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    refreshFollower_.emplace(model_, loop_, [this] { refresh(); });
     clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
@@ -182,8 +182,8 @@ void PestControlGuide::arrangeRows() {
 
 void PestControlGuide::refresh() {
     const Date now = clock_->now();
-    for (PestControlGuideRow* row : rows_) row->setReadout(pestToolReadout(*model_, row->kind(), now));
-    const PestControlDeadlines deadlines = pestControlDeadlines(*model_, now);
+    for (PestControlGuideRow* row : rows_) row->setReadout(pestToolReadout(model_, row->kind(), now));
+    const PestControlDeadlines deadlines = pestControlDeadlines(model_, now);
     if (trackedDeadlines_ != deadlines) {
         trackedDeadlines_ = deadlines;
         clock_->track(deadlines);

@@ -63,7 +63,8 @@ public:
 
     /// `loop` and `animations` must outlive the guide; `clock` is the system time. Without
     /// `showDetails` the details button does nothing.
-    PestControlGuide(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, Clock clock,
+    /// The model outlives the view.
+    PestControlGuide(AppModel& model, MainLoop& loop, AnimationDriver& animations, Clock clock,
                      std::function<void()> showDetails = {}, QWidget* parent = nullptr);
     ~PestControlGuide() override;
 
@@ -80,7 +81,7 @@ public:
 private:
     void arrangeRows();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     MainLoop& loop_;
     std::function<void()> showDetails_;
     std::shared_ptr<CooldownClock> clock_;

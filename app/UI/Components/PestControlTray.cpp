@@ -10,7 +10,8 @@ namespace {
 constexpr TimeInterval gustOut = 0.16;
 constexpr TimeInterval gustBack = 0.34;
 
-/// Runs `task` once after `delay` on the loop; nothing can cancel it.
+/// Runs `task` once after `delay` on the loop; nothing can cancel it, so a task outlives the tray
+/// and reaches the model only through a `WeakRef`.
 void postUncancellable(MainLoop& loop, TimeInterval delay, std::function<void()> task) {
     auto token = std::make_shared<TimerToken>();
     // The task keeps its own token, so the timer lives until it has run (or the loop is gone).
@@ -38,16 +39,16 @@ struct PestControlTray::PressAnimation {
     }
 };
 
-PestControlTray::PestControlTray(std::shared_ptr<AppModel> model, std::function<void()> beforeExterminating,
+PestControlTray::PestControlTray(AppModel& model, std::function<void()> beforeExterminating,
                                  MainLoop& loop, AnimationDriver& animations, Clock clock, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), beforeExterminating_(std::move(beforeExterminating)), loop_(loop),
+    : QWidget(parent), model_(model), beforeExterminating_(std::move(beforeExterminating)), loop_(loop),
       clock_(CooldownClock::make(loop, std::move(clock))),
       press_(std::make_shared<PressAnimation>(animations, [this] { refresh(); })),
       cabinet_(new ToolCabinet(loop, animations, this)) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(cabinet_);
-    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    refreshFollower_.emplace(model_, loop_, [this] { refresh(); });
     clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
@@ -63,7 +64,7 @@ PestControlPressState PestControlTray::pressState() const {
 }
 
 void PestControlTray::refresh() {
-    view_ = pestControlTrayView(*model_, clock_->now(), pressState());
+    view_ = pestControlTrayView(model_, clock_->now(), pressState());
     view_.tools[0].action = [this] { shoo(); };
     view_.tools[1].action = [this] { fire(Extermination::spray); };
     view_.tools[2].action = [this] { fire(Extermination::fire); };
@@ -77,15 +78,15 @@ void PestControlTray::refresh() {
 
 void PestControlTray::shoo() {
     PressAnimation& press = *press_;
-    if (model_->isPestControlBusy() || press.firing || press.uncorking || press.clapping) return;
-    if (model_->visibleGuests().value() <= 0) return;
+    if (model_.isPestControlBusy() || press.firing || press.uncorking || press.clapping) return;
+    if (model_.visibleGuests().value() <= 0) return;
     press.clapping = true;
     press.gust.animate(1, EasedMotion::easeIn(gustOut));
     refresh();
     std::weak_ptr<PressAnimation> weakPress = press_;
-    postUncancellable(loop_, pressDelay, [model = model_, before = beforeExterminating_, weakPress, loop = &loop_] {
+    postUncancellable(loop_, pressDelay, [model = model_.weakRef(), before = beforeExterminating_, weakPress, loop = &loop_] {
         if (before) before();
-        model->shoo();
+        if (AppModel* owner = model.lock()) owner->shoo();
         const auto state = weakPress.lock();
         if (!state) return;
         state->clapping = false;
@@ -99,14 +100,14 @@ void PestControlTray::shoo() {
 
 void PestControlTray::fire(Extermination kind) {
     PressAnimation& press = *press_;
-    if (press.firing || !model_->canExterminate(kind)) return;
+    if (press.firing || !model_.canExterminate(kind)) return;
     press.firing = kind;
     press.discharge.animate(1, EasedMotion::easeOut(pressDelay));
     refresh();
     std::weak_ptr<PressAnimation> weakPress = press_;
-    postUncancellable(loop_, pressDelay, [model = model_, before = beforeExterminating_, weakPress, kind] {
+    postUncancellable(loop_, pressDelay, [model = model_.weakRef(), before = beforeExterminating_, weakPress, kind] {
         if (before) before();
-        model->exterminate(kind);
+        if (AppModel* owner = model.lock()) owner->exterminate(kind);
         const auto state = weakPress.lock();
         if (!state) return;
         state->firing.reset();
@@ -117,14 +118,14 @@ void PestControlTray::fire(Extermination kind) {
 
 void PestControlTray::collect() {
     PressAnimation& press = *press_;
-    if (model_->isPestControlBusy() || press.firing || press.uncorking || press.clapping) return;
-    if (!model_->canUseGourd()) return;
+    if (model_.isPestControlBusy() || press.firing || press.uncorking || press.clapping) return;
+    if (!model_.canUseGourd()) return;
     press.uncorking = true;
     refresh();
     std::weak_ptr<PressAnimation> weakPress = press_;
-    postUncancellable(loop_, pressDelay, [model = model_, before = beforeExterminating_, weakPress] {
+    postUncancellable(loop_, pressDelay, [model = model_.weakRef(), before = beforeExterminating_, weakPress] {
         if (before) before();
-        model->useGourd();
+        if (AppModel* owner = model.lock()) owner->useGourd();
         const auto state = weakPress.lock();
         if (!state) return;
         state->uncorking = false;

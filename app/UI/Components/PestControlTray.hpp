@@ -22,8 +22,8 @@ class AppModel;
 /// The row of the four pest-control tools in their walnut cabinet. Every record is derived anew
 /// from the model and the clock's `now` at each change; a press plays a short animation and,
 /// 0.3 s later on the main loop, calls `beforeExterminating` and then the tool's operation. That
-/// delayed step holds the model and the callback, not the tray, so it runs even after the tray is
-/// gone. The clock ticks only while a cooldown or digestion lies ahead.
+/// delayed step holds the callback and a weak reference to the model, not the tray, so it runs
+/// even after the tray is gone. The clock ticks only while a cooldown or digestion lies ahead.
 class PestControlTray : public QWidget {
     Q_OBJECT
 
@@ -33,7 +33,8 @@ public:
     static constexpr double gap = 7;
 
     /// `loop` and `animations` must outlive the tray; `clock` is the system time.
-    PestControlTray(std::shared_ptr<AppModel> model, std::function<void()> beforeExterminating, MainLoop& loop,
+    /// The model outlives the view.
+    PestControlTray(AppModel& model, std::function<void()> beforeExterminating, MainLoop& loop,
                     AnimationDriver& animations, Clock clock, QWidget* parent = nullptr);
     ~PestControlTray() override;
 
@@ -53,7 +54,7 @@ public:
 private:
     struct PressAnimation;
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     std::function<void()> beforeExterminating_;
     MainLoop& loop_;
     std::shared_ptr<CooldownClock> clock_;

@@ -46,7 +46,7 @@ QString binText(std::string_view key) { return QString::fromStdString(L10n::tr(k
 DesktopBinController::DesktopBinController(Setup setup)
     : model_(setup.model), mainLoop_(setup.mainLoop), screens_(setup.screens), display_(std::move(setup.display)),
       window_(std::make_shared<Window>()) {
-    if (setup.model) modelChanges_ = setup.model->willChange().connect([this] { scheduleSync(); });
+    modelChanges_ = model_.willChange().connect([this] { scheduleSync(); });
     if (setup.screensChanged) screenChanges_ = setup.screensChanged->connect([this] { keepOnScreen(); });
     if (display_) compositorChanges_ = display_->compositorChanged().connect([this] { applyCompositor(); });
     sync();
@@ -80,12 +80,10 @@ void DesktopBinController::scheduleSync() {
 }
 
 void DesktopBinController::sync() {
-    const auto model = model_.lock();
-    if (!model) return;
-    if (model->settings().habits.gatheringPlace == GatheringPlace::desktopBin) {
+    if (model_.settings().habits.gatheringPlace == GatheringPlace::desktopBin) {
         showIfNeeded();
         if (DesktopBinView* view = window_->view.get()) {
-            view->setFullness(DesktopBinPlacement::fullness(model->snapshot(), model->evaluation().intensity()));
+            view->setFullness(DesktopBinPlacement::fullness(model_.snapshot(), model_.evaluation().intensity()));
         }
         return;
     }
@@ -98,60 +96,53 @@ void DesktopBinController::showIfNeeded() {
     if (view.isVisible()) return;
     view.requestDesktopPlacement();
     view.show();
-    if (const auto model = model_.lock()) model->siteProvider().refresh(true);
+    model_.siteProvider().refresh(true);
 }
 
 void DesktopBinController::makeWindow() {
-    const auto model = model_.lock();
     const ScreenLayout layout = screens_.layout();
-    const Point origin = DesktopBinPlacement::restingOrigin(
-        model ? model->settings().general.desktopBinOrigin : std::nullopt, layout.regions());
+    const Point origin = DesktopBinPlacement::restingOrigin(model_.settings().general.desktopBinOrigin, layout.regions());
     auto view = std::make_unique<DesktopBinView>();
     placeBin(*view, origin, layout);
     view->setShapedByAlpha(!hasCompositor());
     view->onMoved = [this] { moved(); };
-    view->onOpen = [weakModel = model_] {
-        if (const auto model = weakModel.lock()) model->openTrash();
-    };
+    view->onOpen = [&model = model_] { model.openTrash(); };
     view->menuProvider = [this] { return makeMenu(); };
     window_->view = std::move(view);
 }
 
 void DesktopBinController::keepOnScreen() {
     DesktopBinView* view = window_->view.get();
-    const auto model = model_.lock();
-    if (!view || !model) return;
+    if (!view) return;
     const ScreenLayout layout = screens_.layout();
-    const Point target = DesktopBinPlacement::restingOrigin(model->settings().general.desktopBinOrigin, layout.regions());
+    const Point target = DesktopBinPlacement::restingOrigin(model_.settings().general.desktopBinOrigin, layout.regions());
     if (binFrame(*view, layout).origin == target) return;
     placeBin(*view, target, layout);
-    model->siteProvider().refresh(true);
+    model_.siteProvider().refresh(true);
 }
 
 void DesktopBinController::moved() {
     DesktopBinView* view = window_->view.get();
-    const auto model = model_.lock();
-    if (!view || !model) return;
+    if (!view) return;
     const Point origin = binFrame(*view, screens_.layout()).origin;
-    model->update([origin](AppSettings& settings) { settings.general.desktopBinOrigin = origin; });
-    model->siteProvider().refresh(true);
+    model_.update([origin](AppSettings& settings) { settings.general.desktopBinOrigin = origin; });
+    model_.siteProvider().refresh(true);
 }
 
 std::unique_ptr<QMenu> DesktopBinController::makeMenu() {
-    const auto model = model_.lock();
-    if (!model) return nullptr;
+    // The caller owns the menu, which may outlive the model.
     auto menu = std::make_unique<QMenu>();
-    std::weak_ptr<AppModel> weakModel = model;
+    const AppModel::WeakRef weakModel = model_.weakRef();
     ClosureMenuItem::add(*menu, binText("action.openTrash"), [weakModel] {
-        if (const auto model = weakModel.lock()) model->openTrash();
+        if (AppModel* model = weakModel.lock()) model->openTrash();
     });
     ClosureMenuItem* empty = ClosureMenuItem::add(*menu, binText("action.emptyTrash") + QChar(0x2026), [weakModel] {
-        if (const auto model = weakModel.lock()) model->requestEmptyTrash();
+        if (AppModel* model = weakModel.lock()) model->requestEmptyTrash();
     });
-    empty->setEnabled(DesktopBinPlacement::canEmptyTrash(model->snapshot(), model->isEmptying().value()));
+    empty->setEnabled(DesktopBinPlacement::canEmptyTrash(model_.snapshot(), model_.isEmptying().value()));
     menu->addSeparator();
     ClosureMenuItem::add(*menu, binText("bin.useDock"), [weakModel] {
-        if (const auto model = weakModel.lock()) {
+        if (AppModel* model = weakModel.lock()) {
             model->update([](AppSettings& settings) { settings.habits.gatheringPlace = GatheringPlace::dockTrash; });
         }
     });

@@ -29,8 +29,8 @@ public:
     static constexpr TimeInterval syncDelay = 0.15;
 
     struct Setup {
-        std::shared_ptr<AppModel> model;
-        /// Must outlive the controller, as must the screens and the notice.
+        /// The model outlives the controller, as do the main loop, the screens and the notice.
+        AppModel& model;
         MainLoop& mainLoop;
         const ScreenSource& screens;
         const Signal<>* screensChanged = nullptr;
@@ -67,7 +67,7 @@ private:
     void applyCompositor();
     bool hasCompositor() const;
 
-    std::weak_ptr<AppModel> model_;
+    AppModel& model_;
     MainLoop& mainLoop_;
     const ScreenSource& screens_;
     std::shared_ptr<X11OverlayDisplay> display_;

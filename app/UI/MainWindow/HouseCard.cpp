@@ -46,19 +46,17 @@ std::string metRulesText(const std::vector<RuleKind>& metKinds, const std::funct
     return text;
 }
 
-std::unique_ptr<QMenu> makePauseMenu(std::weak_ptr<AppModel> model) {
+std::unique_ptr<QMenu> makePauseMenu(AppModel& model) {
     auto menu = std::make_unique<QMenu>();
     for (PauseOption option : EnumCases<PauseOption>::all) {
-        ClosureMenuItem::add(*menu, houseText(title(option)), [model, option] {
-            if (auto owner = model.lock()) owner->pause(option);
-        });
+        ClosureMenuItem::add(*menu, houseText(title(option)), [&model, option] { model.pause(option); });
     }
     return menu;
 }
 
-HouseCard::HouseCard(std::shared_ptr<AppModel> model, MainLoop& mainLoop, AnimationDriver& animations, Clock clock,
+HouseCard::HouseCard(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, Clock clock,
                      QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+    : QWidget(parent), model_(model) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -89,14 +87,14 @@ HouseCard::HouseCard(std::shared_ptr<AppModel> model, MainLoop& mainLoop, Animat
     controls->setSpacing(8);
     preview_ = houseButton(animations, QString(), GelButtonStyle::Tint::green);
     preview_->setToolTip(houseText(L10n::Action::previewHelp()));
-    connect(preview_, &QAbstractButton::clicked, this, [this] { model_->togglePreview(); });
+    connect(preview_, &QAbstractButton::clicked, this, [this] { model_.togglePreview(); });
     controls->addWidget(preview_);
     pause_ = houseButton(animations, houseText(L10n::Action::pause()) + QStringLiteral(" \u25BE"),
                          GelButtonStyle::Tint::graphite);
     connect(pause_, &QAbstractButton::clicked, this, [this] { showPauseMenu(); });
     controls->addWidget(pause_);
     resume_ = houseButton(animations, houseText(L10n::Action::resume()), GelButtonStyle::Tint::graphite);
-    connect(resume_, &QAbstractButton::clicked, this, [this] { model_->resume(); });
+    connect(resume_, &QAbstractButton::clicked, this, [this] { model_.resume(); });
     controls->addWidget(resume_);
     controls->addStretch(1);
     column->addLayout(controls);
@@ -105,22 +103,22 @@ HouseCard::HouseCard(std::shared_ptr<AppModel> model, MainLoop& mainLoop, Animat
 }
 
 void HouseCard::refresh() {
-    const StatusLine line = model_->statusLine();
+    const StatusLine line = model_.statusLine();
     lamp_->setGlow(lampGlow(line.lamp));
     status_->setText(houseText(line.text));
 
-    const std::optional<Date>& nextWave = model_->infestation().nextWaveAt();
+    const std::optional<Date>& nextWave = model_.infestation().nextWaveAt();
     // A new date restarts the text's clock; the same one leaves it ticking.
     if (nextWave && nextWave != shownNextWave_) nextWave_->setDate(*nextWave);
     shownNextWave_ = nextWave;
     nextWave_->setVisible(nextWave.has_value());
 
     const std::string met =
-        metRulesText(model_->evaluation().satisfiedKinds(), [this](RuleKind kind) { return model_->ruleSummary(kind); });
+        metRulesText(model_.evaluation().satisfiedKinds(), [this](RuleKind kind) { return model_.ruleSummary(kind); });
     metRules_->setText(houseText(met));
     metRules_->setVisible(!met.empty());
 
-    const HouseCardControls controls = houseCardControls(model_->phase());
+    const HouseCardControls controls = houseCardControls(model_.phase());
     preview_->setText(houseText(controls.endsPreview ? L10n::Action::endPreview() : L10n::Action::preview()));
     pause_->setVisible(!controls.resumes);
     resume_->setVisible(controls.resumes);

@@ -38,8 +38,8 @@ HouseCardControls houseCardControls(const InfestationPhase& phase);
 std::string metRulesText(const std::vector<RuleKind>& metKinds, const std::function<std::string(RuleKind)>& ruleSummary);
 
 /// A new pause menu: one item per pause length, in order, each pausing the model for its
-/// length. The caller owns the menu.
-std::unique_ptr<QMenu> makePauseMenu(std::weak_ptr<AppModel> model);
+/// length. The caller owns the menu; the model outlives it.
+std::unique_ptr<QMenu> makePauseMenu(AppModel& model);
 
 /// The overview's summary of the infestation: the status sentence beside its lamp, when the next
 /// wave comes, the met rules in red, and the preview and pause (or resume) buttons.
@@ -48,7 +48,8 @@ class HouseCard : public QWidget {
 
 public:
     /// `mainLoop` and `animations` outlive the card; `clock` is the wall clock of the next-wave time.
-    HouseCard(std::shared_ptr<AppModel> model, MainLoop& mainLoop, AnimationDriver& animations, Clock clock,
+    /// The model outlives the view.
+    HouseCard(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, Clock clock,
               QWidget* parent = nullptr);
 
     void refresh();
@@ -64,7 +65,7 @@ public:
     GelButton& resumeButton() const { return *resume_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     IndicatorLamp* lamp_;
     EngravedLabel* status_;
     RelativeTimeText* nextWave_;

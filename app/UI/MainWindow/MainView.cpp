@@ -65,7 +65,7 @@ MainView::MainView(MainViewContext context, double initialPageWidth, QWidget* pa
     build();
 
     // The model announces before it changes: read it on a later turn, once per burst.
-    modelRefresh_.emplace(*context_.model, *context_.mainLoop, [this] { refreshNow(); });
+    modelRefresh_.emplace(context_.model, *context_.mainLoop, [this] { refreshNow(); });
     sectionChange_ = context_.navigation->section.subscribe([this, initial = true](const MainSection& section) mutable {
         if (std::exchange(initial, false)) return;
         showPage(section);
@@ -75,13 +75,13 @@ MainView::MainView(MainViewContext context, double initialPageWidth, QWidget* pa
 MainView::~MainView() = default;
 
 void MainView::build() {
-    builtLanguage_ = context_.model->settings().general.language;
+    builtLanguage_ = context_.model.settings().general.language;
     auto* row = static_cast<QHBoxLayout*>(layout());
     while (QLayoutItem* item = row->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    sidebar_ = new Sidebar(*context_.model, *context_.navigation, *context_.animations);
+    sidebar_ = new Sidebar(context_.model, *context_.navigation, *context_.animations);
     row->addWidget(sidebar_);
 
     auto* paper = new PaperBackground;
@@ -162,7 +162,7 @@ PageView* MainView::makePage(MainSection section) {
 }
 
 void MainView::refreshNow() {
-    if (context_.model->settings().general.language != builtLanguage_) {
+    if (context_.model.settings().general.language != builtLanguage_) {
         rebuilds_ += 1;
         build();
         return;
@@ -173,7 +173,7 @@ void MainView::refreshNow() {
 }
 
 void MainView::refreshSaveFailureNotice() {
-    const auto& failure = context_.model->saveFailure();
+    const auto& failure = context_.model.saveFailure();
     saveFailureNotice_->setVisible(failure.has_value());
     if (!failure) return;
     saveFailureNotice_->text().setText(

@@ -24,7 +24,8 @@ struct MainNavigation;
 
 /// What the main window's pages are built from.
 struct MainViewContext {
-    std::shared_ptr<AppModel> model;
+    /// The model outlives the view.
+    AppModel& model;
     MainNavigation* navigation = nullptr;
     MainLoop* mainLoop = nullptr;
     AnimationDriver* animations = nullptr;

@@ -143,7 +143,7 @@ void MainWindowController::show(MainSection section) {
     // Some window managers put their frame on without an event Qt passes on: look again shortly.
     for (const int delay : {250, 1000}) QTimer::singleShot(delay, window_.get(), [this] { followDecorations(); });
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();
-    dependencies_.model->autostart().refresh();
+    dependencies_.model.autostart().refresh();
 }
 
 void MainWindowController::setMenuBar(QWidget* menuBar) {
@@ -205,8 +205,8 @@ void MainWindowController::windowWillClose() {
         qApp->removeEventFilter(this);
         clickFilterInstalled_ = false;
     }
-    if (!dependencies_.model->settings().general.hasCompletedOnboarding)
-        dependencies_.model->update([](AppSettings& settings) { settings.general.hasCompletedOnboarding = true; });
+    if (!dependencies_.model.settings().general.hasCompletedOnboarding)
+        dependencies_.model.update([](AppSettings& settings) { settings.general.hasCompletedOnboarding = true; });
     // The window's views go on a later turn, after the close has finished with them.
     std::weak_ptr<bool> alive = alive_;
     dependencies_.mainLoop->post([this, alive] {

@@ -50,7 +50,8 @@ public:
     static constexpr WindowSize minimumSize{860, 600};
 
     struct Dependencies {
-        std::shared_ptr<AppModel> model;
+        /// The model outlives the controller.
+        AppModel& model;
         MainLoop* mainLoop = nullptr;
         AnimationDriver* animations = nullptr;
         /// Where the frame is kept.

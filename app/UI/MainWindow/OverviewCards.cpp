@@ -48,9 +48,9 @@ IndicatorLamp::Glow overviewRuleGlow(bool isEnabled, bool isMet) {
 
 bool overviewCanShoo(std::int64_t visibleGuests, bool isPestControlBusy) { return visibleGuests > 0 && !isPestControlBusy; }
 
-OverviewRulesCard::OverviewRulesCard(std::shared_ptr<AppModel> model, MainNavigation& navigation,
+OverviewRulesCard::OverviewRulesCard(AppModel& model, MainNavigation& navigation,
                                      AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+    : QWidget(parent), model_(model) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
@@ -87,8 +87,8 @@ OverviewRulesCard::OverviewRulesCard(std::shared_ptr<AppModel> model, MainNaviga
 const OverviewRulesCard::Row& OverviewRulesCard::row(RuleKind kind) const { return rows_.at(static_cast<std::size_t>(kind)); }
 
 void OverviewRulesCard::refresh() {
-    const TrashRules& rules = model_->settings().rules;
-    const RuleEvaluation& evaluation = model_->evaluation();
+    const TrashRules& rules = model_.settings().rules;
+    const RuleEvaluation& evaluation = model_.evaluation();
     for (RuleKind kind : EnumCases<RuleKind>::all) {
         Row& row = rows_[static_cast<std::size_t>(kind)];
         const bool isEnabled = rules.isEnabled(kind);
@@ -98,8 +98,8 @@ void OverviewRulesCard::refresh() {
         const QFont::Weight weight = isEnabled ? QFont::Medium : QFont::Normal;
         if (row.summary->font().weight() != weight) row.summary->setFont(Typeface::label(12, weight));
         row.summary->setTextColor(isEnabled ? QColor(Palette::ink) : QColor(Palette::inkFaint));
-        row.summary->setText(overviewText(model_->ruleSummary(kind)));
-        row.current->setText(overviewText(L10n::Rules::current(model_->currentValue(kind))));
+        row.summary->setText(overviewText(model_.ruleSummary(kind)));
+        row.current->setText(overviewText(L10n::Rules::current(model_.currentValue(kind))));
     }
 }
 
@@ -166,9 +166,9 @@ void OverviewGuestGrid::paintEvent(QPaintEvent*) {
     }
 }
 
-OverviewGuestsCard::OverviewGuestsCard(std::shared_ptr<AppModel> model, MainNavigation& navigation,
+OverviewGuestsCard::OverviewGuestsCard(AppModel& model, MainNavigation& navigation,
                                        AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+    : QWidget(parent), model_(model) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
@@ -179,7 +179,7 @@ OverviewGuestsCard::OverviewGuestsCard(std::shared_ptr<AppModel> model, MainNavi
     header->addStretch(1);
     header->addSpacing(4);
     shoo_ = overviewButton(animations, overviewText(L10n::Action::shoo()), GelButtonStyle::Tint::brass);
-    connect(shoo_, &QAbstractButton::clicked, this, [this] { model_->shoo(); });
+    connect(shoo_, &QAbstractButton::clicked, this, [this] { model_.shoo(); });
     header->addWidget(shoo_);
     edit_ = overviewButton(animations, overviewText(L10n::Action::edit()), GelButtonStyle::Tint::graphite);
     connect(edit_, &QAbstractButton::clicked, this, [&navigation] { navigation.section.set(MainSection::guests); });
@@ -194,12 +194,12 @@ OverviewGuestsCard::OverviewGuestsCard(std::shared_ptr<AppModel> model, MainNavi
 }
 
 void OverviewGuestsCard::refresh() {
-    const GuestList& guests = model_->settings().guests;
+    const GuestList& guests = model_.settings().guests;
     std::vector<OverviewGuestGrid::Tile> tiles;
     for (InsectSpecies species : guests.enabledSpecies()) tiles.push_back({species, guests[species].count});
     grid_->setTiles(std::move(tiles));
     capacity_->setBooked(static_cast<int>(std::clamp<std::int64_t>(guests.total(), 0, CapacityBoard::places)));
-    shoo_->setEnabled(overviewCanShoo(model_->visibleGuests().value(), model_->isPestControlBusy()));
+    shoo_->setEnabled(overviewCanShoo(model_.visibleGuests().value(), model_.isPestControlBusy()));
 }
 
 } // namespace grubin

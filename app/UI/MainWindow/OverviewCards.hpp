@@ -38,7 +38,8 @@ public:
         EngravedLabel* current = nullptr;
     };
 
-    OverviewRulesCard(std::shared_ptr<AppModel> model, MainNavigation& navigation, AnimationDriver& animations,
+    /// The model outlives the view.
+    OverviewRulesCard(AppModel& model, MainNavigation& navigation, AnimationDriver& animations,
                       QWidget* parent = nullptr);
     void refresh();
 
@@ -46,7 +47,7 @@ public:
     GelButton& editButton() const { return *edit_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     std::array<Row, 4> rows_{};
     GelButton* edit_;
 };
@@ -94,7 +95,8 @@ class OverviewGuestsCard : public QWidget {
     Q_OBJECT
 
 public:
-    OverviewGuestsCard(std::shared_ptr<AppModel> model, MainNavigation& navigation, AnimationDriver& animations,
+    /// The model outlives the view.
+    OverviewGuestsCard(AppModel& model, MainNavigation& navigation, AnimationDriver& animations,
                        QWidget* parent = nullptr);
     void refresh();
 
@@ -104,7 +106,7 @@ public:
     CapacityBoard& capacity() const { return *capacity_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GelButton* shoo_;
     GelButton* edit_;
     OverviewGuestGrid* grid_;

@@ -40,9 +40,9 @@ bool overviewShowsContents(const AppModel& model) {
 
 } // namespace
 
-OverviewPage::OverviewPage(std::shared_ptr<AppModel> model, MainNavigation& navigation, MainLoop& mainLoop,
+OverviewPage::OverviewPage(AppModel& model, MainNavigation& navigation, MainLoop& mainLoop,
                            AnimationDriver& animations, GeneralServices services, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), services_(std::move(services)) {
+    : PageView(parent), model_(model), services_(std::move(services)) {
     if (!services_.clock) services_.clock = [] { return Date::systemNow(); };
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -91,13 +91,13 @@ OverviewPage::OverviewPage(std::shared_ptr<AppModel> model, MainNavigation& navi
 OverviewPage::~OverviewPage() = default;
 
 void OverviewPage::refresh() {
-    const bool welcomes = !model_->settings().general.hasCompletedOnboarding;
+    const bool welcomes = !model_.settings().general.hasCompletedOnboarding;
     if (welcomes) welcome_->refresh();
     welcome_->setVisible(welcomes);
-    banner_->setVisible(model_->needsTrashAccess());
+    banner_->setVisible(model_.needsTrashAccess());
     house_->refresh();
     guests_->refresh();
-    contentsCard_->setVisible(overviewShowsContents(*model_));
+    contentsCard_->setVisible(overviewShowsContents(model_));
     rules_->refresh();
     ledger_->refresh();
     // New texts may widen the cards past the room for two columns.

@@ -45,7 +45,8 @@ public:
     }
 
     /// `navigation`, `mainLoop` and `animations` outlive the page.
-    OverviewPage(std::shared_ptr<AppModel> model, MainNavigation& navigation, MainLoop& mainLoop,
+    /// The model outlives the view.
+    OverviewPage(AppModel& model, MainNavigation& navigation, MainLoop& mainLoop,
                  AnimationDriver& animations, GeneralServices services, QWidget* parent = nullptr);
     ~OverviewPage() override;
 
@@ -71,7 +72,7 @@ private:
     void arrangeStatusBlock();
     void beginDiskAccessGuide();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GeneralServices services_;
     double pageWidth_ = 780;
     std::optional<bool> arrangedStacked_;

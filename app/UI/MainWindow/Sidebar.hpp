@@ -66,6 +66,7 @@ public:
     static constexpr int width = 214;
     static constexpr TimeInterval litDuration = 0.22;
 
+    /// The model outlives the view.
     Sidebar(const AppModel& model, MainNavigation& navigation, AnimationDriver& animations, QWidget* parent = nullptr);
     /// The page whose plate is lit.
     MainSection litSection() const;

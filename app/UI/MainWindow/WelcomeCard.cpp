@@ -54,9 +54,9 @@ std::optional<std::string> progressLine(const AppModel& model) {
                         [&model](RuleKind kind) { return model.ruleSummary(kind); });
 }
 
-WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices services, AnimationDriver& animations,
+WelcomeCard::WelcomeCard(AppModel& model, GeneralServices services, AnimationDriver& animations,
                          std::function<void()> beginDiskAccessGuide, QWidget* parent)
-    : Card(padding, parent), model_(std::move(model)), services_(std::move(services)) {
+    : Card(padding, parent), model_(model), services_(std::move(services)) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +94,7 @@ WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices servic
     progressRow->addStretch(0);
     preview_ = welcomeButton(animations, QString(), GelButtonStyle::Tint::green);
     preview_->setToolTip(welcomeText(L10n::Action::previewHelp()));
-    connect(preview_, &QAbstractButton::clicked, this, [this] { model_->togglePreview(); });
+    connect(preview_, &QAbstractButton::clicked, this, [this] { model_.togglePreview(); });
     progressRow->addWidget(preview_, 0, Qt::AlignVCenter);
     rows->addLayout(progressRow);
 
@@ -116,7 +116,7 @@ WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices servic
     checklist->addStretch(1);
     done_ = welcomeButton(animations, welcomeText(L10n::Welcome::done()), GelButtonStyle::Tint::graphite);
     connect(done_, &QAbstractButton::clicked, this, [this] {
-        model_->update([](AppSettings& settings) { settings.general.hasCompletedOnboarding = true; });
+        model_.update([](AppSettings& settings) { settings.general.hasCompletedOnboarding = true; });
     });
     checklist->addWidget(done_);
     rows->addLayout(checklist);
@@ -126,12 +126,12 @@ WelcomeCard::WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices servic
 }
 
 void WelcomeCard::refresh() {
-    const std::optional<std::string> line = progressLine(*model_);
+    const std::optional<std::string> line = progressLine(model_);
     progress_->setText(line ? welcomeText(*line) : QString());
     progress_->setVisible(line.has_value());
-    preview_->setText(welcomeText(model_->isPreviewing() ? L10n::Action::endPreview() : L10n::Welcome::preview()));
-    trashAccess_->setVisible(!model_->permissions().hasTrashAccess().value());
-    accessibility_->setVisible(!model_->permissions().hasAccessibility().value());
+    preview_->setText(welcomeText(model_.isPreviewing() ? L10n::Action::endPreview() : L10n::Welcome::preview()));
+    trashAccess_->setVisible(!model_.permissions().hasTrashAccess().value());
+    accessibility_->setVisible(!model_.permissions().hasAccessibility().value());
     languagePicker_->refresh();
     launchAtLogin_->refresh();
 }

@@ -36,7 +36,8 @@ public:
     static constexpr double specimenSide = 56;
 
     /// `beginDiskAccessGuide` starts the guide to reading the Trash; `animations` outlives the card.
-    WelcomeCard(std::shared_ptr<AppModel> model, GeneralServices services, AnimationDriver& animations,
+    /// The model outlives the view.
+    WelcomeCard(AppModel& model, GeneralServices services, AnimationDriver& animations,
                 std::function<void()> beginDiskAccessGuide, QWidget* parent = nullptr);
 
     /// Brings the progress line, the buttons and the rows up to the model.
@@ -50,7 +51,7 @@ public:
     GelButton& doneButton() const { return *done_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GeneralServices services_;
     LanguagePicker* languagePicker_;
     LaunchAtLoginRow* launchAtLogin_;

@@ -119,10 +119,10 @@ void PanelReadout::paintEvent(QPaintEvent*) {
     drawLine(painter, QRectF(valueLeft, inner.top(), inner.right() - valueLeft, inner.height()), Qt::AlignRight, value);
 }
 
-MenuBarContentView::MenuBarContentView(std::shared_ptr<AppModel> model, const MenuBarPanelServices& services,
+MenuBarContentView::MenuBarContentView(AppModel& model, const MenuBarPanelServices& services,
                                        std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), services_(services), dismiss_(std::move(dismiss)) {
-    state_ = menuBarContentState(*model_, services_.pendingVersion ? services_.pendingVersion() : std::nullopt);
+    : QWidget(parent), model_(model), services_(services), dismiss_(std::move(dismiss)) {
+    state_ = menuBarContentState(model_, services_.pendingVersion ? services_.pendingVersion() : std::nullopt);
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -146,7 +146,7 @@ MenuBarContentView::MenuBarContentView(std::shared_ptr<AppModel> model, const Me
     column->addLayout(makeFooter());
     body->addLayout(column);
 
-    follower_ = std::make_unique<ModelRefresh>(*model_, *services_.mainLoop, [this] { refresh(); });
+    follower_ = std::make_unique<ModelRefresh>(model_, *services_.mainLoop, [this] { refresh(); });
     refresh();
 }
 
@@ -246,10 +246,10 @@ QHBoxLayout* MenuBarContentView::makeFooter() {
                                    GelButtonStyle{GelButtonStyle::Tint::brass, true}, this);
     quitButton_ = new PowerButton(*services_.animations, this);
     // The panel stays open for the open house, the pause and the resume, and shows their effect.
-    connect(previewButton_, &QAbstractButton::clicked, this, [this] { model_->togglePreview(); });
+    connect(previewButton_, &QAbstractButton::clicked, this, [this] { model_.togglePreview(); });
     connect(pauseButton_, &QAbstractButton::clicked, this, [this] {
-        if (model_->isPaused()) {
-            model_->resume();
+        if (model_.isPaused()) {
+            model_.resume();
         } else {
             showPauseMenu();
         }
@@ -257,7 +257,7 @@ QHBoxLayout* MenuBarContentView::makeFooter() {
     connect(openAppButton_, &QAbstractButton::clicked, this,
             [this] { dismissThen([](AppModel& model) { model.openMainWindow(MainSection::overview); }); });
     // Quitting leaves the panel as it is: the program ends.
-    connect(quitButton_, &QAbstractButton::clicked, this, [this] { model_->quit(); });
+    connect(quitButton_, &QAbstractButton::clicked, this, [this] { model_.quit(); });
     row->addWidget(previewButton_, 0, Qt::AlignVCenter);
     row->addWidget(pauseButton_, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -267,27 +267,24 @@ QHBoxLayout* MenuBarContentView::makeFooter() {
 }
 
 void MenuBarContentView::dismissThen(const std::function<void(AppModel&)>& action) {
-    // Closing the panel may release this view; the model is held for the action.
-    std::shared_ptr<AppModel> model = model_;
+    // Closing the panel may release this view; the model outlives it.
+    AppModel& model = model_;
     if (dismiss_) dismiss_();
-    action(*model);
+    action(model);
 }
 
 void MenuBarContentView::showPauseMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::weak_ptr<AppModel> weakModel = model_;
     for (const PauseOption option : EnumCases<PauseOption>::all) {
-        ClosureMenuItem::add(*menu, contentText(title(option)), [weakModel, option] {
-            if (auto model = weakModel.lock()) model->pause(option);
-        });
+        ClosureMenuItem::add(*menu, contentText(title(option)), [&model = model_, option] { model.pause(option); });
     }
     // A menu over the panel is a popup of its own; the panel stays open under it.
     menu->popup(QCursor::pos());
 }
 
 void MenuBarContentView::refresh() {
-    state_ = menuBarContentState(*model_, services_.pendingVersion ? services_.pendingVersion() : std::nullopt);
+    state_ = menuBarContentState(model_, services_.pendingVersion ? services_.pendingVersion() : std::nullopt);
     titleText_->setText(contentText(L10n::App::name()));
     statusLamp_->setGlow(contentLampGlow(state_.status.lamp));
     statusText_->setText(contentText(state_.status.text));

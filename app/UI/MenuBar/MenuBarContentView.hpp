@@ -97,7 +97,8 @@ public:
     static constexpr double headerHeight = 65;
     static constexpr double meterWidth = 212;
 
-    MenuBarContentView(std::shared_ptr<AppModel> model, const MenuBarPanelServices& services,
+    /// The model outlives the view.
+    MenuBarContentView(AppModel& model, const MenuBarPanelServices& services,
                        std::function<void()> dismiss, QWidget* parent = nullptr);
     ~MenuBarContentView() override;
 
@@ -133,7 +134,7 @@ private:
     void showPauseMenu();
     void dismissThen(const std::function<void(AppModel&)>& action);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     MenuBarPanelServices services_;
     std::function<void()> dismiss_;
     MenuBarContentState state_;

@@ -167,7 +167,7 @@ void MenuBarPanelController::show(const std::optional<Rect>& icon) {
     if (fades) fade_->opacity.animate(1, EasedMotion::easeOut(fadeIn));
 
     if (dependencies_.refreshPermissions) dependencies_.refreshPermissions();
-    dependencies_.model->refreshDesktopTrashRetention();
+    dependencies_.model.refreshDesktopTrashRetention();
 }
 
 void MenuBarPanelController::close() {

@@ -54,7 +54,8 @@ public:
     static constexpr TimeInterval fadeOut = 0.1;
 
     struct Dependencies {
-        std::shared_ptr<AppModel> model;
+        /// The model outlives the controller.
+        AppModel& model;
         MenuBarPanelServices services;
         /// Where screen geometry is converted; must outlive the controller.
         const ScreenSource* screens = nullptr;

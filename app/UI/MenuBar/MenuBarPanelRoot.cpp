@@ -11,16 +11,16 @@
 
 namespace grubin {
 
-MenuBarPanelRoot::MenuBarPanelRoot(std::shared_ptr<AppModel> model, const MenuBarPanelServices& services,
+MenuBarPanelRoot::MenuBarPanelRoot(AppModel& model, const MenuBarPanelServices& services,
                                    double arrowX, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), services_(services), arrowX_(arrowX), dismiss_(std::move(dismiss)),
-      language_(model_->settings().general.language) {
+    : QWidget(parent), model_(model), services_(services), arrowX_(arrowX), dismiss_(std::move(dismiss)),
+      language_(model_.settings().general.language) {
     setFixedWidth(int(PanelMetrics::width));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, int(PanelMetrics::arrowHeight), 0, 0);
     layout->setSpacing(0);
     buildContent();
-    follower_ = std::make_unique<ModelRefresh>(*model_, *services_.mainLoop, [this] { followLanguage(); });
+    follower_ = std::make_unique<ModelRefresh>(model_, *services_.mainLoop, [this] { followLanguage(); });
 }
 
 MenuBarPanelRoot::~MenuBarPanelRoot() = default;
@@ -31,7 +31,7 @@ void MenuBarPanelRoot::buildContent() {
 }
 
 void MenuBarPanelRoot::followLanguage() {
-    const AppLanguage language = model_->settings().general.language;
+    const AppLanguage language = model_.settings().general.language;
     if (language == language_) return;
     language_ = language;
     // The old content may be the sender of the change; it goes once its event is over.

@@ -21,7 +21,8 @@ class MenuBarPanelRoot : public QWidget {
     Q_OBJECT
 
 public:
-    MenuBarPanelRoot(std::shared_ptr<AppModel> model, const MenuBarPanelServices& services, double arrowX,
+    /// The model outlives the view.
+    MenuBarPanelRoot(AppModel& model, const MenuBarPanelServices& services, double arrowX,
                      std::function<void()> dismiss, QWidget* parent = nullptr);
     ~MenuBarPanelRoot() override;
 
@@ -38,7 +39,7 @@ private:
     void buildContent();
     void followLanguage();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     MenuBarPanelServices services_;
     double arrowX_;
     std::function<void()> dismiss_;

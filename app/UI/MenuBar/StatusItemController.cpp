@@ -37,11 +37,11 @@ StatusItemController::StatusItemController(Dependencies dependencies)
                              clicked(control);
                          }
                      });
-    model_->menuBarAnchor = [this, alive]() -> std::optional<Point> {
+    model_.menuBarAnchor = [this, alive]() -> std::optional<Point> {
         if (alive.expired()) return std::nullopt;
         return anchor();
     };
-    modelChanges_ = stream(model_->willChange())
+    modelChanges_ = stream(model_.willChange())
                         .throttle(*dependencies_.panel.services.mainLoop, refreshInterval)
                         .sink([this, alive](const Notice&) {
                             if (!alive.expired()) refresh();
@@ -52,7 +52,7 @@ StatusItemController::StatusItemController(Dependencies dependencies)
 StatusItemController::~StatusItemController() {
     alive_.reset();
     modelChanges_.reset();
-    model_->menuBarAnchor = [] { return std::optional<Point>(); };
+    model_.menuBarAnchor = [] { return std::optional<Point>(); };
     if (offeredMenu_) offeredMenu_->menuAction()->setVisible(false);
 }
 
@@ -66,7 +66,7 @@ bool StatusItemController::isShown() const { return shown_.visibility.value_or(f
 
 void StatusItemController::refresh() {
     const bool trayHost = hasTrayHost();
-    const StatusItemLook look = statusItemLook(*model_, trayHost);
+    const StatusItemLook look = statusItemLook(model_, trayHost);
     const StatusItemWrites writes = takeWrites(shown_, look);
     if (writes.visibility) {
         icon_->setVisible(*writes.visibility);
@@ -111,20 +111,20 @@ QMenu* StatusItemController::showMenu() {
     panel_->close();
     auto* menu = new QMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    fillStatusMenu(*menu, model_, model_->appNow());
+    fillStatusMenu(*menu, model_, model_.appNow());
     menu->popup(QCursor::pos());
     return menu;
 }
 
 void StatusItemController::offerMenuIn(QMenuBar& bar) {
     QMenu* menu = bar.addMenu(QString::fromStdString(L10n::Menu::house()));
-    std::weak_ptr<AppModel> weakModel = model_;
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, weakModel] {
-        auto model = weakModel.lock();
+    // The menu belongs to the bar, which may outlive the model.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, weakModel = model_.weakRef()] {
+        AppModel* model = weakModel.lock();
         if (!model) return;
         // Each opening shows the commands as the model stands then; the old items go.
         menu->clear();
-        fillStatusMenu(*menu, model, model->appNow(), StatusMenuHost::windowMenuBar);
+        fillStatusMenu(*menu, *model, model->appNow(), StatusMenuHost::windowMenuBar);
     });
     menu->menuAction()->setVisible(!hasTrayHost());
     offeredMenu_ = menu;

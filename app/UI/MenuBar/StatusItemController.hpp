@@ -68,7 +68,7 @@ private:
     bool hasTrayHost() const;
 
     Dependencies dependencies_;
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     std::unique_ptr<MenuBarPanelController> panel_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     StatusItemShown shown_;

@@ -62,7 +62,7 @@ StatusMenuCommand statusMenuPauseCommand(PauseOption option) {
     return StatusMenuCommand::pauseIndefinitely;
 }
 
-void addStatusMenuEntries(QMenu& menu, const std::vector<StatusMenuEntry>& entries, const std::weak_ptr<AppModel>& model) {
+void addStatusMenuEntries(QMenu& menu, const std::vector<StatusMenuEntry>& entries, const AppModel::WeakRef& model) {
     for (const StatusMenuEntry& entry : entries) {
         if (entry.isSeparator) {
             menu.addSeparator();
@@ -79,7 +79,7 @@ void addStatusMenuEntries(QMenu& menu, const std::vector<StatusMenuEntry>& entri
         ClosureMenuItem* item = ClosureMenuItem::add(
             menu, title,
             [model, chosen] {
-                if (auto owner = model.lock()) perform(*owner, chosen);
+                if (AppModel* owner = model.lock()) perform(*owner, chosen);
             },
             entry.showsQuitShortcut ? QKeySequence(QKeySequence::Quit) : QKeySequence());
         // The key is shown; the program's windows keep theirs.
@@ -153,8 +153,8 @@ void perform(AppModel& model, StatusMenuCommand chosen) {
     }
 }
 
-void fillStatusMenu(QMenu& menu, const std::shared_ptr<AppModel>& model, Date now, StatusMenuHost host) {
-    addStatusMenuEntries(menu, statusMenuEntries(*model, now, host), model);
+void fillStatusMenu(QMenu& menu, AppModel& model, Date now, StatusMenuHost host) {
+    addStatusMenuEntries(menu, statusMenuEntries(model, now, host), model.weakRef());
 }
 
 } // namespace grubin

@@ -61,7 +61,7 @@ void perform(AppModel& model, StatusMenuCommand command);
 /// Fills `menu` with the entries of the model now. Each item holds the model weakly and does
 /// nothing once it is gone; the items belong to `menu`, so deleting it frees their handlers.
 /// The quit item shows Ctrl+Q without taking the key from the program's windows.
-void fillStatusMenu(QMenu& menu, const std::shared_ptr<AppModel>& model, Date now,
+void fillStatusMenu(QMenu& menu, AppModel& model, Date now,
                     StatusMenuHost host = StatusMenuHost::tray);
 
 } // namespace grubin

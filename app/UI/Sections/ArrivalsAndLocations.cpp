@@ -5,11 +5,10 @@
 
 #include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/MetalSegmented.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/RelativeTimeText.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -20,23 +19,10 @@ namespace {
 
 QString arrivalsText(const std::string& text) { return QString::fromStdString(text); }
 
-/// A card whose rows stand `spacing` points apart, under its heading.
-QVBoxLayout* addArrivalsCard(QVBoxLayout* block, const std::string& heading, int spacing) {
-    block->addWidget(new SectionHeading(arrivalsText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    card->setContent(rows);
-    block->addWidget(card);
-    return layout;
-}
-
 using ArrivalsMember = bool& (*)(AppSettings&);
 
-LabeledSwitch::Binding arrivalsBinding(const std::shared_ptr<AppModel>& model, ArrivalsMember member) {
-    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+LabeledSwitch::Binding arrivalsBinding(AppModel& model, ArrivalsMember member) {
+    const AppModel::SettingBinding<bool> binding = model.binding<bool>(member);
     return {binding.get, binding.set};
 }
 
@@ -48,17 +34,17 @@ QStringList intervalTitles() {
 
 } // namespace
 
-ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+ArrivalsAndLocations::ArrivalsAndLocations(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                            Clock clock, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+    : QWidget(parent), model_(model) {
     auto* block = new QVBoxLayout(this);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(14);
 
-    QVBoxLayout* arrivals = addArrivalsCard(block, L10n::Rules::arrivals(), 10);
+    QVBoxLayout* arrivals = addHeadedCard(*block, arrivalsText(L10n::Rules::arrivals()));
     auto* selectors = new QHBoxLayout;
     selectors->setSpacing(10);
-    const HabitSettings& habits = model_->settings().habits;
+    const HabitSettings& habits = model_.settings().habits;
     growth_ = new MetalSegmented(animations, {arrivalsText(L10n::Rules::allAtOnce()), arrivalsText(L10n::Rules::gradual())},
                                  static_cast<int>(habits.growth));
     interval_ = new MetalSegmented(animations, intervalTitles(), static_cast<int>(habits.growthInterval));
@@ -66,20 +52,18 @@ ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, Main
     selectors->addWidget(interval_);
     selectors->addStretch(1);
     arrivals->addLayout(selectors);
-    std::weak_ptr<AppModel> weakModel = model_;
-    connect(growth_, &MetalSegmented::selected, this, [this, weakModel](int option) {
+    connect(growth_, &MetalSegmented::selected, this, [this](int option) {
         const PopulationGrowth growth = allCases<PopulationGrowth>()[static_cast<std::size_t>(option)];
-        if (auto model = weakModel.lock()) model->update([growth](AppSettings& settings) { settings.habits.growth = growth; });
+        model_.update([growth](AppSettings& settings) { settings.habits.growth = growth; });
         refresh();
     });
-    connect(interval_, &MetalSegmented::selected, this, [this, weakModel](int option) {
+    connect(interval_, &MetalSegmented::selected, this, [this](int option) {
         const GrowthInterval interval = allCases<GrowthInterval>()[static_cast<std::size_t>(option)];
-        if (auto model = weakModel.lock())
-            model->update([interval](AppSettings& settings) { settings.habits.growthInterval = interval; });
+        model_.update([interval](AppSettings& settings) { settings.habits.growthInterval = interval; });
         refresh();
     });
 
-    nextWave_ = new RelativeTimeText(loop, std::move(clock), model_->infestation().nextWaveAt().value_or(Date()),
+    nextWave_ = new RelativeTimeText(loop, std::move(clock), model_.infestation().nextWaveAt().value_or(Date()),
                                      [](const std::string& relative) { return L10n::Rules::nextWave(relative); },
                                      Typeface::label(11), Palette::inkSecondary);
     arrivals->addWidget(nextWave_);
@@ -88,7 +72,7 @@ ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, Main
                                 arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.habits.scouts; }));
     arrivals->addWidget(scouts_);
 
-    QVBoxLayout* locations = addArrivalsCard(block, L10n::Rules::locations(), 8);
+    QVBoxLayout* locations = addHeadedCard(*block, arrivalsText(L10n::Rules::locations()), 8);
     home_ = new LabeledSwitch(animations, arrivalsText(L10n::Rules::homeTrash()), std::nullopt, {[] { return true; }, {}});
     home_->setEnabled(false);
     volumes_ = new LabeledSwitch(
@@ -100,11 +84,11 @@ ArrivalsAndLocations::ArrivalsAndLocations(std::shared_ptr<AppModel> model, Main
 }
 
 void ArrivalsAndLocations::refresh() {
-    const HabitSettings& habits = model_->settings().habits;
+    const HabitSettings& habits = model_.settings().habits;
     growth_->setSelection(static_cast<int>(habits.growth));
     interval_->setSelection(static_cast<int>(habits.growthInterval));
     interval_->setVisible(habits.growth == PopulationGrowth::gradual);
-    const std::optional<Date>& nextWave = model_->infestation().nextWaveAt();
+    const std::optional<Date>& nextWave = model_.infestation().nextWaveAt();
     // Telling the line the same date again would restart its clock.
     if (nextWave && nextWave != shownWave_) nextWave_->setDate(*nextWave);
     shownWave_ = nextWave;

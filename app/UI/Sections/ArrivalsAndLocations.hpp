@@ -24,7 +24,8 @@ class ArrivalsAndLocations : public QWidget {
 
 public:
     /// `loop` must outlive the block; `clock` is the wall clock of the next-wave line.
-    ArrivalsAndLocations(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, Clock clock,
+    /// The model outlives the view.
+    ArrivalsAndLocations(AppModel& model, MainLoop& loop, AnimationDriver& animations, Clock clock,
                          QWidget* parent = nullptr);
     void refresh();
 
@@ -36,7 +37,7 @@ public:
     LabeledSwitch& externalVolumes() const { return *volumes_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     MetalSegmented* growth_;
     MetalSegmented* interval_;
     RelativeTimeText* nextWave_;

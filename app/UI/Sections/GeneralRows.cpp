@@ -37,18 +37,15 @@ std::optional<std::string> launchAtLoginNoteKey(bool needsApproval, bool didFail
     return std::nullopt;
 }
 
-LaunchAtLoginRow::LaunchAtLoginRow(std::shared_ptr<AppModel> model, AutostartService* service,
+LaunchAtLoginRow::LaunchAtLoginRow(AppModel& model, AutostartService* service,
                                    AnimationDriver& animations, std::optional<QString> detail, QWidget* parent)
     : QWidget(parent), service_(service) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    std::weak_ptr<AppModel> weakModel = model;
     switch_ = new LabeledSwitch(animations, rowText("general.launchAtLogin"), detail,
                                 {[service] { return service != nullptr && service->isEnabled().value(); },
-                                 [weakModel](bool enabled) {
-                                     if (auto model = weakModel.lock()) model->setLaunchAtLogin(enabled);
-                                 }});
+                                 [&model](bool enabled) { model.setLaunchAtLogin(enabled); }});
     // Without a login-item service the switch is shown off and unavailable.
     switch_->setEnabled(service_ != nullptr);
     column->addWidget(switch_);
@@ -116,9 +113,9 @@ void PermissionRow::setGranted(bool isGranted) {
     grantButton_->setVisible(!isGranted);
 }
 
-UpdateStatusRow::UpdateStatusRow(std::shared_ptr<AppModel> model, UpdateService* service, MainLoop& mainLoop,
+UpdateStatusRow::UpdateStatusRow(AppModel& model, UpdateService* service, MainLoop& mainLoop,
                                  Clock clock, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), service_(service), mainLoop_(mainLoop), clock_(std::move(clock)) {
+    : QWidget(parent), model_(model), service_(service), mainLoop_(mainLoop), clock_(std::move(clock)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -137,10 +134,7 @@ UpdateStatusRow::UpdateStatusRow(std::shared_ptr<AppModel> model, UpdateService*
     row->addLayout(texts, 1);
     row->addSpacing(8);
     button_ = new GelButton(animations, QString(), compactTinted(GelButtonStyle::Tint::graphite));
-    std::weak_ptr<AppModel> weakModel = model_;
-    connect(button_, &QAbstractButton::clicked, this, [weakModel] {
-        if (auto model = weakModel.lock()) model->checkForUpdates();
-    });
+    connect(button_, &QAbstractButton::clicked, this, [this] { model_.checkForUpdates(); });
     row->addWidget(button_);
     refresh();
 }

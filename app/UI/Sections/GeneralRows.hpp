@@ -26,7 +26,8 @@ class LaunchAtLoginRow : public QWidget {
     Q_OBJECT
 
 public:
-    LaunchAtLoginRow(std::shared_ptr<AppModel> model, AutostartService* service, AnimationDriver& animations,
+    /// The model outlives the view.
+    LaunchAtLoginRow(AppModel& model, AutostartService* service, AnimationDriver& animations,
                      std::optional<QString> detail = std::nullopt, QWidget* parent = nullptr);
     void refresh();
     LabeledSwitch& toggle() const { return *switch_; }
@@ -65,7 +66,8 @@ class UpdateStatusRow : public QWidget {
     Q_OBJECT
 
 public:
-    UpdateStatusRow(std::shared_ptr<AppModel> model, UpdateService* service, MainLoop& mainLoop, Clock clock,
+    /// The model outlives the view.
+    UpdateStatusRow(AppModel& model, UpdateService* service, MainLoop& mainLoop, Clock clock,
                     AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh();
     QString headline() const;
@@ -73,7 +75,7 @@ public:
     GelButton& button() const { return *button_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     UpdateService* service_;
     MainLoop& mainLoop_;
     Clock clock_;

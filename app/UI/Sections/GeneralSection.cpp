@@ -8,15 +8,14 @@
 
 #include "Model/AppModel.hpp"
 #include "Support/Localization/L10n.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/GeneralRows.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/HotKeyRow.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/ProductSite.hpp"
@@ -37,23 +36,10 @@ GelButtonStyle compactGraphite() {
     return style;
 }
 
-/// A card whose rows stand 10 points apart.
-QVBoxLayout* addCard(QVBoxLayout* page, std::string_view heading) {
-    page->addWidget(new SectionHeading(generalText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    card->setContent(rows);
-    page->addWidget(card);
-    return layout;
-}
-
 using GeneralMember = bool& (*)(AppSettings&);
 
-LabeledSwitch::Binding settingBinding(const std::shared_ptr<AppModel>& model, GeneralMember member) {
-    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+LabeledSwitch::Binding settingBinding(AppModel& model, GeneralMember member) {
+    const AppModel::SettingBinding<bool> binding = model.binding<bool>(member);
     return {binding.get, binding.set};
 }
 
@@ -67,8 +53,8 @@ std::string resetButtonTitle(const std::string& pageTitle) {
     return title;
 }
 
-LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+LanguagePicker::LanguagePicker(AppModel& model, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(model) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     face_ = new GelButton(animations, QString(), compactGraphite());
@@ -78,18 +64,19 @@ LanguagePicker::LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver&
 }
 
 void LanguagePicker::refresh() {
-    const QString name = QString::fromStdString(L10n::languageName(model_->settings().general.language));
+    const QString name = QString::fromStdString(L10n::languageName(model_.settings().general.language));
     face_->setText(name + QStringLiteral(" \u25BE"));
 }
 
 QMenu* LanguagePicker::makeMenu(QWidget* parent) const {
     auto* menu = new QMenu(parent);
-    const AppLanguage current = model_->settings().general.language;
-    std::weak_ptr<AppModel> weakModel = model_;
+    const AppLanguage current = model_.settings().general.language;
+    // The menu belongs to `parent`, which may outlive the model.
+    const AppModel::WeakRef weakModel = model_.weakRef();
     for (AppLanguage language : EnumCases<AppLanguage>::all) {
         ClosureMenuItem* item =
             ClosureMenuItem::add(*menu, QString::fromStdString(L10n::languageName(language)), [weakModel, language] {
-                if (auto model = weakModel.lock())
+                if (AppModel* model = weakModel.lock())
                     model->settingsStore().update(
                         [language](AppSettings& settings) { settings.general.language = language; });
             });
@@ -109,26 +96,58 @@ void LanguagePicker::showMenu() {
     menu->popup(QCursor::pos(), checked);
 }
 
-GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLoop& mainLoop,
                                AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), services_(std::move(services)) {
+    : PageView(parent), model_(model), services_(std::move(services)) {
     if (!services_.clock) services_.clock = [] { return Date::systemNow(); };
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
+    makeBehaviourCard(*page, animations);
+    makePermissionsCard(*page, animations);
+    makePrivacyCard(*page, animations);
+    makeUpdatesCard(*page, mainLoop, animations);
+    makeResetRow(*page, animations);
+    refresh();
+}
 
-    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, std::optional<std::string_view> detail,
-                               GeneralMember member) {
-        auto* row = new LabeledSwitch(animations, generalText(key),
-                                      detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
-                                      settingBinding(model_, member));
-        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
-        switches_.push_back(row);
-        rows->addWidget(row);
-        return row;
-    };
+LabeledSwitch* GeneralSection::addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
+                                         std::optional<std::string_view> detail, GeneralMember member) {
+    auto* row = new LabeledSwitch(animations, generalText(key),
+                                  detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
+                                  settingBinding(model_, member));
+    row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+    switches_.push_back(row);
+    rows.addWidget(row);
+    return row;
+}
 
-    QVBoxLayout* behaviour = addCard(page, "general.behavior");
+/// The language, the start at login, the tray icon, the emptying, the hot key and the sounds.
+void GeneralSection::makeBehaviourCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* behaviour = addHeadedCard(page, generalText("general.behavior"));
+    makeLanguageRow(*behaviour, animations);
+    behaviour->addWidget(new GrooveDivider);
+    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.autostart, animations);
+    behaviour->addWidget(launchAtLogin_);
+    addSwitch(*behaviour, animations, "general.menuBarIcon", "general.menuBarIconHint",
+              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
+    trashSizeSwitch_ = addSwitch(*behaviour, animations, "general.trashSizeInMenuBar", std::nullopt,
+                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
+    addSwitch(*behaviour, animations, "general.confirmEmpty", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
+    addSwitch(*behaviour, animations, "general.garbageTruck", "general.garbageTruck.hint",
+              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
+    behaviour->addWidget(new GrooveDivider);
+    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
+    behaviour->addWidget(hotKeyRow_);
+    behaviour->addWidget(new GrooveDivider);
+    addSwitch(*behaviour, animations, "general.sounds", std::nullopt,
+              [](AppSettings& s) -> bool& { return s.general.playSounds; });
+    truckSoundSwitch_ = addSwitch(*behaviour, animations, "general.garbageTruck.sound", std::nullopt,
+                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+}
+
+void GeneralSection::makeLanguageRow(QVBoxLayout& card, AnimationDriver& animations) {
     auto* languageRow = new QHBoxLayout;
     languageRow->setSpacing(10);
     languageRow->addWidget(new EngravedLabel(generalText("general.language"), Typeface::label(12.5, QFont::Medium),
@@ -136,27 +155,12 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     languageRow->addStretch(1);
     languagePicker_ = new LanguagePicker(model_, animations);
     languageRow->addWidget(languagePicker_);
-    behaviour->addLayout(languageRow);
-    behaviour->addWidget(new GrooveDivider);
-    launchAtLogin_ = new LaunchAtLoginRow(model_, services_.autostart, animations);
-    behaviour->addWidget(launchAtLogin_);
-    addSwitch(behaviour, "general.menuBarIcon", "general.menuBarIconHint",
-              [](AppSettings& s) -> bool& { return s.general.showMenuBarIcon; });
-    trashSizeSwitch_ = addSwitch(behaviour, "general.trashSizeInMenuBar", std::nullopt,
-                                 [](AppSettings& s) -> bool& { return s.general.showTrashSizeInMenuBar; });
-    addSwitch(behaviour, "general.confirmEmpty", std::nullopt,
-              [](AppSettings& s) -> bool& { return s.general.confirmBeforeEmptying; });
-    addSwitch(behaviour, "general.garbageTruck", "general.garbageTruck.hint",
-              [](AppSettings& s) -> bool& { return s.general.garbageTruck; });
-    behaviour->addWidget(new GrooveDivider);
-    hotKeyRow_ = new HotKeyRow(model_, services_.hotKey, animations);
-    behaviour->addWidget(hotKeyRow_);
-    behaviour->addWidget(new GrooveDivider);
-    addSwitch(behaviour, "general.sounds", std::nullopt, [](AppSettings& s) -> bool& { return s.general.playSounds; });
-    truckSoundSwitch_ = addSwitch(behaviour, "general.garbageTruck.sound", std::nullopt,
-                                  [](AppSettings& s) -> bool& { return s.general.garbageTruckSound; });
+    card.addLayout(languageRow);
+}
 
-    QVBoxLayout* permissions = addCard(page, "general.permissions");
+/// One row per permission, each with the button that asks for it.
+void GeneralSection::makePermissionsCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* permissions = addHeadedCard(page, generalText("general.permissions"));
     PermissionCenter* centre = services_.permissions;
     struct PermissionKind {
         std::string_view title;
@@ -184,9 +188,11 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
         permissionRows_.push_back(row);
         permissions->addWidget(row);
     }
+}
 
-    QVBoxLayout* privacy = addCard(page, "general.privacy");
-    addSwitch(privacy, "general.statistics", "general.statistics.hint",
+void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* privacy = addHeadedCard(page, generalText("general.privacy"));
+    addSwitch(*privacy, animations, "general.statistics", "general.statistics.hint",
               [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
     privacy->addWidget(new GrooveDivider);
     auto* policyRow = new QHBoxLayout;
@@ -195,8 +201,11 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
     policyRow->addWidget(policy);
     privacy->addLayout(policyRow);
+}
 
-    QVBoxLayout* updates = addCard(page, "general.updates");
+/// The automatic checks, switched on the update service itself, and the state of the last check.
+void GeneralSection::makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations) {
+    QVBoxLayout* updates = addHeadedCard(page, generalText("general.updates"));
     UpdateService* updateService = services_.updates;
     auto* automatic = new LabeledSwitch(
         animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),
@@ -211,18 +220,19 @@ GeneralSection::GeneralSection(std::shared_ptr<AppModel> model, GeneralServices 
     updates->addWidget(new GrooveDivider);
     updateStatus_ = new UpdateStatusRow(model_, updateService, mainLoop, services_.clock, animations);
     updates->addWidget(updateStatus_);
+}
 
+void GeneralSection::makeResetRow(QVBoxLayout& page, AnimationDriver& animations) {
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch(1);
     resetButton_ = new GelButton(animations, generalText("general.reset"), compactGraphite());
     connect(resetButton_, &QAbstractButton::clicked, this, [this] { confirmReset(); });
     resetRow->addWidget(resetButton_);
-    page->addLayout(resetRow);
-    refresh();
+    page.addLayout(resetRow);
 }
 
 void GeneralSection::refresh() {
-    const GeneralSettings& general = model_->settings().general;
+    const GeneralSettings& general = model_.settings().general;
     for (LabeledSwitch* row : switches_) row->refresh();
     trashSizeSwitch_->setEnabled(general.showMenuBarIcon);
     truckSoundSwitch_->setEnabled(general.playSounds && general.garbageTruck);
@@ -248,10 +258,11 @@ void GeneralSection::confirmReset() {
     alert.message = L10n::tr("general.resetConfirm");
     alert.confirmTitle = resetButtonTitle(L10n::tr("general.reset"));
     alert.cancelTitle = L10n::tr("empty.confirm.cancel");
-    std::weak_ptr<AppModel> weakModel = model_;
-    model_->alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
+    // The question may be answered after the model has gone.
+    const AppModel::WeakRef weakModel = model_.weakRef();
+    model_.alerts().confirm(alert, [weakModel](const ConfirmationAnswer& answer) {
         if (!answer.confirmed) return;
-        if (auto model = weakModel.lock()) model->settingsStore().resetToDefaults();
+        if (AppModel* model = weakModel.lock()) model->settingsStore().resetToDefaults();
     });
 }
 

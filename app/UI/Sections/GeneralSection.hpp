@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Models/AppLanguage.hpp"
@@ -9,6 +11,7 @@
 #include "UI/Sections/GeneralServices.hpp"
 
 class QMenu;
+class QVBoxLayout;
 
 namespace grubin {
 
@@ -21,6 +24,7 @@ class LaunchAtLoginRow;
 class MainLoop;
 class PermissionRow;
 class UpdateStatusRow;
+struct AppSettings;
 
 /// The alert button's text: the page button's title without its ellipsis.
 std::string resetButtonTitle(const std::string& pageTitle);
@@ -31,7 +35,8 @@ class LanguagePicker : public QWidget {
     Q_OBJECT
 
 public:
-    LanguagePicker(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    LanguagePicker(AppModel& model, AnimationDriver& animations, QWidget* parent = nullptr);
     /// A new menu: the system entry, a separator, then the named languages; choosing one writes it.
     QMenu* makeMenu(QWidget* parent) const;
     void refresh();
@@ -40,7 +45,7 @@ public:
 private:
     void showMenu();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GelButton* face_;
 };
 
@@ -49,7 +54,8 @@ class GeneralSection : public PageView {
     Q_OBJECT
 
 public:
-    GeneralSection(std::shared_ptr<AppModel> model, GeneralServices services, MainLoop& mainLoop,
+    /// The model outlives the view.
+    GeneralSection(AppModel& model, GeneralServices services, MainLoop& mainLoop,
                    AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh() override;
     /// Asks before putting every setting back to its default.
@@ -66,7 +72,17 @@ public:
     HotKeyRow& hotKeyRow() const { return *hotKeyRow_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    /// A switch showing and writing the setting that `member` reaches.
+    LabeledSwitch* addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
+                             std::optional<std::string_view> detail, bool& (*member)(AppSettings&));
+    void makeBehaviourCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeLanguageRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makePermissionsCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations);
+    void makeResetRow(QVBoxLayout& page, AnimationDriver& animations);
+
+    AppModel& model_;
     GeneralServices services_;
     std::vector<LabeledSwitch*> switches_;
     LaunchAtLoginRow* launchAtLogin_ = nullptr;

@@ -152,9 +152,9 @@ QImage SpecimenBox::drawnGround(double scale) const {
     return image;
 }
 
-GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, AnimationDriver& animations,
+GuestCard::GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations,
                      SpecimenFrameClock& clock, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), species_(species) {
+    : QWidget(parent), model_(model), species_(species) {
     setObjectName(QString::fromUtf8(rawValue(species).data(), static_cast<int>(rawValue(species).size())));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +176,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     tryOut_->setFixedWidth(guestTryOutWidth);
     tryOut_->setToolTip(guestsText("guests.tryOut.help"));
     connect(tryOut_, &QAbstractButton::clicked, this, [this] {
-        model_->toggleSpeciesPreview(species_);
+        model_.toggleSpeciesPreview(species_);
         refresh();
     });
     left->addWidget(tryOut_, 0, Qt::AlignHCenter);
@@ -202,7 +202,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     header->addSpacing(4);
     admission_ = new SkeuoSwitch(animations, false);
     connect(admission_, &SkeuoSwitch::flipRequested, this, [this](bool isOn) {
-        model_->enabledBinding(species_).set(isOn);
+        model_.enabledBinding(species_).set(isOn);
         refresh();
     });
     header->addWidget(admission_, 0, Qt::AlignTop);
@@ -224,7 +224,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     connect(sizeSelector_, &MetalSegmented::selected, this, [this](int index) {
         const auto& sizes = allCases<InsectSize>();
         if (index < 0 || static_cast<std::size_t>(index) >= sizes.size()) return;
-        model_->setSize(sizes[static_cast<std::size_t>(index)], species_);
+        model_.setSize(sizes[static_cast<std::size_t>(index)], species_);
         refresh();
     });
     row->addWidget(sizeSelector_);
@@ -232,7 +232,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
     row->addStretch(1);
     stepper_ = new CounterStepper(animations, 1, false, false);
     connect(stepper_, &CounterStepper::changeRequested, this, [this](qint64 proposed) {
-        model_->setCount(proposed, species_);
+        model_.setCount(proposed, species_);
         refresh();
     });
     row->addWidget(stepper_);
@@ -247,7 +247,7 @@ GuestCard::GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, Ani
 double GuestCard::controlsOpacity() const { return controlsFade_->isEnabled() ? controlsFade_->opacity() : 1.0; }
 
 void GuestCard::refresh() {
-    state_ = guestCardState(model_->settings().guests, species_, model_->infestation().previewedSpecies());
+    state_ = guestCardState(model_.settings().guests, species_, model_.infestation().previewedSpecies());
     specimenBox_->setSpecimen(species_, state_.size, state_.isAdmitted);
 
     tryOut_->setText(guestsText(state_.tryOutKey));
@@ -267,9 +267,9 @@ void GuestCard::refresh() {
     controlsFade_->setEnabled(state_.controlsOpacity < 1);
 }
 
-GuestGallery::GuestGallery(std::shared_ptr<AppModel> model, AnimationDriver& animations, GuestGridColumns columns,
+GuestGallery::GuestGallery(AppModel& model, AnimationDriver& animations, GuestGridColumns columns,
                            QWidget* parent)
-    : PageView(parent), model_(std::move(model)), columns_(columns) {
+    : PageView(parent), model_(model), columns_(columns) {
     clock_ = new SpecimenFrameClock(*this);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +298,7 @@ GuestGallery::~GuestGallery() = default;
 GuestCard& GuestGallery::card(InsectSpecies species) const { return *cards_[caseIndex(species)]; }
 
 void GuestGallery::refresh() {
-    const std::int64_t booked = model_->settings().guests.total();
+    const std::int64_t booked = model_.settings().guests.total();
     board_->setBooked(static_cast<int>(std::clamp<std::int64_t>(booked, 0, std::numeric_limits<int>::max())));
     for (GuestCard* card : cards_) card->refresh();
 }

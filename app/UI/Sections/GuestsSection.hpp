@@ -65,7 +65,8 @@ class GuestCard : public QWidget {
     Q_OBJECT
 
 public:
-    GuestCard(std::shared_ptr<AppModel> model, InsectSpecies species, AnimationDriver& animations,
+    /// The model outlives the view.
+    GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations,
               SpecimenFrameClock& clock, QWidget* parent = nullptr);
 
     InsectSpecies species() const { return species_; }
@@ -83,7 +84,7 @@ public:
     double controlsOpacity() const;
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     InsectSpecies species_;
     GuestCardState state_;
     SpecimenBox* specimenBox_;
@@ -101,7 +102,8 @@ class GuestGallery : public PageView {
     Q_OBJECT
 
 public:
-    GuestGallery(std::shared_ptr<AppModel> model, AnimationDriver& animations, GuestGridColumns columns = {},
+    /// The model outlives the view.
+    GuestGallery(AppModel& model, AnimationDriver& animations, GuestGridColumns columns = {},
                  QWidget* parent = nullptr);
     ~GuestGallery() override;
 
@@ -118,7 +120,7 @@ protected:
 private:
     void arrangeCards(int columns);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     GuestGridColumns columns_;
     SpecimenFrameClock* clock_;
     CapacityBoard* board_;

@@ -14,14 +14,13 @@
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/MetalSegmented.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/EngravedLabel.hpp"
 #include "UI/Sections/HabitsRules.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Typeface.hpp"
@@ -34,21 +33,6 @@ QString habitsText(std::string_view key) { return QString::fromStdString(L10n::t
 
 constexpr double habitsFadedRowOpacity = 0.5;
 constexpr int scatterTextMinimumWidth = 130;
-
-using HabitSwitchMember = bool& (*)(AppSettings&);
-
-/// A card under its heading, whose rows stand 10 points apart.
-QVBoxLayout* addHabitsCard(QVBoxLayout* page, std::string_view heading) {
-    page->addWidget(new SectionHeading(habitsText(heading)));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    card->setContent(rows);
-    page->addWidget(card);
-    return layout;
-}
 
 QSlider* habitsSlider(int minimum, int maximum) {
     auto* slider = new QSlider(Qt::Horizontal);
@@ -87,38 +71,56 @@ QStringList habitOptionTitles(std::string_view prefix) {
 
 } // namespace
 
-HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions,
+HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
                              AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), permissions_(permissions) {
+    : PageView(parent), model_(model), permissions_(permissions) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
+    makeGatheringCard(*page, animations);
+    makeReactionsCard(*page, animations);
+    makeDisplayCard(*page, animations);
+    refresh();
+}
 
-    const auto addSwitch = [&](QVBoxLayout* rows, std::string_view key, HabitSwitchMember member,
-                               std::optional<std::string_view> detail = std::nullopt) {
-        const AppModel::SettingBinding<bool> binding = model_->binding<bool>(member);
-        auto* row = new LabeledSwitch(animations, habitsText(key),
-                                      detail ? std::optional<QString>(habitsText(*detail)) : std::nullopt,
-                                      {binding.get, binding.set});
-        row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
-        switches_.push_back(row);
-        rows->addWidget(row);
-    };
+void HabitsSection::addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
+                              SwitchMember member, std::optional<std::string_view> detail) {
+    const AppModel::SettingBinding<bool> binding = model_.binding<bool>(member);
+    auto* row = new LabeledSwitch(animations, habitsText(key),
+                                  detail ? std::optional<QString>(habitsText(*detail)) : std::nullopt,
+                                  {binding.get, binding.set});
+    row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
+    switches_.push_back(row);
+    rows.addWidget(row);
+}
 
-    QVBoxLayout* gathering = addHabitsCard(page, "habits.gathering");
+/// Where the guests gather, how that place is found, and where they roam.
+void HabitsSection::makeGatheringCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* gathering = addHeadedCard(page, habitsText("habits.gathering"));
+    makePlaceRow(*gathering, animations);
+    makeSiteNote(*gathering, animations);
+    gathering->addWidget(new GrooveDivider);
+    makeRoamingRow(*gathering, animations);
+}
+
+void HabitsSection::makePlaceRow(QVBoxLayout& card, AnimationDriver& animations) {
     auto* placeRow = new QHBoxLayout;
     gatheringPlace_ = new MetalSegmented(animations, habitOptionTitles<GatheringPlace>("place."), 0);
     connect(gatheringPlace_, &MetalSegmented::selected, this, [this](int index) {
         const auto& places = allCases<GatheringPlace>();
         if (index < 0 || static_cast<std::size_t>(index) >= places.size()) return;
         const GatheringPlace place = places[static_cast<std::size_t>(index)];
-        model_->update([place](AppSettings& settings) { settings.habits.gatheringPlace = place; });
+        model_.update([place](AppSettings& settings) { settings.habits.gatheringPlace = place; });
         refresh();
     });
     placeRow->addWidget(gatheringPlace_);
     placeRow->addStretch(1);
-    gathering->addLayout(placeRow);
+    card.addLayout(placeRow);
+}
 
+/// The lamp and line telling how the gathering site is found, with the button that asks for the
+/// permission it needs.
+void HabitsSection::makeSiteNote(QVBoxLayout& card, AnimationDriver& animations) {
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
     siteLamp_ = new IndicatorLamp(animations, IndicatorLamp::Glow::off, 10);
@@ -135,9 +137,10 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
         if (permissions_ != nullptr) permissions_->requestAccessibility();
     });
     noteRow->addWidget(grantButton_);
-    gathering->addLayout(noteRow);
-    gathering->addWidget(new GrooveDivider);
+    card.addLayout(noteRow);
+}
 
+void HabitsSection::makeRoamingRow(QVBoxLayout& card, AnimationDriver& animations) {
     auto* roamingRow = new QHBoxLayout;
     roamingRow->addWidget(new EngravedLabel(habitsText("habits.roaming"), Typeface::label(12.5, QFont::Medium),
                                             Palette::ink, engraved(false)));
@@ -147,14 +150,31 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
         const auto& areas = allCases<RoamingArea>();
         if (index < 0 || static_cast<std::size_t>(index) >= areas.size()) return;
         const RoamingArea area = areas[static_cast<std::size_t>(index)];
-        model_->update([area](AppSettings& settings) { settings.habits.roamingArea = area; });
+        model_.update([area](AppSettings& settings) { settings.habits.roamingArea = area; });
         refresh();
     });
     roamingRow->addWidget(roamingArea_);
-    gathering->addLayout(roamingRow);
+    card.addLayout(roamingRow);
+}
 
-    QVBoxLayout* reactions = addHabitsCard(page, "habits.reactions");
-    addSwitch(reactions, "habits.cursorScare", [](AppSettings& s) -> bool& { return s.habits.cursorScare; });
+/// How the guests react to the pointer, each reaction's strength on the row under its switch.
+void HabitsSection::makeReactionsCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* reactions = addHeadedCard(page, habitsText("habits.reactions"));
+    addSwitch(*reactions, animations, "habits.cursorScare", [](AppSettings& s) -> bool& { return s.habits.cursorScare; });
+    makeSensitivityRow(*reactions);
+    reactions->addWidget(new GrooveDivider);
+    addSwitch(*reactions, animations, "habits.hoverScatters",
+              [](AppSettings& s) -> bool& { return s.habits.hoverScatters; });
+    makeScatterRow(*reactions);
+    reactions->addWidget(new GrooveDivider);
+    addSwitch(*reactions, animations, "habits.clickStartles",
+              [](AppSettings& s) -> bool& { return s.habits.clickStartles; });
+    addSwitch(*reactions, animations, "habits.mosquitoes",
+              [](AppSettings& s) -> bool& { return s.habits.mosquitoesSeekCursor; });
+    addSwitch(*reactions, animations, "habits.nocturnal", [](AppSettings& s) -> bool& { return s.habits.nocturnalRhythm; });
+}
+
+void HabitsSection::makeSensitivityRow(QVBoxLayout& card) {
     QHBoxLayout* sensitivityLayout = nullptr;
     sensitivityRow_ = fadingRow(sensitivityLayout);
     sensitivityLayout->addWidget(
@@ -162,16 +182,16 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
     sensitivityLayout->addWidget(new EngravedLabel(habitsText("habits.bold"), Typeface::label(10.5), Palette::inkFaint));
     sensitivity_ = habitsSlider(0, sensitivitySliderSteps);
     const AppModel::SettingBinding<double> sensitivity =
-        model_->binding<double>([](AppSettings& s) -> double& { return s.habits.scareSensitivity; });
+        model_.binding<double>([](AppSettings& s) -> double& { return s.habits.scareSensitivity; });
     connect(sensitivity_, &QSlider::valueChanged, this,
             [set = sensitivity.set](int value) { set(double(value) / sensitivitySliderSteps); });
     sensitivityLayout->addWidget(sensitivity_, 1);
     sensitivityLayout->addWidget(
         new EngravedLabel(habitsText("habits.skittish"), Typeface::label(10.5), Palette::inkFaint));
-    reactions->addWidget(sensitivityRow_);
-    reactions->addWidget(new GrooveDivider);
+    card.addWidget(sensitivityRow_);
+}
 
-    addSwitch(reactions, "habits.hoverScatters", [](AppSettings& s) -> bool& { return s.habits.hoverScatters; });
+void HabitsSection::makeScatterRow(QVBoxLayout& card) {
     QHBoxLayout* scatterLayout = nullptr;
     scatterRow_ = fadingRow(scatterLayout);
     scatterText_ = new EngravedLabel(QString(), Typeface::label(11.5), Palette::inkSecondary);
@@ -187,38 +207,37 @@ HabitsSection::HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* 
     // While dragged the knob moves freely; let go, it shows the stored step.
     connect(scatter_, &QSlider::sliderReleased, this, &HabitsSection::refresh);
     scatterLayout->addWidget(scatter_, 1);
-    reactions->addWidget(scatterRow_);
-    reactions->addWidget(new GrooveDivider);
-    addSwitch(reactions, "habits.clickStartles", [](AppSettings& s) -> bool& { return s.habits.clickStartles; });
-    addSwitch(reactions, "habits.mosquitoes", [](AppSettings& s) -> bool& { return s.habits.mosquitoesSeekCursor; });
-    addSwitch(reactions, "habits.nocturnal", [](AppSettings& s) -> bool& { return s.habits.nocturnalRhythm; });
+    card.addWidget(scatterRow_);
+}
 
-    QVBoxLayout* display = addHabitsCard(page, "habits.display");
-    addSwitch(display, "habits.fullScreen", [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
+/// How the overlay shows the guests.
+void HabitsSection::makeDisplayCard(QVBoxLayout& page, AnimationDriver& animations) {
+    QVBoxLayout* display = addHeadedCard(page, habitsText("habits.display"));
+    addSwitch(*display, animations, "habits.fullScreen",
+              [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
     // Where the overlay cannot be kept out of captures, the switch says so and keeps its value.
-    const bool canHideFromCapture = model_->overlay().supportsCaptureExclusion();
-    addSwitch(display, "habits.hideCapture", [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; },
+    const bool canHideFromCapture = model_.overlay().supportsCaptureExclusion();
+    addSwitch(*display, animations, "habits.hideCapture",
+              [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; },
               canHideFromCapture ? std::nullopt : std::optional<std::string_view>("habits.hideCapture.unavailable"));
     switches_.back()->setEnabled(canHideFromCapture);
-    addSwitch(display, "habits.smoothAnimation", [](AppSettings& s) -> bool& { return s.habits.smoothAnimation; },
-              "habits.smoothAnimation.detail");
-    addSwitch(display, "habits.energySaver", [](AppSettings& s) -> bool& { return s.habits.energySaver; });
-
-    refresh();
+    addSwitch(*display, animations, "habits.smoothAnimation",
+              [](AppSettings& s) -> bool& { return s.habits.smoothAnimation; }, "habits.smoothAnimation.detail");
+    addSwitch(*display, animations, "habits.energySaver", [](AppSettings& s) -> bool& { return s.habits.energySaver; });
 }
 
 void HabitsSection::writeScatterDuration(int sliderValue) {
     const double seconds = snappedScatterDuration(double(sliderValue) / scatterSliderScale);
-    model_->update([seconds](AppSettings& settings) { settings.habits.scatterDuration = seconds; });
+    model_.update([seconds](AppSettings& settings) { settings.habits.scatterDuration = seconds; });
     scatterText_->setText(QString::fromStdString(L10n::Habits::scatterDuration(shownScatterSeconds(seconds))));
 }
 
 void HabitsSection::refresh() {
-    const HabitSettings& habits = model_->settings().habits;
+    const HabitSettings& habits = model_.settings().habits;
     gatheringPlace_->setSelection(static_cast<int>(caseIndex(habits.gatheringPlace)));
     roamingArea_->setSelection(static_cast<int>(caseIndex(habits.roamingArea)));
 
-    const GatheringSiteNote note = gatheringSiteNote(model_->siteProvider().source().value());
+    const GatheringSiteNote note = gatheringSiteNote(model_.siteProvider().source().value());
     siteLamp_->setGlow(note.glow);
     siteText_->setText(habitsText(note.textKey));
     grantButton_->setVisible(note.showsGrantButton);

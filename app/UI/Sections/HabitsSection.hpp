@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "UI/Components/PageView.hpp"
@@ -8,6 +10,7 @@
 
 class QGraphicsOpacityEffect;
 class QSlider;
+class QVBoxLayout;
 
 namespace grubin {
 
@@ -18,6 +21,7 @@ class IndicatorLamp;
 class LabeledSwitch;
 class MetalSegmented;
 class PermissionCenter;
+struct AppSettings;
 
 /// The habits page: where the guests gather and roam, how they react to the pointer, and how the
 /// overlay shows them. Every control shows one habit of the current settings and writes it back.
@@ -30,7 +34,8 @@ public:
     static constexpr int sensitivitySliderSteps = 1000;
 
     /// `permissions` answers the note's grant button; without it the button does nothing.
-    HabitsSection(std::shared_ptr<AppModel> model, PermissionCenter* permissions, AnimationDriver& animations,
+    /// The model outlives the view.
+    HabitsSection(AppModel& model, PermissionCenter* permissions, AnimationDriver& animations,
                   QWidget* parent = nullptr);
 
     void refresh() override;
@@ -52,9 +57,22 @@ public:
     static double rowOpacity(const QWidget& row);
 
 private:
+    /// Reaches the habit a switch shows and writes.
+    using SwitchMember = bool& (*)(AppSettings&);
+
+    void addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key, SwitchMember member,
+                   std::optional<std::string_view> detail = std::nullopt);
+    void makeGatheringCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makePlaceRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makeSiteNote(QVBoxLayout& card, AnimationDriver& animations);
+    void makeRoamingRow(QVBoxLayout& card, AnimationDriver& animations);
+    void makeReactionsCard(QVBoxLayout& page, AnimationDriver& animations);
+    void makeSensitivityRow(QVBoxLayout& card);
+    void makeScatterRow(QVBoxLayout& card);
+    void makeDisplayCard(QVBoxLayout& page, AnimationDriver& animations);
     void writeScatterDuration(int sliderValue);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     PermissionCenter* permissions_;
     MetalSegmented* gatheringPlace_ = nullptr;
     MetalSegmented* roamingArea_ = nullptr;

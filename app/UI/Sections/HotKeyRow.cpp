@@ -54,8 +54,8 @@ RecordedPress recordedPress(const QKeyEvent& event) {
     return recorded;
 }
 
-HotKeyRow::HotKeyRow(std::shared_ptr<AppModel> model, HotKeyService* service, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), service_(service) {
+HotKeyRow::HotKeyRow(AppModel& model, HotKeyService* service, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(model), service_(service) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -81,7 +81,7 @@ HotKeyRow::HotKeyRow(std::shared_ptr<AppModel> model, HotKeyService* service, An
     clearButton_->setToolTip(hotKeyText("general.hotKey.clear"));
     clearButton_->setAccessibleName(hotKeyText("general.hotKey.clear"));
     connect(clearButton_, &QAbstractButton::clicked, this, [this] {
-        model_->update([](AppSettings& settings) { settings.general.doNotDisturbHotKey.reset(); });
+        model_.update([](AppSettings& settings) { settings.general.doNotDisturbHotKey.reset(); });
         refresh();
     });
     row->addWidget(clearButton_);
@@ -109,13 +109,13 @@ HotKeyRow::HotKeyRow(std::shared_ptr<AppModel> model, HotKeyService* service, An
 HotKeyRow::~HotKeyRow() { stopRecording(); }
 
 bool HotKeyRow::showsTakenWarning() const {
-    if (!model_->settings().general.doNotDisturbHotKey) return false;
+    if (!model_.settings().general.doNotDisturbHotKey) return false;
     // The service's own flag also covers a failed re-registration after a cancelled recording.
-    return service_ != nullptr ? service_->isTaken() : model_->isHotKeyTaken().value();
+    return service_ != nullptr ? service_->isTaken() : model_.isHotKeyTaken().value();
 }
 
 void HotKeyRow::refresh() {
-    const std::optional<HotKey>& stored = model_->settings().general.doNotDisturbHotKey;
+    const std::optional<HotKey>& stored = model_.settings().general.doNotDisturbHotKey;
     recordButton_->setLook(recorderStyle(recording_));
     recordButton_->setText(recording_ ? hotKeyText("general.hotKey.recording")
                                       : (stored ? QString::fromStdString(stored->display) : hotKeyText("general.hotKey.record")));
@@ -165,12 +165,12 @@ void HotKeyRow::handle(const QKeyEvent& event) {
     const HotKeyDecision decision = decideHotKey(recordedPress(event));
     switch (decision.kind) {
     case HotKeyDecision::Kind::clear:
-        model_->update([](AppSettings& settings) { settings.general.doNotDisturbHotKey.reset(); });
+        model_.update([](AppSettings& settings) { settings.general.doNotDisturbHotKey.reset(); });
         stopRecording();
         break;
     case HotKeyDecision::Kind::cancel: stopRecording(); break;
     case HotKeyDecision::Kind::store:
-        model_->update([&](AppSettings& settings) { settings.general.doNotDisturbHotKey = decision.hotKey; });
+        model_.update([&](AppSettings& settings) { settings.general.doNotDisturbHotKey = decision.hotKey; });
         stopRecording();
         break;
     case HotKeyDecision::Kind::refuse: QApplication::beep(); break;

@@ -48,7 +48,8 @@ class HotKeyRow : public QWidget {
     Q_OBJECT
 
 public:
-    HotKeyRow(std::shared_ptr<AppModel> model, HotKeyService* service, AnimationDriver& animations,
+    /// The model outlives the view.
+    HotKeyRow(AppModel& model, HotKeyService* service, AnimationDriver& animations,
               QWidget* parent = nullptr);
     ~HotKeyRow() override;
     void refresh();
@@ -66,7 +67,7 @@ protected:
 private:
     void handle(const QKeyEvent& event);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     HotKeyService* service_;
     bool recording_ = false;
     GelButton* recordButton_;

@@ -75,8 +75,8 @@ std::array<LedgerColumn, ledgerColumnCount> ledgerColumns(const LedgerTally& thi
     }};
 }
 
-LedgerCard::LedgerCard(std::shared_ptr<AppModel> model, double pageWidth, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), pageWidth_(pageWidth) {
+LedgerCard::LedgerCard(AppModel& model, double pageWidth, QWidget* parent)
+    : QWidget(parent), model_(model), pageWidth_(pageWidth) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
@@ -153,7 +153,7 @@ void LedgerCard::arrangeRows() {
 }
 
 void LedgerCard::refresh() {
-    const HouseLedger& ledger = model_->ledger();
+    const HouseLedger& ledger = model_.ledger();
     const std::optional<Date>& since = ledger.record().since;
     since_->setText(since ? QString::fromStdString(L10n::Ledger::since(Formatters::day(*since))) : QString());
     since_->setVisible(since.has_value());

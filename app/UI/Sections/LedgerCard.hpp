@@ -44,7 +44,8 @@ public:
 
     static bool stacksRows(double pageWidth) { return pageWidth < oneRowWidth; }
 
-    explicit LedgerCard(std::shared_ptr<AppModel> model, double pageWidth = 780, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    explicit LedgerCard(AppModel& model, double pageWidth = 780, QWidget* parent = nullptr);
 
     void setPageWidth(double pageWidth);
     bool stacksRows() const { return stacksRows(pageWidth_); }
@@ -71,7 +72,7 @@ private:
 
     void arrangeRows();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     double pageWidth_;
     EngravedLabel* since_;
     EngravedLabel* emptyNote_;

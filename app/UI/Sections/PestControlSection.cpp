@@ -134,8 +134,8 @@ std::vector<std::pair<QString, QString>> PestToolCard::propertyRows() const {
     return rows;
 }
 
-PestControlSection::PestControlSection(std::shared_ptr<AppModel> model, MainLoop& loop, Clock clock, QWidget* parent)
-    : PageView(parent), model_(std::move(model)), loop_(loop),
+PestControlSection::PestControlSection(AppModel& model, MainLoop& loop, Clock clock, QWidget* parent)
+    : PageView(parent), model_(model), loop_(loop),
       clock_(CooldownClock::make(loop, clock ? std::move(clock) : Clock([] { return Date::systemNow(); }))) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +176,7 @@ PestControlSection::PestControlSection(std::shared_ptr<AppModel> model, MainLoop
     page->addStretch(1);
 
     setPageWidth(0);
-    refreshFollower_.emplace(*model_, loop_, [this] { refresh(); });
+    refreshFollower_.emplace(model_, loop_, [this] { refresh(); });
     clockConnection_ = clock_->changed().connect([this] { refreshFollower_->schedule(); });
     refresh();
 }
@@ -217,12 +217,12 @@ std::vector<std::vector<const PestToolCard*>> PestControlSection::cardRows() con
 
 void PestControlSection::refresh() {
     const Date now = clock_->now();
-    const double scatterDuration = model_->settings().habits.scatterDuration;
-    const std::optional<std::string> gourdDetail = shownGourdDetail(model_->gourdDetail(now));
+    const double scatterDuration = model_.settings().habits.scatterDuration;
+    const std::optional<std::string> gourdDetail = shownGourdDetail(model_.gourdDetail(now));
     for (PestToolCard* card : cards_)
-        card->showState(pestToolReadout(*model_, card->kind(), now), scatterDuration,
+        card->showState(pestToolReadout(model_, card->kind(), now), scatterDuration,
                    card->kind() == PestToolKind::gourd ? gourdDetail : std::nullopt);
-    const PestControlDeadlines deadlines = pestControlDeadlines(*model_, now);
+    const PestControlDeadlines deadlines = pestControlDeadlines(model_, now);
     if (trackedDeadlines_ != deadlines) {
         trackedDeadlines_ = deadlines;
         clock_->track(deadlines);

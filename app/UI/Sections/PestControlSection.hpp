@@ -54,7 +54,8 @@ class PestControlSection : public PageView {
 
 public:
     /// `loop` must outlive the page; `clock` is the system time (the real one when empty).
-    PestControlSection(std::shared_ptr<AppModel> model, MainLoop& loop, Clock clock, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    PestControlSection(AppModel& model, MainLoop& loop, Clock clock, QWidget* parent = nullptr);
 
     void refresh() override;
 
@@ -72,7 +73,7 @@ protected:
 private:
     void arrangeCards();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     MainLoop& loop_;
     std::shared_ptr<CooldownClock> clock_;
     double pageWidth_ = 0;

@@ -9,13 +9,12 @@
 #include "Model/AppModel.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/Card.hpp"
 #include "UI/Components/GelButton.hpp"
-#include "UI/Components/SectionHeading.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "UI/Sections/DimmedGroup.hpp"
+#include "UI/Sections/HeadedCard.hpp"
 #include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Sections/QuietTimesReadout.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -40,27 +39,20 @@ EngravedLabel* quietLabel(const QString& text) {
 
 using QuietMember = bool& (*)(AppSettings&);
 
-LabeledSwitch::Binding quietBinding(const std::shared_ptr<AppModel>& model, QuietMember member) {
-    const AppModel::SettingBinding<bool> binding = model->binding<bool>(member);
+LabeledSwitch::Binding quietBinding(AppModel& model, QuietMember member) {
+    const AppModel::SettingBinding<bool> binding = model.binding<bool>(member);
     return {binding.get, binding.set};
 }
 
 } // namespace
 
-QuietTimes::QuietTimes(std::shared_ptr<AppModel> model, AnimationDriver& animations, const EnvironmentLookup& environment,
+QuietTimes::QuietTimes(AppModel& model, AnimationDriver& animations, const EnvironmentLookup& environment,
                        QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), weekdays_(weekdayOrder(firstWeekdayOfUserCalendar(environment))) {
+    : QWidget(parent), model_(model), weekdays_(weekdayOrder(firstWeekdayOfUserCalendar(environment))) {
     auto* block = new QVBoxLayout(this);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(14);
-    block->addWidget(new SectionHeading(quietText(L10n::Quiet::heading())));
-    auto* card = new Card;
-    auto* rows = new QWidget;
-    auto* stack = new QVBoxLayout(rows);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
-    card->setContent(rows);
-    block->addWidget(card);
+    QVBoxLayout* stack = addHeadedCard(*block, quietText(L10n::Quiet::heading()));
 
     calls_ = new LabeledSwitch(animations, quietText(L10n::Quiet::calls()), quietText(L10n::Quiet::callsDetail()),
                                quietBinding(model_, [](AppSettings& s) -> bool& { return s.quiet.duringCalls; }));
@@ -86,17 +78,15 @@ QuietTimes::QuietTimes(std::shared_ptr<AppModel> model, AnimationDriver& animati
     times->addWidget(nextDay_);
     times->addStretch(1);
     hoursStack->addLayout(times);
-    std::weak_ptr<AppModel> weakModel = model_;
-    connect(start_, &QAbstractButton::clicked, this, [this, weakModel] {
-        showTimeMenu(model_->settings().quiet.hours.start, [weakModel](std::int64_t minute) {
-            if (auto model = weakModel.lock())
-                model->update([minute](AppSettings& settings) { settings.quiet.hours.start = minute; });
+    // A choice may come after the page has gone; the model is still there.
+    connect(start_, &QAbstractButton::clicked, this, [this] {
+        showTimeMenu(model_.settings().quiet.hours.start, [&model = model_](std::int64_t minute) {
+            model.update([minute](AppSettings& settings) { settings.quiet.hours.start = minute; });
         });
     });
-    connect(end_, &QAbstractButton::clicked, this, [this, weakModel] {
-        showTimeMenu(model_->settings().quiet.hours.end, [weakModel](std::int64_t minute) {
-            if (auto model = weakModel.lock())
-                model->update([minute](AppSettings& settings) { settings.quiet.hours.end = minute; });
+    connect(end_, &QAbstractButton::clicked, this, [this] {
+        showTimeMenu(model_.settings().quiet.hours.end, [&model = model_](std::int64_t minute) {
+            model.update([minute](AppSettings& settings) { settings.quiet.hours.end = minute; });
         });
     });
 
@@ -119,7 +109,7 @@ QuietTimes::QuietTimes(std::shared_ptr<AppModel> model, AnimationDriver& animati
 }
 
 void QuietTimes::refresh() {
-    const QuietHours& quietHours = model_->settings().quiet.hours;
+    const QuietHours& quietHours = model_.settings().quiet.hours;
     calls_->refresh();
     hours_->refresh();
     hoursBlock_->setEnabled(quietHours.isEnabled);
@@ -137,7 +127,7 @@ void QuietTimes::refresh() {
 void QuietTimes::toggleDay(std::size_t index) {
     const std::int64_t weekday = weekdays_[index];
     const bool wasOn = dayShownOn_[index];
-    model_->update([=](AppSettings& settings) {
+    model_.update([=](AppSettings& settings) {
         if (wasOn)
             settings.quiet.hours.weekdays.erase(weekday);
         else

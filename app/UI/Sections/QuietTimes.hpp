@@ -28,7 +28,8 @@ public:
     using MinuteSetter = std::function<void(std::int64_t)>;
 
     /// `environment` tells which weekday the user's calendar starts with.
-    QuietTimes(std::shared_ptr<AppModel> model, AnimationDriver& animations,
+    /// The model outlives the view.
+    QuietTimes(AppModel& model, AnimationDriver& animations,
                const EnvironmentLookup& environment = processEnvironment(), QWidget* parent = nullptr);
     void refresh();
 
@@ -52,7 +53,7 @@ private:
     void showTimeMenu(std::int64_t selected, MinuteSetter set);
     void toggleDay(std::size_t index);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     LabeledSwitch* calls_;
     LabeledSwitch* hours_;
     QWidget* hoursBlock_;

@@ -82,8 +82,8 @@ void RuleProgressBar::paintEvent(QPaintEvent*) {
     painter.strokePath(RoundedBox{track, radius}.insetBy(0.3).path(), QPen(black(0.22), 0.6));
 }
 
-DesktopRetentionNote::DesktopRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)) {
+DesktopRetentionNote::DesktopRetentionNote(AppModel& model, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(model) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -96,20 +96,17 @@ DesktopRetentionNote::DesktopRetentionNote(std::shared_ptr<AppModel> model, Anim
     fix_ = new GelButton(animations, QString(),
                          GelButtonStyle{GelButtonStyle::Tint::brass, true});
     row->addWidget(fix_);
-    std::weak_ptr<AppModel> weakModel = model_;
-    connect(fix_, &QAbstractButton::clicked, this, [weakModel] {
-        auto model = weakModel.lock();
-        if (!model) return;
-        const std::int64_t longest = TrashRules::reachableAgeRange(model->desktopTrashRetentionDays().value()).upperBound;
-        model->update([longest](AppSettings& settings) { settings.rules.oldestItemAge.threshold = longest; });
+    connect(fix_, &QAbstractButton::clicked, this, [this] {
+        const std::int64_t longest = TrashRules::reachableAgeRange(model_.desktopTrashRetentionDays().value()).upperBound;
+        model_.update([longest](AppSettings& settings) { settings.rules.oldestItemAge.threshold = longest; });
     });
     refresh();
 }
 
 void DesktopRetentionNote::refresh() {
-    const std::optional<std::int64_t> retention = model_->desktopTrashRetentionDays().value();
+    const std::optional<std::int64_t> retention = model_.desktopTrashRetentionDays().value();
     if (!retention) return;
-    const std::int64_t days = model_->settings().rules.oldestItemAge.threshold;
+    const std::int64_t days = model_.settings().rules.oldestItemAge.threshold;
     tooLong_ = isBeyondDesktopRetention(days, *retention);
     lamp_->setVisible(tooLong_);
     fix_->setVisible(tooLong_);
@@ -119,8 +116,8 @@ void DesktopRetentionNote::refresh() {
     text_->setTextColor(tooLong_ ? QColor(Palette::ink) : QColor(Palette::inkFaint));
 }
 
-RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver& animations, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), kind_(kind) {
+RuleRow::RuleRow(AppModel& model, RuleKind kind, AnimationDriver& animations, QWidget* parent)
+    : QWidget(parent), model_(model), kind_(kind) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(12);
@@ -131,10 +128,10 @@ RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver
     stack->setSpacing(6);
 
     // Made showing the present state, so a fresh card does not animate into it.
-    const bool enabled = model_->settings().rules.isEnabled(kind);
+    const bool enabled = model_.settings().rules.isEnabled(kind);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    lamp_ = new IndicatorLamp(animations, ruleLampGlow(model_->evaluation().result(kind), enabled), 11);
+    lamp_ = new IndicatorLamp(animations, ruleLampGlow(model_.evaluation().result(kind), enabled), 11);
     header->addWidget(lamp_);
     title_ = new EngravedLabel(ruleText(L10n::Rules::title(kind)), Typeface::label(13, QFont::DemiBold), Palette::ink,
                                engraved(false));
@@ -165,38 +162,38 @@ RuleRow::RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver
 
 void RuleRow::flip(bool isOn) {
     // A refused change writes nothing; the disabled switch already says why.
-    if (!isOn && !model_->settings().rules.canDisable(kind_)) {
+    if (!isOn && !model_.settings().rules.canDisable(kind_)) {
         refresh();
         return;
     }
     const RuleKind kind = kind_;
-    model_->update([=](AppSettings& settings) { settings.rules.setEnabled(isOn, kind); });
+    model_.update([=](AppSettings& settings) { settings.rules.setEnabled(isOn, kind); });
     refresh();
 }
 
 void RuleRow::refresh() {
-    const TrashRules& rules = model_->settings().rules;
+    const TrashRules& rules = model_.settings().rules;
     const bool enabled = rules.isEnabled(kind_);
-    const std::optional<RuleResult> result = model_->evaluation().result(kind_);
+    const std::optional<RuleResult> result = model_.evaluation().result(kind_);
     lamp_->setGlow(ruleLampGlow(result, enabled));
     title_->setTextColor(enabled ? QColor(Palette::ink) : QColor(Palette::inkFaint));
-    current_->setText(ruleText(L10n::Rules::current(model_->currentValue(kind_))));
+    current_->setText(ruleText(L10n::Rules::current(model_.currentValue(kind_))));
     switch_->setOn(enabled);
     const bool isLastRule = enabled && !rules.canDisable(kind_);
     switch_->setEnabled(!isLastRule);
     switch_->setToolTip(isLastRule ? ruleText(L10n::Rules::lastRule()) : QString());
-    bar_->setProgress(ruleProgressShown(model_->needsTrashAccess(), result), enabled);
+    bar_->setProgress(ruleProgressShown(model_.needsTrashAccess(), result), enabled);
     editor_->refresh();
     editorRow_->setEnabled(enabled);
     setGroupOpacity(*editorRow_, enabled ? 1 : ruleEditorFadedOpacity);
     if (retentionNote_ != nullptr) {
-        const bool showsNote = model_->desktopTrashRetentionDays().value().has_value();
+        const bool showsNote = model_.desktopTrashRetentionDays().value().has_value();
         retentionRow_->setVisible(showsNote);
         if (showsNote) retentionNote_->refresh();
     }
 }
 
-RuleList::RuleList(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent) : QWidget(parent) {
+RuleList::RuleList(AppModel& model, AnimationDriver& animations, QWidget* parent) : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);

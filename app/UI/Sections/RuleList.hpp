@@ -46,14 +46,15 @@ class DesktopRetentionNote : public QWidget {
     Q_OBJECT
 
 public:
-    DesktopRetentionNote(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    DesktopRetentionNote(AppModel& model, AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh();
     bool isTooLong() const { return tooLong_; }
     const EngravedLabel& text() const { return *text_; }
     GelButton& fixButton() const { return *fix_; }
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     bool tooLong_ = false;
     IndicatorLamp* lamp_;
     EngravedLabel* text_;
@@ -66,7 +67,8 @@ class RuleRow : public QWidget {
     Q_OBJECT
 
 public:
-    RuleRow(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    RuleRow(AppModel& model, RuleKind kind, AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh();
 
     RuleKind kind() const { return kind_; }
@@ -82,7 +84,7 @@ public:
 private:
     void flip(bool isOn);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     RuleKind kind_;
     IndicatorLamp* lamp_;
     EngravedLabel* title_;
@@ -100,7 +102,8 @@ class RuleList : public QWidget {
     Q_OBJECT
 
 public:
-    RuleList(std::shared_ptr<AppModel> model, AnimationDriver& animations, QWidget* parent = nullptr);
+    /// The model outlives the view.
+    RuleList(AppModel& model, AnimationDriver& animations, QWidget* parent = nullptr);
     void refresh();
     RuleRow& row(RuleKind kind) const { return *rows_[static_cast<std::size_t>(kind)]; }
 

@@ -14,7 +14,7 @@ constexpr int rulesBlockSpacing = 18;
 
 } // namespace
 
-RulesSection::RulesSection(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, Clock clock,
+RulesSection::RulesSection(AppModel& model, MainLoop& loop, AnimationDriver& animations, Clock clock,
                            const EnvironmentLookup& environment, QWidget* parent)
     : PageView(parent) {
     auto* page = new QVBoxLayout(this);

@@ -23,7 +23,8 @@ class RulesSection : public PageView {
 public:
     /// `loop` must outlive the page; `clock` is the wall clock of the next-wave line (the real one when empty); `environment`
     /// tells which weekday the user's calendar starts with.
-    RulesSection(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, Clock clock,
+    /// The model outlives the view.
+    RulesSection(AppModel& model, MainLoop& loop, AnimationDriver& animations, Clock clock,
                  const EnvironmentLookup& environment = processEnvironment(), QWidget* parent = nullptr);
 
     void refresh() override;

@@ -22,16 +22,16 @@ QStringList sizeOptionList() {
 
 } // namespace
 
-ThresholdEditor::ThresholdEditor(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver& animations,
+ThresholdEditor::ThresholdEditor(AppModel& model, RuleKind kind, AnimationDriver& animations,
                                  QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), kind_(kind) {
+    : QWidget(parent), model_(model), kind_(kind) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    const ThresholdField shown = thresholdField(kind_, model_->settings().rules, model_->desktopTrashRetentionDays().value());
+    const ThresholdField shown = thresholdField(kind_, model_.settings().rules, model_.desktopTrashRetentionDays().value());
     if (kind_ == RuleKind::totalSize) {
         presets_ = new MetalSegmented(animations, sizeOptionList(),
-                                      sizeSelection(model_->settings().rules.totalSize.threshold, false));
+                                      sizeSelection(model_.settings().rules.totalSize.threshold, false));
         connect(presets_, &MetalSegmented::selected, this, [this](int option) { choose(option); });
         row->addWidget(presets_);
     }
@@ -41,10 +41,8 @@ ThresholdEditor::ThresholdEditor(std::shared_ptr<AppModel> model, RuleKind kind,
     row->addWidget(unit_);
     if (kind_ == RuleKind::totalSize) row->addStretch(1);
 
-    std::weak_ptr<AppModel> weakModel = model_;
-    connect(field_, &InsetNumberField::committed, this, [weakModel, kind](qint64 committed) {
-        if (auto model = weakModel.lock())
-            model->update([&](AppSettings& settings) { setThreshold(settings.rules, kind, committed); });
+    connect(field_, &InsetNumberField::committed, this, [this, kind](qint64 committed) {
+        model_.update([&](AppSettings& settings) { setThreshold(settings.rules, kind, committed); });
     });
     refresh();
 }
@@ -57,13 +55,13 @@ void ThresholdEditor::choose(int option) {
     }
     showsCustomSize_ = false;
     const std::int64_t size = bytes(allCases<SizePreset>()[static_cast<std::size_t>(option)]);
-    model_->update([size](AppSettings& settings) { settings.rules.totalSize.threshold = size; });
+    model_.update([size](AppSettings& settings) { settings.rules.totalSize.threshold = size; });
     refresh();
 }
 
 void ThresholdEditor::refresh() {
-    const TrashRules& rules = model_->settings().rules;
-    const ThresholdField shown = thresholdField(kind_, rules, model_->desktopTrashRetentionDays().value());
+    const TrashRules& rules = model_.settings().rules;
+    const ThresholdField shown = thresholdField(kind_, rules, model_.desktopTrashRetentionDays().value());
     field_->setRange(shown.range);
     field_->setValue(shown.value);
     // The unit's word follows the number ("1 day", "2 days").

@@ -22,7 +22,8 @@ class ThresholdEditor : public QWidget {
     Q_OBJECT
 
 public:
-    ThresholdEditor(std::shared_ptr<AppModel> model, RuleKind kind, AnimationDriver& animations,
+    /// The model outlives the view.
+    ThresholdEditor(AppModel& model, RuleKind kind, AnimationDriver& animations,
                     QWidget* parent = nullptr);
 
     /// Shows the stored threshold; text being typed stays while the threshold is unchanged.
@@ -39,7 +40,7 @@ public:
 private:
     void choose(int option);
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     RuleKind kind_;
     bool showsCustomSize_ = false;
     MetalSegmented* presets_ = nullptr;

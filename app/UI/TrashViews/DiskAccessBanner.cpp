@@ -8,13 +8,13 @@
 
 namespace grubin {
 
-DiskAccessBanner::DiskAccessBanner(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+DiskAccessBanner::DiskAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                    std::function<void()> beginGuide, QWidget* parent)
     : NoticeBanner(animations, parent),
-      model_(std::move(model)),
+      model_(model),
       beginGuide_(std::move(beginGuide)),
       grantButton_(new GelButton(animations, QString(), GelButtonStyle{GelButtonStyle::Tint::brass, true}, this)),
-      follower_(*model_, loop, [this] { refresh(); }) {
+      follower_(model_, loop, [this] { refresh(); }) {
     addButton(grantButton_);
     connect(grantButton_, &QAbstractButton::clicked, this, [this] {
         if (beginGuide_) beginGuide_();

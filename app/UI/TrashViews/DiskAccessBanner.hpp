@@ -20,7 +20,8 @@ class DiskAccessBanner : public NoticeBanner {
 
 public:
     /// `beginGuide` starts the guide to granting access; `loop` and `animations` outlive the banner.
-    DiskAccessBanner(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+    /// The model outlives the view.
+    DiskAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                      std::function<void()> beginGuide, QWidget* parent = nullptr);
 
     const QLabel& instructions() const { return text(); }
@@ -30,7 +31,7 @@ public:
     void refresh();
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     std::function<void()> beginGuide_;
     GelButton* grantButton_;
     ModelRefresh follower_;

@@ -20,14 +20,15 @@ class EmptyOlderButton : public GelButton {
 
 public:
     /// `loop` and `animations` must outlive the button.
-    EmptyOlderButton(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+    /// The model outlives the view.
+    EmptyOlderButton(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                      std::function<void()> beforeEmptying = {}, QWidget* parent = nullptr);
 
     /// Reads the model again; done by itself a turn after every change.
     void refresh();
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     std::function<void()> beforeEmptying_;
     ModelRefresh follower_;
 };

@@ -36,17 +36,17 @@ TrashContentsLists trashContentsLists(const std::optional<TrashSnapshot>& snapsh
     return lists;
 }
 
-TrashContentsCard::TrashContentsCard(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+TrashContentsCard::TrashContentsCard(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                      double pageWidth, QWidget* parent)
     : QWidget(parent),
-      model_(std::move(model)),
+      model_(model),
       animations_(animations),
       pageWidth_(pageWidth),
       title_(new TextLineView({QString(), Typeface::title(15), Palette::ink, engraved(false), 1}, Qt::AlignLeft, this)),
       hint_(new TextLineView({QString(), Typeface::label(10.5, QFont::Normal), Palette::inkFaint, std::nullopt, 0.8},
                              Qt::AlignRight, this)),
       listsLayout_(new QBoxLayout(QBoxLayout::LeftToRight)),
-      follower_(*model_, loop, [this] { rebuild(); }) {
+      follower_(model_, loop, [this] { rebuild(); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(spacing));
@@ -104,7 +104,7 @@ QString TrashContentsCard::heading(int column) const { return headings_[column]-
 void TrashContentsCard::rebuild() {
     title_->setText(contentsText(L10n::Contents::title()));
     hint_->setText(contentsText(L10n::Contents::hint()));
-    const TrashContentsLists lists = trashContentsLists(model_->snapshot(), model_->appNow());
+    const TrashContentsLists lists = trashContentsLists(model_.snapshot(), model_.appNow());
     fillColumn(0, contentsText(L10n::Contents::largest()), lists.largest);
     fillColumn(1, contentsText(L10n::Contents::oldest()), lists.oldest);
 }
@@ -120,7 +120,7 @@ void TrashContentsCard::fillColumn(int column, const QString& title,
     }
     std::vector<TrashItemRow*> rows;
     for (const TrashContentsEntry& entry : entries) {
-        auto reveal = [model = model_, item = entry.item] { model->reveal(item); };
+        auto reveal = [&model = model_, item = entry.item] { model.reveal(item); };
         const auto found = kept.find(entry.item.path);
         TrashItemRow* row = nullptr;
         if (found != kept.end()) {

@@ -52,7 +52,8 @@ public:
     static constexpr double columnSpacing = 3;
 
     /// `loop` and `animations` must outlive the card.
-    TrashContentsCard(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+    /// The model outlives the view.
+    TrashContentsCard(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                       double pageWidth = 780, QWidget* parent = nullptr);
 
     void setPageWidth(double pageWidth);
@@ -72,7 +73,7 @@ private:
     void fillColumn(int column, const QString& title, const std::vector<TrashContentsEntry>& entries);
     void arrangeColumns();
 
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     AnimationDriver& animations_;
     double pageWidth_;
     TextLineView* title_;

@@ -32,14 +32,14 @@ std::array<Readout, ReadoutStrip::readoutCount> trashReadouts(const AppModel& mo
     }};
 }
 
-TrashStatusView::TrashStatusView(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations,
+TrashStatusView::TrashStatusView(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                  double meterWidth, bool showsActions, QWidget* parent)
     : QWidget(parent),
-      model_(std::move(model)),
-      meter_(new StinkMeter(animations, statusMeterIntensity(*model_), statusMeterTriggered(*model_),
+      model_(model),
+      meter_(new StinkMeter(animations, statusMeterIntensity(model_), statusMeterTriggered(model_),
                             statusViewText(L10n::Stats::meter()), meterWidth, this)),
       readouts_(new ReadoutStrip(meterWidth, this)),
-      follower_(*model_, loop, [this] { refresh(); }) {
+      follower_(model_, loop, [this] { refresh(); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(spacing));
@@ -59,24 +59,24 @@ TrashStatusView::TrashStatusView(std::shared_ptr<AppModel> model, MainLoop& loop
         row->addWidget(openButton_, 0, Qt::AlignVCenter);
         layout->addLayout(row);
         layout->setAlignment(row, Qt::AlignHCenter);
-        connect(emptyButton_, &QAbstractButton::clicked, this, [this] { model_->requestEmptyTrash(); });
-        connect(openButton_, &QAbstractButton::clicked, this, [this] { model_->openTrash(); });
+        connect(emptyButton_, &QAbstractButton::clicked, this, [this] { model_.requestEmptyTrash(); });
+        connect(openButton_, &QAbstractButton::clicked, this, [this] { model_.openTrash(); });
     }
     refresh();
 }
 
 void TrashStatusView::refresh() {
-    meter_->setIntensity(statusMeterIntensity(*model_));
-    meter_->setTriggered(statusMeterTriggered(*model_));
+    meter_->setIntensity(statusMeterIntensity(model_));
+    meter_->setTriggered(statusMeterTriggered(model_));
     meter_->setCaption(statusViewText(L10n::Stats::meter()));
-    readouts_->setReadouts(trashReadouts(*model_));
+    readouts_->setReadouts(trashReadouts(model_));
     if (emptyButton_ == nullptr) return;
-    const auto& snapshot = model_->snapshot();
+    const auto& snapshot = model_.snapshot();
     if (const QString label = statusViewText(L10n::Action::emptyTrash()); label != emptyButton_->text()) {
         emptyButton_->setText(label);
         emptyButton_->updateGeometry();
     }
-    emptyButton_->setEnabled(snapshot && !snapshot->isEmpty() && !model_->isEmptying().value());
+    emptyButton_->setEnabled(snapshot && !snapshot->isEmpty() && !model_.isEmptying().value());
     if (const QString label = statusViewText(L10n::Action::openTrash()); label != openButton_->text()) {
         openButton_->setText(label);
         openButton_->updateGeometry();

@@ -30,7 +30,8 @@ public:
     static constexpr double actionSpacing = 10;
 
     /// `loop` and `animations` must outlive the view.
-    TrashStatusView(std::shared_ptr<AppModel> model, MainLoop& loop, AnimationDriver& animations, double meterWidth,
+    /// The model outlives the view.
+    TrashStatusView(AppModel& model, MainLoop& loop, AnimationDriver& animations, double meterWidth,
                     bool showsActions = true, QWidget* parent = nullptr);
 
     StinkMeter& meter() const { return *meter_; }
@@ -43,7 +44,7 @@ public:
     void refresh();
 
 private:
-    std::shared_ptr<AppModel> model_;
+    AppModel& model_;
     StinkMeter* meter_;
     ReadoutStrip* readouts_;
     GelButton* emptyButton_ = nullptr;

@@ -97,7 +97,7 @@ TEST(AppModelSettings, TheTimerFiresJustAfterTheDeadlineAndAtOnceForAPastOne) {
 /// The bench with its model built and the pending save written, so the loop holds only timers.
 /// The clock starts 7 s past the minute, so no whole minute falls on a tick.
 struct TimerBench : AppModelBench {
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
     TimerBench() {
         start = start + 7;
         model = build();

@@ -294,7 +294,7 @@ public:
     }
 };
 
-/// The model over fakes; services may be adjusted before `build()`.
+/// The model over fakes; services may be adjusted before `build()`. The bench outlives the model.
 class AppModelBench {
 public:
     ManualMainLoop loop;
@@ -341,24 +341,24 @@ public:
 
     AppModel::Dependencies dependencies() {
         return {
-            .settingsStore = settingsStore,
-            .trashMonitor = trashMonitor,
-            .infestation = infestation,
-            .permissions = permissions,
-            .autostart = autostart,
-            .siteProvider = siteProvider,
-            .overlay = overlay,
-            .updates = updates,
-            .ledger = ledger,
-            .calls = calls,
-            .trashActions = trashActions,
-            .hotKey = hotKey,
-            .focusFilter = focusFilter,
-            .sounds = sounds,
-            .alerts = alerts,
+            .settingsStore = *settingsStore,
+            .trashMonitor = *trashMonitor,
+            .infestation = *infestation,
+            .permissions = *permissions,
+            .autostart = *autostart,
+            .siteProvider = *siteProvider,
+            .overlay = *overlay,
+            .updates = *updates,
+            .ledger = *ledger,
+            .calls = *calls,
+            .trashActions = *trashActions,
+            .hotKey = *hotKey,
+            .focusFilter = *focusFilter,
+            .sounds = *sounds,
+            .alerts = *alerts,
             .becameActive = &becameActive,
             .volumesChanged = &volumesChanged,
-            .saveFailure = saveFailure,
+            .saveFailure = saveFailure.get(),
             .readDesktopTrashRetention =
                 [this] {
                     retentionReads += 1;
@@ -372,7 +372,7 @@ public:
         };
     }
 
-    std::shared_ptr<AppModel> build() { return AppModel::make(dependencies(), loop); }
+    std::unique_ptr<AppModel> build() { return AppModel::make(dependencies(), loop); }
 
     void changeSettings(const std::function<void(AppSettings&)>& change) { settingsStore->update(change); }
 

@@ -225,10 +225,10 @@ TEST(AppModelWiring, TheTickTimerReEvaluatesEveryFifteenSeconds) {
 
 TEST(AppModelWiring, ClosuresHoldTheModelWeakly) {
     AppModelBench bench;
-    std::weak_ptr<AppModel> weakModel;
+    AppModel::WeakRef weakModel;
     {
         const auto model = bench.build();
-        weakModel = model;
+        weakModel = model->weakRef();
     }
     EXPECT_TRUE(weakModel.expired());
     // Every callback the model handed out now does nothing.

@@ -31,7 +31,7 @@ TrashSnapshot trash(std::int64_t items, std::int64_t bytes, std::optional<Date> 
 
 /// A bench whose Trash holds 10 items of 5 MB, with the garbage truck and the question as given.
 struct EmptyingBench : AppModelBench {
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
 
     explicit EmptyingBench(bool truck = false, bool confirm = false) {
         trashMonitor->published.set(trash(10, 5'000'000));
@@ -458,7 +458,7 @@ TEST(Emptying, AnEndingProgramWithNoEmptyingUnderWayGoesAtOnce) {
 TEST(Emptying, AModelGoneBeforeTheTruckAsksEmptiesNothing) {
     EmptyingBench bench(/*truck=*/true);
     bench.model->requestEmptyTrash();
-    std::weak_ptr<AppModel> weakModel = bench.model;
+    const AppModel::WeakRef weakModel = bench.model->weakRef();
     bench.model.reset();
     ASSERT_TRUE(weakModel.expired());
     bench.overlay->gripBin();
@@ -472,7 +472,7 @@ TEST(Emptying, AModelGoneBeforeTheOutcomeStillTellsTheTruckButRescansNothing) {
     EmptyingBench bench(/*truck=*/true);
     bench.model->requestEmptyTrash();
     bench.overlay->gripBin();
-    std::weak_ptr<AppModel> weakModel = bench.model;
+    const AppModel::WeakRef weakModel = bench.model->weakRef();
     bench.model.reset();
     // Nothing the model handed out keeps it alive, not even a deletion under way.
     EXPECT_TRUE(weakModel.expired());

@@ -15,7 +15,7 @@ using Cue = ToolSoundPlaying::Cue;
 
 /// A bench with `visible` guests on screen, `inReach` of them live and free.
 struct PestControlBench : AppModelBench {
-    std::shared_ptr<AppModel> model = build();
+    std::unique_ptr<AppModel> model = build();
 
     explicit PestControlBench(std::int64_t visible = 5, std::int64_t inReach = 5) {
         overlay->onVisibleCountChange(visible);

@@ -11,7 +11,7 @@ namespace {
 
 /// The model with guests on screen, all in reach.
 struct ReadoutBench : testing::AppModelBench {
-    std::shared_ptr<AppModel> model = build();
+    std::unique_ptr<AppModel> model = build();
 
     ReadoutBench() {
         overlay->onVisibleCountChange(12);

@@ -84,7 +84,7 @@ protected:
     void SetUp() override { useLanguage(AppLanguage::english, "en_US"); }
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
 
     void publish(const TrashSnapshot& snapshot) { bench.trashMonitor->published.set(snapshot); }
     TrashSnapshot full() const {

@@ -180,7 +180,7 @@ TEST_F(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
         const std::string code(rawValue(language));
         for (MainSection section : EnumCases<MainSection>::all) {
             navigation.section.set(section);
-            MainView view(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
+            MainView view(MainViewContext{*model, &navigation, &bench.loop, &animations, {}});
             const WindowSize size = MainWindowController::defaultSize;
             view.resize(int(size.width), int(size.height));
             const std::string where = code + " " + std::string(rawValue(section));
@@ -194,7 +194,7 @@ TEST_F(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
             check.check(view, where);
             savePicture(view, code + "-" + std::string(rawValue(section)) + ".png");
         }
-        MenuBarPanelRoot panel(model, panelDependencies().services, 212, {});
+        MenuBarPanelRoot panel(*model, panelDependencies().services, 212, {});
         panel.resize(int(PanelMetrics::width), panel.fittingHeight());
         check.check(panel, code + " panel");
         savePicture(panel, code + "-panel.png");

@@ -35,7 +35,7 @@ TEST(PestControlGuideColumns, TwoFromAPageWidthOf520) {
 class PestControlGuideTest : public testing::WidgetTest {
 protected:
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
 
     PestControlGuideTest() {
@@ -44,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<PestControlGuide> makeGuide(std::function<void()> showDetails = {}) {
-        return std::make_unique<PestControlGuide>(model, bench.loop, animations, bench.clock(), std::move(showDetails));
+        return std::make_unique<PestControlGuide>(*model, bench.loop, animations, bench.clock(), std::move(showDetails));
     }
 
     /// The guide on paper at a page width, laid out at its height for that width.

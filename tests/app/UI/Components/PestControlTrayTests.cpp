@@ -23,7 +23,7 @@ using Tone = StatusPlate::Tone;
 
 /// The model over fakes with `visible` guests on screen, all in reach.
 struct TrayBench : testing::AppModelBench {
-    std::shared_ptr<AppModel> model = build();
+    std::unique_ptr<AppModel> model = build();
 
     explicit TrayBench(std::int64_t visible = 5) {
         overlay->onVisibleCountChange(visible);
@@ -185,7 +185,7 @@ protected:
 
     std::unique_ptr<PestControlTray> makeTray() {
         auto tray = std::make_unique<PestControlTray>(
-            bench.model,
+            *bench.model,
             [this] {
                 events.push_back(bench.overlay->exterminations.empty() && bench.overlay->scatters.empty() &&
                                          bench.overlay->captures.empty()
@@ -333,7 +333,7 @@ TEST_F(PestControlTrayTest, RendersItsStates) {
         TrayBench local;
         AnimationDriver localAnimations{local.loop};
         if (state.arrange) state.arrange(local);
-        PestControlTray tray(local.model, {}, local.loop, localAnimations, local.clock());
+        PestControlTray tray(*local.model, {}, local.loop, localAnimations, local.clock());
         tray.resize(tray.sizeHint());
         local.loop.advance(2);
         const QImage image = testing::renderWidget(tray);

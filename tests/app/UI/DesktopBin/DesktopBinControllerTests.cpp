@@ -34,7 +34,7 @@ protected:
     testing::AppModelBench bench;
     FixedScreenSource screens{binTestScreens()};
     Signal<> screensChanged;
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
     std::unique_ptr<DesktopBinController> controller;
 
     void start(GatheringPlace place, std::optional<Point> savedOrigin = std::nullopt) {
@@ -44,7 +44,7 @@ protected:
         });
         model = bench.build();
         controller = std::make_unique<DesktopBinController>(DesktopBinController::Setup{
-            .model = model, .mainLoop = bench.loop, .screens = screens, .screensChanged = &screensChanged, .display = {}});
+            .model = *model, .mainLoop = bench.loop, .screens = screens, .screensChanged = &screensChanged, .display = {}});
     }
     void choose(GatheringPlace place) {
         bench.changeSettings([&](AppSettings& settings) { settings.habits.gatheringPlace = place; });

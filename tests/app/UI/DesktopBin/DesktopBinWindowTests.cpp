@@ -58,7 +58,7 @@ TEST(DesktopBinWindow, AsksToStayBelowOnEveryDesktopAndIsDraggedByThePointer) {
     const auto model = bench.build();
     const QtScreenSource screens;
     auto controller = std::make_unique<DesktopBinController>(DesktopBinController::Setup{
-        .model = model,
+        .model = *model,
         .mainLoop = bench.loop,
         .screens = screens,
         .screensChanged = nullptr,

@@ -37,7 +37,7 @@ class GuestsPageOnScreen {
 public:
     explicit GuestsPageOnScreen(const testing::XvfbServer& server) : server_(server) {
         navigation_.section.set(MainSection::guests);
-        view_.emplace(MainViewContext{model, &navigation_, &bench.loop, &animations_, {}});
+        view_.emplace(MainViewContext{*model, &navigation_, &bench.loop, &animations_, {}});
         view_->move(0, 0);
         view_->resize(940, 1000);
         view_->show();
@@ -75,7 +75,7 @@ public:
     }
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
 
 private:
     const testing::XvfbServer& server_;

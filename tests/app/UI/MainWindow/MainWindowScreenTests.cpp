@@ -66,7 +66,7 @@ protected:
 
     std::unique_ptr<MainWindowController> makeController() {
         return std::make_unique<MainWindowController>(MainWindowController::Dependencies{
-            model, &bench.loop, animations.get(), &frames, {}, GeneralServices{nullptr, nullptr, nullptr, hotKeys.get(), {}}});
+            *model, &bench.loop, animations.get(), &frames, {}, GeneralServices{nullptr, nullptr, nullptr, hotKeys.get(), {}}});
     }
 
     /// Handles the window's events and the model's posted work until `done` holds.
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<testing::QtTestApplication<QApplication>> application;
     testing::AppModelBench bench;
     std::unique_ptr<HotKeyService> hotKeys;
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
     std::unique_ptr<AnimationDriver> animations;
     InMemoryKeyValueStore frames;
     std::unique_ptr<MainWindowController> controller;

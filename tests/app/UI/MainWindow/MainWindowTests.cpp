@@ -62,14 +62,14 @@ protected:
 
     MainView& openView(MainSection section, GeneralServices services = {}) {
         navigation.section.set(section);
-        view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, services});
+        view = std::make_unique<MainView>(MainViewContext{*model, &navigation, &bench.loop, &animations, services});
         view->resize(940, 700);
         return *view;
     }
 
     std::unique_ptr<MainWindowController> makeController() {
         return std::make_unique<MainWindowController>(
-            MainWindowController::Dependencies{model, &bench.loop, &animations, &frames,
+            MainWindowController::Dependencies{*model, &bench.loop, &animations, &frames,
                                                [this] { permissionRefreshes += 1; }, {}});
     }
 
@@ -90,7 +90,7 @@ protected:
     }
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     MainNavigation navigation;
     InMemoryKeyValueStore frames;

@@ -185,7 +185,7 @@ protected:
     }
 
     OverviewPage& open(double pageWidth = 670) {
-        page = std::make_unique<OverviewPage>(model, navigation, bench.loop, animations,
+        page = std::make_unique<OverviewPage>(*model, navigation, bench.loop, animations,
                                               GeneralServices{.clock = bench.clock()});
         page->setPageWidth(pageWidth);
         return *page;
@@ -219,7 +219,7 @@ protected:
 
     testing::EnglishInterface english_;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     MainNavigation navigation;
     std::unique_ptr<OverviewPage> page;
@@ -325,7 +325,7 @@ TEST_F(OverviewPageTest, TheHouseCardPausesResumesAndListsMetRules) {
     const std::vector<std::string> titles = {L10n::Action::pauseOneHour(), L10n::Action::pauseTomorrow(),
                                              L10n::Action::pauseIndefinitely()};
     for (std::size_t index = 0; index < titles.size(); ++index) {
-        const std::unique_ptr<QMenu> menu = makePauseMenu(model);
+        const std::unique_ptr<QMenu> menu = makePauseMenu(*model);
         ASSERT_EQ(menu->actions().size(), 3);
         for (std::size_t item = 0; item < titles.size(); ++item) {
             EXPECT_EQ(menu->actions()[static_cast<int>(item)]->text().toStdString(), titles[item]);
@@ -342,7 +342,7 @@ TEST_F(OverviewPageTest, TheHouseCardPausesResumesAndListsMetRules) {
         EXPECT_FALSE(house.pauseButton().isHidden());
     }
     const std::optional<Date> untilTomorrow = [&] {
-        makePauseMenu(model)->actions()[1]->trigger();
+        makePauseMenu(*model)->actions()[1]->trigger();
         return model->phase().until();
     }();
     ASSERT_TRUE(untilTomorrow.has_value());

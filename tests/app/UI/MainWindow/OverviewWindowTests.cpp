@@ -47,10 +47,10 @@ TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
     testing::QtTestApplication<QApplication> application("xcb");
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     MainNavigation navigation;
-    auto view = std::make_unique<MainView>(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
+    auto view = std::make_unique<MainView>(MainViewContext{*model, &navigation, &bench.loop, &animations, {}});
     view->resize(940, 700);
     view->show();
     ASSERT_TRUE(testing::pumpQtUntil([&] { return view->windowHandle() != nullptr && view->windowHandle()->isExposed(); }));

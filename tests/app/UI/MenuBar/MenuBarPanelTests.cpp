@@ -37,7 +37,7 @@ protected:
     }
     /// The card alone, laid out at its fitting height.
     std::unique_ptr<MenuBarPanelRoot> makeRoot(double arrowX, std::function<void()> dismiss = {}) {
-        auto root = std::make_unique<MenuBarPanelRoot>(model, panelDependencies().services, arrowX, std::move(dismiss));
+        auto root = std::make_unique<MenuBarPanelRoot>(*model, panelDependencies().services, arrowX, std::move(dismiss));
         root->resize(int(PanelMetrics::width), root->fittingHeight());
         root->layout()->activate();
         return root;

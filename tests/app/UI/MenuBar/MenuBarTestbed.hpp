@@ -24,7 +24,7 @@ class MenuBarTest : public WidgetTest {
 public:
     EnglishInterface english_;
     AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     FixedScreenSource screens{
         ScreenLayout(std::vector<DisplayScreen>{screen({0, 0, 1440, 900}, "main", 1, DesktopRect{0, 30, 1440, 870})})};
@@ -35,7 +35,7 @@ public:
 
     MenuBarPanelController::Dependencies panelDependencies() {
         return {
-            .model = model,
+            .model = *model,
             .services =
                 {
                     .mainLoop = &bench.loop,

@@ -131,13 +131,13 @@ TEST_F(StatusMenuTest, InTheWindowsMenuBarTheCommandsEndAtOpenTrashWithoutASecon
 
 TEST_F(StatusMenuTest, AFilledMenuHoldsTheModelWeaklyAndQuitShowsCtrlQ) {
     QMenu menu;
-    fillStatusMenu(menu, model, bench.now());
+    fillStatusMenu(menu, *model, bench.now());
     const QList<QAction*> actions = menu.actions();
     QAction* quit = actions.back();
     EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(quit->shortcutContext(), Qt::WidgetShortcut);
     EXPECT_FALSE(actions[4]->isEnabled()) << "the spray, with no guests";
-    std::weak_ptr<AppModel> weak = model;
+    const AppModel::WeakRef weak = model->weakRef();
     model.reset();
     EXPECT_TRUE(weak.expired()) << "the items do not keep the model";
     for (QAction* action : actions) {

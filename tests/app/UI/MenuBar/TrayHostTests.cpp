@@ -88,13 +88,13 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
     testing::QtTestApplication<QApplication> application("xcb");
     testing::EnglishInterface english;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations(bench.loop);
     QtScreenSource screens;
     StatusItemController controller(StatusItemController::Dependencies{
         .panel =
             {
-                .model = model,
+                .model = *model,
                 .services = {.mainLoop = &bench.loop,
                              .animations = &animations,
                              .clock = bench.clock(),

@@ -148,7 +148,7 @@ protected:
 
     /// The page shown at `width`, as tall as its content.
     GuestGallery& open(int width = 700) {
-        gallery = std::make_unique<GuestGallery>(model, animations);
+        gallery = std::make_unique<GuestGallery>(*model, animations);
         gallery->resize(width, 600);
         gallery->show();
         QApplication::processEvents();
@@ -160,7 +160,7 @@ protected:
     const GuestList& guests() const { return model->settings().guests; }
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     std::unique_ptr<GuestGallery> gallery;
 };
@@ -288,7 +288,7 @@ TEST_F(GuestGalleryTest, TryingOutMovesBetweenCards) {
 
 TEST_F(GuestGalleryTest, OneSharedClockRunsOnlyWhileTheWindowIsShown) {
     QWidget window;
-    auto* page = new GuestGallery(model, animations, {}, &window);
+    auto* page = new GuestGallery(*model, animations, {}, &window);
     window.resize(700, 900);
     page->resize(700, 900);
     EXPECT_FALSE(page->frameClock().isRunning());
@@ -309,7 +309,7 @@ TEST_F(GuestGalleryTest, OneSharedClockRunsOnlyWhileTheWindowIsShown) {
 TEST_F(GuestGalleryTest, TheMainViewRefreshesBothPagesInPlace) {
     MainNavigation navigation;
     navigation.section.set(MainSection::guests);
-    MainView view(MainViewContext{model, &navigation, &bench.loop, &animations, {}});
+    MainView view(MainViewContext{*model, &navigation, &bench.loop, &animations, {}});
     auto* guestsPage = view.page()->findChild<GuestGallery*>();
     ASSERT_NE(guestsPage, nullptr);
     GuestCard* roach = &guestsPage->card(InsectSpecies::cockroach);

@@ -68,7 +68,7 @@ protected:
     }
 
     HabitsSection& open(int width = 670) {
-        page = std::make_unique<HabitsSection>(model, nullptr, animations);
+        page = std::make_unique<HabitsSection>(*model, nullptr, animations);
         page->resize(width, page->sizeHint().height());
         return *page;
     }
@@ -76,7 +76,7 @@ protected:
     const HabitSettings& habits() const { return model->settings().habits; }
 
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     std::unique_ptr<HabitsSection> page;
 };

@@ -37,18 +37,18 @@ class LedgerCardTest : public testing::WidgetTest {
 protected:
     testing::EnglishInterface english_;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
 };
 
 TEST_F(LedgerCardTest, NothingBookedSaysSoWithoutATable) {
-    LedgerCard card(model);
+    LedgerCard card(*model);
     EXPECT_FALSE(card.emptyNote().isHidden());
     EXPECT_TRUE(card.table().isHidden());
     EXPECT_TRUE(card.since().isHidden()) << "no booking, no start date";
 }
 
 TEST_F(LedgerCardTest, BookingsFillTheTableUnderTheStartDate) {
-    LedgerCard card(model);
+    LedgerCard card(*model);
     bench.ledger->book(LedgerEntry::emptied(2'500'000'000));
     bench.ledger->book(LedgerEntry::bottled(12));
     bench.loop.runPending();
@@ -64,7 +64,7 @@ TEST_F(LedgerCardTest, BookingsFillTheTableUnderTheStartDate) {
 TEST_F(LedgerCardTest, AMonthWithoutBookingsReadsZeroBesideTheTotals) {
     bench.ledger->book(LedgerEntry::emptied(1'000'000));
     bench.start = bench.start + 40 * 86400; // into the next month, without forty days of timers
-    LedgerCard card(model);
+    LedgerCard card(*model);
     EXPECT_EQ(card.shownColumn(0), (LedgerColumn{"TRASH EMPTIED", "0", "1"}));
     EXPECT_EQ(card.shownColumn(1).month, Formatters::bytes(0));
     EXPECT_EQ(card.shownColumn(1).total, "1 MB");
@@ -72,7 +72,7 @@ TEST_F(LedgerCardTest, AMonthWithoutBookingsReadsZeroBesideTheTotals) {
 
 TEST_F(LedgerCardTest, ANarrowPageSplitsTheTableIntoTwoRowsOfThree) {
     bench.ledger->book(LedgerEntry::shooed());
-    LedgerCard card(model, 780);
+    LedgerCard card(*model, 780);
     for (const double width : {619.9, 620.0, 500.0, 780.0}) {
         card.setPageWidth(width);
         for (std::size_t index = 0; index < ledgerColumnCount; ++index)

@@ -64,10 +64,10 @@ class PestControlSectionTest : public testing::WidgetTest {
 protected:
     testing::EnglishInterface english;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
 
     std::unique_ptr<PestControlSection> makePage() {
-        return std::make_unique<PestControlSection>(model, bench.loop, bench.clock());
+        return std::make_unique<PestControlSection>(*model, bench.loop, bench.clock());
     }
 
     /// What the main view does after every model change: read it a turn later.

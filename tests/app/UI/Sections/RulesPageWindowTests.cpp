@@ -50,7 +50,7 @@ protected:
         GeneralServices services;
         services.clock = bench.clock();
         controller = std::make_unique<MainWindowController>(
-            MainWindowController::Dependencies{model, &bench.loop, animations.get(), &frames, {}, services});
+            MainWindowController::Dependencies{*model, &bench.loop, animations.get(), &frames, {}, services});
     }
 
     void TearDown() override {
@@ -134,7 +134,7 @@ protected:
     std::unique_ptr<testing::QtTestApplication<QApplication>> application;
     std::unique_ptr<testing::X11TestDesktop> desktop;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model;
+    std::unique_ptr<AppModel> model;
     std::unique_ptr<AnimationDriver> animations;
     InMemoryKeyValueStore frames;
     std::unique_ptr<MainWindowController> controller;

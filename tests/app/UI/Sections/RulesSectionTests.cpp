@@ -207,11 +207,11 @@ class RulesSectionTest : public testing::WidgetTest {
 protected:
     testing::EnglishInterface english;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
 
     std::unique_ptr<RulesSection> makeRulesPage(const EnvironmentLookup& environment = rulesNoEnvironment) {
-        return std::make_unique<RulesSection>(model, bench.loop, animations, bench.clock(), environment);
+        return std::make_unique<RulesSection>(*model, bench.loop, animations, bench.clock(), environment);
     }
 
     /// The model announces; the page reads on a later turn, as the main view makes it.

@@ -38,7 +38,7 @@ class TrashViewsTest : public testing::WidgetTest {
 protected:
     testing::EnglishInterface english_;
     testing::AppModelBench bench;
-    std::shared_ptr<AppModel> model = bench.build();
+    std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
 
     TrashViewsTest() {
@@ -94,7 +94,7 @@ std::vector<std::string> readoutValues(const TrashStatusView& view) {
 
 TEST_F(TrashViewsTest, StatusViewFollowsTheSnapshot) {
     const std::string none = L10n::Stats::none();
-    TrashStatusView view(model, bench.loop, animations, 330);
+    TrashStatusView view(*model, bench.loop, animations, 330);
     layOut(view, 460);
     EXPECT_EQ(readoutValues(view), (std::vector<std::string>(5, none)));
     EXPECT_FALSE(view.emptyButton()->isEnabled());
@@ -135,7 +135,7 @@ TEST_F(TrashViewsTest, WithoutDiskAccessTheMeterRestsDarkAndTheReadoutsAreEmpty)
     TrashSnapshot denied = full();
     denied.isHomeTrashDenied = true;
     publish(denied);
-    TrashStatusView view(model, bench.loop, animations, 330);
+    TrashStatusView view(*model, bench.loop, animations, 330);
     layOut(view, 460);
     EXPECT_EQ(view.meter().intensity(), 0);
     EXPECT_FALSE(view.meter().isTriggered());
@@ -146,7 +146,7 @@ TEST_F(TrashViewsTest, WithoutDiskAccessTheMeterRestsDarkAndTheReadoutsAreEmpty)
 
 TEST_F(TrashViewsTest, EmptyingDisablesBothEmptyButtonsUntilItEnds) {
     publish(full());
-    TrashStatusView view(model, bench.loop, animations, 330);
+    TrashStatusView view(*model, bench.loop, animations, 330);
     view.emptyButton()->click();
     ASSERT_TRUE(model->isEmptying().value());
     bench.loop.runPending();
@@ -161,7 +161,7 @@ TEST_F(TrashViewsTest, EmptyingDisablesBothEmptyButtonsUntilItEnds) {
 }
 
 TEST_F(TrashViewsTest, WithoutActionsOnlyTheMeterAndTheStripRemain) {
-    TrashStatusView view(model, bench.loop, animations, 250, false);
+    TrashStatusView view(*model, bench.loop, animations, 250, false);
     EXPECT_EQ(view.emptyButton(), nullptr);
     EXPECT_TRUE(view.findChildren<GelButton*>().isEmpty());
     EXPECT_EQ(view.readouts().sizeHint().width(), 250);
@@ -180,7 +180,7 @@ TEST_F(TrashViewsTest, EmptyOlderButtonNeedsAnItemPastTheThreshold) {
         {"no date", std::nullopt, false, false},
         {"denied", 40, true, false},
     };
-    EmptyOlderButton button(model, bench.loop, animations);
+    EmptyOlderButton button(*model, bench.loop, animations);
     EXPECT_FALSE(button.isEnabled()) << "no snapshot";
     for (const Case& c : cases) {
         TrashSnapshot snapshot = full(c.oldestDays.value_or(40));
@@ -203,7 +203,7 @@ TEST_F(TrashViewsTest, EmptyOlderButtonRunsItsHookBeforeTheRequest) {
     bench.changeSettings([](AppSettings& settings) { settings.general.confirmBeforeEmptying = true; });
     publish(full());
     std::vector<std::size_t> questionsAtHook;
-    EmptyOlderButton button(model, bench.loop, animations,
+    EmptyOlderButton button(*model, bench.loop, animations,
                             [&] { questionsAtHook.push_back(bench.alerts->questions.size()); });
     button.click();
     EXPECT_EQ(questionsAtHook, std::vector<std::size_t>{0});
@@ -221,7 +221,7 @@ TEST_F(TrashViewsTest, EmptyOlderButtonRunsItsHookBeforeTheRequest) {
 
 TEST_F(TrashViewsTest, BannerWrapsItsTextAndStartsTheGuide) {
     int guides = 0;
-    DiskAccessBanner banner(model, bench.loop, animations, [&] { guides += 1; });
+    DiskAccessBanner banner(*model, bench.loop, animations, [&] { guides += 1; });
     layOut(banner, 560);
     save(banner, "banner-wide.png");
     const int wideHeight = banner.height();
@@ -244,7 +244,7 @@ TEST_F(TrashViewsTest, BannerWrapsItsTextAndStartsTheGuide) {
 
 TEST_F(TrashViewsTest, TextsFollowTheInterfaceLanguage) {
     publish(full());
-    TrashStatusView view(model, bench.loop, animations, 330);
+    TrashStatusView view(*model, bench.loop, animations, 330);
     const QString english = view.emptyButton()->text();
     testing::useInterfaceLanguage(AppLanguage::german, "de_DE");
     view.refresh();
@@ -317,7 +317,7 @@ TEST_F(TrashViewsTest, OddNamesShowHarmlesslyAndRevealTheRightItem) {
     snapshot.largestItems = {item("two words.txt", 3000, 1), item("it's \"quoted\".doc", 2000, 1),
                              item("-rf --no-preserve-root", 1000, 1), item(std::string("bad\xff\xfe name\n\x1b[31m.txt"), 10, 1)};
     publish(snapshot);
-    TrashContentsCard card(model, bench.loop, animations);
+    TrashContentsCard card(*model, bench.loop, animations);
     const auto rows = card.rows(0);
     ASSERT_EQ(rows.size(), 4u);
     for (std::size_t index = 0; index < 3; ++index) {
@@ -339,7 +339,7 @@ TEST_F(TrashViewsTest, ContentsCardStacksItsListsBelow560) {
     snapshot.largestItems.push_back(
         item("A very long name of a file that somebody threw away long ago, kept for no reason.tar.gz", 123'456, 2));
     publish(snapshot);
-    TrashContentsCard card(model, bench.loop, animations, 559.5);
+    TrashContentsCard card(*model, bench.loop, animations, 559.5);
     EXPECT_EQ(card.heading(0).toStdString(), QString::fromStdString(L10n::Contents::largest()).toUpper().toStdString());
     EXPECT_EQ(card.heading(1).toStdString(), QString::fromStdString(L10n::Contents::oldest()).toUpper().toStdString());
 
@@ -369,7 +369,7 @@ TEST_F(TrashViewsTest, ContentsCardStacksItsListsBelow560) {
 
 TEST_F(TrashViewsTest, HoverFadesInAndSurvivesARebuild) {
     publish(full());
-    TrashContentsCard card(model, bench.loop, animations);
+    TrashContentsCard card(*model, bench.loop, animations);
     layOut(card, 600);
     TrashItemRow& row = *card.rows(0).front();
     testing::enterWidget(row, QPointF(5, 5));
