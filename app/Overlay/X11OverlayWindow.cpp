@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "Foundation/NumericCast.hpp"
 #include "Platform/X11/X11Connection.hpp"
@@ -24,18 +25,22 @@ constexpr std::size_t shapeBatch = 4096;
 /// the shown alphas, from `shapeOpaqueFrom` up, are kept; below it a pixel lies outside the shape.
 using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256 - shapeOpaqueFrom>;
 
+// Nothing to destroy at exit: the ending after a lost display still draws, from an exit handler
+// that runs after the destructors of statics made before it.
+static_assert(std::is_trivially_destructible_v<UnpremultiplyTable>);
+
 const UnpremultiplyTable& unpremultiplyTable() {
-    static const auto table = [] {
-        auto made = std::make_unique<UnpremultiplyTable>();
+    static const UnpremultiplyTable table = [] {
+        UnpremultiplyTable made{};
         for (std::uint32_t alpha = shapeOpaqueFrom; alpha < 256; ++alpha) {
             for (std::uint32_t value = 0; value < 256; ++value) {
-                (*made)[alpha - shapeOpaqueFrom][value] =
+                made[alpha - shapeOpaqueFrom][value] =
                     static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (value * 255u + alpha / 2) / alpha));
             }
         }
         return made;
     }();
-    return *table;
+    return table;
 }
 
 std::int16_t windowCoordinate(double value) { return saturatingCast<std::int16_t>(std::round(value)); }

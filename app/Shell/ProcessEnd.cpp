@@ -43,6 +43,10 @@ ExitInterception::ExitInterception(std::function<void()> ending) : ending_(std::
     interceptedEnding.store(&ending_);
 }
 
+void ExitInterception::renew() {
+    if (interceptedEnding.load() == &ending_) std::atexit(runInterceptedEnding);
+}
+
 ExitInterception::~ExitInterception() {
     auto* mine = &ending_;
     interceptedEnding.compare_exchange_strong(mine, nullptr);

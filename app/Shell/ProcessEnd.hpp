@@ -13,12 +13,16 @@ namespace grubin {
 void armExitDeadline(TimeInterval limit, int status);
 
 /// Runs `ending` on the thread that calls exit() while this lives, before the objects of static
-/// storage go: Qt ends the process that way from inside the event loop when the X server goes away.
-/// Returning from main after this is gone runs nothing. One at a time; main thread only.
+/// storage made until then go: Qt ends the process that way from inside the event loop when the X
+/// server goes away. Returning from main after this is gone runs nothing. One at a time; main
+/// thread only.
 class ExitInterception {
 public:
     explicit ExitInterception(std::function<void()> ending);
     ~ExitInterception();
+    /// Puts the ending ahead of the objects of static storage made since (exit handlers run in the
+    /// reverse order of their registration); it still runs once.
+    void renew();
     ExitInterception(const ExitInterception&) = delete;
     ExitInterception& operator=(const ExitInterception&) = delete;
 

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     // reverse order of their registration, so the time-zone database that ending books the ledger
     // with is loaded before the interception registers its handler, and outlives it.
     [[maybe_unused]] const grubin::Calendar userCalendar = grubin::Calendar::current();
-    const grubin::ExitInterception lostDisplay(
+    grubin::ExitInterception lostDisplay(
         [&lifecycle, &mainLoop] { lifecycle.processWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(0, &application, [&] {
         lifecycle.finishLaunching();
+        // The caches and services made while launching stay until the ending has run.
+        lostDisplay.renew();
         // Later copies are heard once the program can act on what they send.
         instanceServer = std::make_unique<grubin::InstanceServer>(
             std::move(claim.listening), mainLoop,
