@@ -46,7 +46,7 @@ struct PanelBench {
                 .animations = &animations,
                 .clock = bench.clock(),
                 .pendingVersion = {},
-                .beginDiskAccessGuide = {}};
+                .beginTrashAccessGuide = {}};
     }
 
     std::unique_ptr<MenuBarPanelRoot> build() {

@@ -137,7 +137,7 @@ AppEnvironment::~AppEnvironment() {
     // The bin's frame reader reads the screens, which go before the provider.
     siteProvider_->setDesktopBinFrame({});
     desktopBin_.reset();
-    diskAccessGuide_.reset();
+    trashAccessGuide_.reset();
     animations_.reset();
 }
 
@@ -285,7 +285,7 @@ void AppEnvironment::makeModel(std::function<void()> terminate) {
 /// The main window, made hidden.
 void AppEnvironment::makeMainWindow() {
     animations_ = std::make_unique<AnimationDriver>(mainLoop_);
-    diskAccessGuide_ = std::make_unique<TrashAccessGuide>(mainLoop_, homeTrash_);
+    trashAccessGuide_ = std::make_unique<TrashAccessGuide>(mainLoop_, homeTrash_);
     mainWindow_ = std::make_unique<MainWindowController>(MainWindowController::Dependencies{
         .model = *model_,
         .mainLoop = &mainLoop_,
@@ -293,7 +293,7 @@ void AppEnvironment::makeMainWindow() {
         .frameStore = defaults_.get(),
         .refreshPermissions = [permissions = permissions_.get()] { permissions->refresh(); },
         .services = GeneralServices{autostart_.get(), permissions_.get(), updates_.get(), hotKey_.get(), {},
-                                    diskAccessGuide_.get()},
+                                    trashAccessGuide_.get()},
     });
 }
 
@@ -309,8 +309,8 @@ void AppEnvironment::makeStatusItem() {
                         .animations = animations_.get(),
                         .clock = systemClock(),
                         .pendingVersion = [updates = updates_.get()] { return updates->pendingVersion().value(); },
-                        .beginDiskAccessGuide =
-                            [guide = diskAccessGuide_.get(), permissions = permissions_.get()] {
+                        .beginTrashAccessGuide =
+                            [guide = trashAccessGuide_.get(), permissions = permissions_.get()] {
                                 guide->begin(*permissions);
                             },
                     },

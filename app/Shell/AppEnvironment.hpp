@@ -152,7 +152,7 @@ private:
     std::unique_ptr<AppModel> model_;
     Connection desktopTrashSettingsWatch_;
     std::unique_ptr<AnimationDriver> animations_;
-    std::unique_ptr<TrashAccessGuide> diskAccessGuide_;
+    std::unique_ptr<TrashAccessGuide> trashAccessGuide_;
     std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<DesktopBinController> desktopBin_;

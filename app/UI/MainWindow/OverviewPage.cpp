@@ -14,7 +14,7 @@
 #include "UI/MainWindow/WelcomeCard.hpp"
 #include "UI/Onboarding/TrashAccessGuide.hpp"
 #include "UI/Sections/LedgerCard.hpp"
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 #include "UI/TrashViews/TrashContentsCard.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
 
@@ -51,9 +51,9 @@ OverviewPage::OverviewPage(AppModel& model, MainNavigation& navigation, MainLoop
     page->addWidget(new PageLayout(QString::fromStdString(L10n::Section::overview()),
                                    QString::fromStdString(L10n::App::tagline()), nullptr));
 
-    welcome_ = new WelcomeCard(model_, services_, animations, [this] { beginDiskAccessGuide(); });
+    welcome_ = new WelcomeCard(model_, services_, animations, [this] { beginTrashAccessGuide(); });
     page->addWidget(welcome_);
-    banner_ = new DiskAccessBanner(model_, mainLoop, animations, [this] { beginDiskAccessGuide(); });
+    banner_ = new TrashAccessBanner(model_, mainLoop, animations, [this] { beginTrashAccessGuide(); });
     page->addWidget(banner_);
 
     auto* statusBlock = new QWidget;
@@ -143,9 +143,9 @@ void OverviewPage::arrangeStatusBlock() {
 
 void OverviewPage::showPauseMenu() { house_->showPauseMenu(); }
 
-void OverviewPage::beginDiskAccessGuide() {
-    if (services_.permissions != nullptr && services_.diskAccessGuide != nullptr)
-        services_.diskAccessGuide->begin(*services_.permissions);
+void OverviewPage::beginTrashAccessGuide() {
+    if (services_.permissions != nullptr && services_.trashAccessGuide != nullptr)
+        services_.trashAccessGuide->begin(*services_.permissions);
 }
 
 } // namespace grubin

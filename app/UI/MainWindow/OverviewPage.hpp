@@ -14,7 +14,7 @@ namespace grubin {
 class AnimationDriver;
 class AppModel;
 class Card;
-class DiskAccessBanner;
+class TrashAccessBanner;
 class HouseCard;
 class LedgerCard;
 class OverviewGuestsCard;
@@ -58,7 +58,7 @@ public:
     void showPauseMenu();
 
     WelcomeCard& welcomeCard() const { return *welcome_; }
-    DiskAccessBanner& diskAccessBanner() const { return *banner_; }
+    TrashAccessBanner& trashAccessBanner() const { return *banner_; }
     Card& meterCard() const { return *meterCard_; }
     TrashStatusView& trashStatus() const { return *trashStatus_; }
     HouseCard& houseCard() const { return *house_; }
@@ -70,14 +70,14 @@ public:
 
 private:
     void arrangeStatusBlock();
-    void beginDiskAccessGuide();
+    void beginTrashAccessGuide();
 
     AppModel& model_;
     GeneralServices services_;
     double pageWidth_ = 780;
     std::optional<bool> arrangedStacked_;
     WelcomeCard* welcome_;
-    DiskAccessBanner* banner_;
+    TrashAccessBanner* banner_;
     QBoxLayout* statusBlock_;
     Card* meterCard_;
     TrashStatusView* trashStatus_;

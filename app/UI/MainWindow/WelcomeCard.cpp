@@ -55,7 +55,7 @@ std::optional<std::string> progressLine(const AppModel& model) {
 }
 
 WelcomeCard::WelcomeCard(AppModel& model, GeneralServices services, AnimationDriver& animations,
-                         std::function<void()> beginDiskAccessGuide, QWidget* parent)
+                         std::function<void()> beginTrashAccessGuide, QWidget* parent)
     : Card(padding, parent), model_(model), services_(std::move(services)) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -103,7 +103,7 @@ WelcomeCard::WelcomeCard(AppModel& model, GeneralServices services, AnimationDri
     const QString ellipsis = QStringLiteral("\u2026");
     trashAccess_ = welcomeButton(animations, welcomeText(L10n::Permission::fullDisk()) + ellipsis,
                                     GelButtonStyle::Tint::red);
-    connect(trashAccess_, &QAbstractButton::clicked, this, [guide = std::move(beginDiskAccessGuide)] {
+    connect(trashAccess_, &QAbstractButton::clicked, this, [guide = std::move(beginTrashAccessGuide)] {
         if (guide) guide();
     });
     checklist->addWidget(trashAccess_);

@@ -35,10 +35,10 @@ public:
     static constexpr double padding = 16;
     static constexpr double specimenSide = 56;
 
-    /// `beginDiskAccessGuide` starts the guide to reading the Trash; `animations` outlives the card.
+    /// `beginTrashAccessGuide` starts the guide to reading the Trash; `animations` outlives the card.
     /// The model outlives the view.
     WelcomeCard(AppModel& model, GeneralServices services, AnimationDriver& animations,
-                std::function<void()> beginDiskAccessGuide, QWidget* parent = nullptr);
+                std::function<void()> beginTrashAccessGuide, QWidget* parent = nullptr);
 
     /// Brings the progress line, the buttons and the rows up to the model.
     void refresh();

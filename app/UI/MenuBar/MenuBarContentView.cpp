@@ -22,7 +22,7 @@
 #include "UI/Theme/Palette.hpp"
 #include "UI/Theme/Shapes.hpp"
 #include "UI/Theme/Typeface.hpp"
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 #include "UI/TrashViews/EmptyOlderButton.hpp"
 #include "UI/TrashViews/TextLineView.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
@@ -72,7 +72,7 @@ MenuBarContentState menuBarContentState(const AppModel& model, const std::option
     MenuBarContentState state;
     state.status = model.statusLine();
     const bool needsAccess = model.needsTrashAccess();
-    state.showsDiskAccessBanner = needsAccess;
+    state.showsTrashAccessBanner = needsAccess;
     state.updateVersion = pendingVersion;
     state.meterIntensity = needsAccess ? 0 : model.evaluation().intensity();
     state.meterTriggered = !needsAccess && model.evaluation().isTriggered();
@@ -131,9 +131,9 @@ MenuBarContentView::MenuBarContentView(AppModel& model, const MenuBarPanelServic
     auto* column = new QVBoxLayout();
     column->setContentsMargins(contentColumnSide, contentColumnTopBottom, contentColumnSide, contentColumnTopBottom);
     column->setSpacing(contentSectionSpacing);
-    diskAccessBanner_ = new DiskAccessBanner(model_, *services_.mainLoop, *services_.animations,
-                                             services_.beginDiskAccessGuide, this);
-    column->addWidget(diskAccessBanner_);
+    trashAccessBanner_ = new TrashAccessBanner(model_, *services_.mainLoop, *services_.animations,
+                                             services_.beginTrashAccessGuide, this);
+    column->addWidget(trashAccessBanner_);
     updateBanner_ = new UpdateBanner(*services_.animations, QString(), [this] {
         dismissThen([](AppModel& model) { model.checkForUpdates(); });
     }, this);
@@ -288,7 +288,7 @@ void MenuBarContentView::refresh() {
     titleText_->setText(contentText(L10n::App::name()));
     statusLamp_->setGlow(contentLampGlow(state_.status.lamp));
     statusText_->setText(contentText(state_.status.text));
-    diskAccessBanner_->setVisible(state_.showsDiskAccessBanner);
+    trashAccessBanner_->setVisible(state_.showsTrashAccessBanner);
     updateBanner_->setVisible(state_.updateVersion.has_value());
     if (state_.updateVersion) updateBanner_->setVersion(contentText(*state_.updateVersion));
     meter_->setIntensity(state_.meterIntensity);

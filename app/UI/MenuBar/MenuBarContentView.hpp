@@ -22,7 +22,7 @@ class QLayout;
 namespace grubin {
 
 class AppModel;
-class DiskAccessBanner;
+class TrashAccessBanner;
 class EmptyOlderButton;
 class GelButton;
 class IndicatorLamp;
@@ -41,13 +41,13 @@ struct MenuBarPanelServices {
     /// The version of an update waiting to be announced; none without.
     std::function<std::optional<std::string>()> pendingVersion;
     /// Starts the guide to granting access to the Trash; may be empty.
-    std::function<void()> beginDiskAccessGuide;
+    std::function<void()> beginTrashAccessGuide;
 };
 
 /// Everything the panel's content shows, read from the model at one moment.
 struct MenuBarContentState {
     StatusLine status;
-    bool showsDiskAccessBanner = false;
+    bool showsTrashAccessBanner = false;
     std::optional<std::string> updateVersion;
     /// The meter rests at 0, its lamp dark, while the Trash cannot be read.
     double meterIntensity = 0;
@@ -104,7 +104,7 @@ public:
 
     const MenuBarContentState& state() const { return state_; }
     const TextLineView& statusText() const { return *statusText_; }
-    DiskAccessBanner* diskAccessBanner() const { return diskAccessBanner_; }
+    TrashAccessBanner* trashAccessBanner() const { return trashAccessBanner_; }
     UpdateBanner* updateBanner() const { return updateBanner_; }
     StinkMeter& meter() const { return *meter_; }
     PanelReadout& readout(int index) const { return *readouts_[std::size_t(index)]; }
@@ -142,7 +142,7 @@ private:
     IndicatorLamp* statusLamp_ = nullptr;
     TextLineView* titleText_ = nullptr;
     TextLineView* statusText_ = nullptr;
-    DiskAccessBanner* diskAccessBanner_ = nullptr;
+    TrashAccessBanner* trashAccessBanner_ = nullptr;
     UpdateBanner* updateBanner_ = nullptr;
     StinkMeter* meter_ = nullptr;
     std::array<PanelReadout*, ReadoutStrip::readoutCount> readouts_{};

@@ -170,7 +170,7 @@ void GeneralSection::makePermissionsCard(QVBoxLayout& page, AnimationDriver& ani
     };
     const PermissionKind kinds[] = {
         {"permission.fullDisk", "permission.fullDisk.why", true,
-         [centre, guide = services_.diskAccessGuide] {
+         [centre, guide = services_.trashAccessGuide] {
              if (centre && guide) guide->begin(*centre);
          }},
         {"permission.accessibility", "permission.accessibility.why", false,

@@ -21,7 +21,7 @@ struct GeneralServices {
     /// The wall clock of the relative times; the system clock when unset.
     Clock clock;
     /// Leads the user to letting the program read the Trash.
-    TrashAccessGuide* diskAccessGuide = nullptr;
+    TrashAccessGuide* trashAccessGuide = nullptr;
 };
 
 } // namespace grubin

@@ -27,7 +27,7 @@
 #include "UI/Sections/LedgerCard.hpp"
 #include "UI/Theme/Animation.hpp"
 #include "UI/Theme/Palette.hpp"
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 #include "UI/TrashViews/TrashStatusView.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
@@ -239,7 +239,7 @@ TEST_F(OverviewPageTest, OptionalCardsComeAndGoWithTheModel) {
     bench.permissions->trashAccess.set(false);
     OverviewPage& overview = open();
     EXPECT_FALSE(overview.welcomeCard().isHidden()) << "onboarding not done";
-    EXPECT_FALSE(overview.diskAccessBanner().isHidden()) << "no access before the first snapshot";
+    EXPECT_FALSE(overview.trashAccessBanner().isHidden()) << "no access before the first snapshot";
     EXPECT_TRUE(overview.contentsCard().isHidden()) << "no snapshot";
     EXPECT_FALSE(overview.welcomeCard().trashAccessButton().isHidden());
     EXPECT_TRUE(overview.welcomeCard().accessibilityButton().isHidden());
@@ -247,7 +247,7 @@ TEST_F(OverviewPageTest, OptionalCardsComeAndGoWithTheModel) {
 
     bench.permissions->trashAccess.set(true);
     publish(fullTrash());
-    EXPECT_TRUE(overview.diskAccessBanner().isHidden());
+    EXPECT_TRUE(overview.trashAccessBanner().isHidden());
     EXPECT_FALSE(overview.contentsCard().isHidden());
     EXPECT_TRUE(overview.welcomeCard().trashAccessButton().isHidden());
     EXPECT_FALSE(overview.welcomeCard().progress().isHidden());
@@ -256,7 +256,7 @@ TEST_F(OverviewPageTest, OptionalCardsComeAndGoWithTheModel) {
     TrashSnapshot denied = fullTrash();
     denied.isHomeTrashDenied = true;
     publish(denied);
-    EXPECT_FALSE(overview.diskAccessBanner().isHidden());
+    EXPECT_FALSE(overview.trashAccessBanner().isHidden());
     EXPECT_TRUE(overview.contentsCard().isHidden());
     EXPECT_TRUE(overview.welcomeCard().progress().isHidden()) << "no line while the Trash cannot be read";
 

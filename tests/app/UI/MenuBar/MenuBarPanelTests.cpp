@@ -13,7 +13,7 @@
 #include "UI/MenuBar/MenuBarPanelRoot.hpp"
 #include "UI/MenuBar/PowerGlyph.hpp"
 #include "UI/MenuBar/UpdateBanner.hpp"
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 #include "UI/TrashViews/TextLineView.hpp"
 #include "app/UI/MenuBar/MenuBarTestbed.hpp"
 
@@ -67,7 +67,7 @@ TEST_F(MenuBarPanelTest, TheContentStateFollowsTheModel) {
     denied.isHomeTrashDenied = true;
     publish(denied);
     state = menuBarContentState(*model, std::nullopt);
-    EXPECT_TRUE(state.showsDiskAccessBanner);
+    EXPECT_TRUE(state.showsTrashAccessBanner);
     EXPECT_EQ(state.meterIntensity, 0);
     EXPECT_FALSE(state.meterTriggered);
     EXPECT_EQ(state.readouts[2].value.toStdString(), none);
@@ -109,12 +109,12 @@ TEST_F(MenuBarPanelTest, ButtonsThatHandTheUserOverCloseThePanelFirst) {
 TEST_F(MenuBarPanelTest, NoticesComeAndGoWithTheirCauses) {
     auto root = makeRoot(212);
     MenuBarContentView& content = root->content();
-    EXPECT_FALSE(content.diskAccessBanner()->isVisibleTo(root.get()));
+    EXPECT_FALSE(content.trashAccessBanner()->isVisibleTo(root.get()));
     EXPECT_FALSE(content.updateBanner()->isVisibleTo(root.get()));
     pendingVersion = "<b>9.9</b>";
     bench.permissions->trashAccess.set(false);
     bench.loop.runPending();
-    EXPECT_TRUE(content.diskAccessBanner()->isVisibleTo(root.get()));
+    EXPECT_TRUE(content.trashAccessBanner()->isVisibleTo(root.get()));
     ASSERT_TRUE(content.updateBanner()->isVisibleTo(root.get()));
     EXPECT_EQ(content.updateBanner()->announcement().textFormat(), Qt::PlainText);
     content.updateBanner()->viewButton().click();

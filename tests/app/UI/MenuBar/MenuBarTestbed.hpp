@@ -42,7 +42,7 @@ public:
                     .animations = &animations,
                     .clock = bench.clock(),
                     .pendingVersion = [this] { return pendingVersion; },
-                    .beginDiskAccessGuide = {},
+                    .beginTrashAccessGuide = {},
                 },
             .screens = &screens,
             .refreshPermissions = [this] { ++permissionRefreshes; },

@@ -19,7 +19,7 @@ namespace {
 
 using State = StatusIcon::State;
 
-TEST(StatusItemLook, TheIconFollowsThePhaseUnlessDiskAccessIsMissing) {
+TEST(StatusItemLook, TheIconFollowsThePhaseUnlessTrashAccessIsMissing) {
     const Date moment = Date::fromSecondsSinceReferenceDate(100);
     struct Case {
         InfestationPhase phase;

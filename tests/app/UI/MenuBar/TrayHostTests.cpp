@@ -99,7 +99,7 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
                              .animations = &animations,
                              .clock = bench.clock(),
                              .pendingVersion = {},
-                             .beginDiskAccessGuide = {}},
+                             .beginTrashAccessGuide = {}},
                 .screens = &screens,
                 .refreshPermissions = {},
                 .hasCompositor = [] { return false; },

@@ -54,7 +54,7 @@ TEST(RuleCardReadout, TheLampFollowsTheEvaluationFirstAndTheSwitchSecond) {
     for (const auto& testCase : cases) EXPECT_EQ(ruleLampGlow(testCase.result, testCase.enabled), testCase.glow);
 }
 
-TEST(RuleCardReadout, TheBarIsEmptyWithoutDiskAccessOrResultAndFillsByItsProgress) {
+TEST(RuleCardReadout, TheBarIsEmptyWithoutTrashAccessOrResultAndFillsByItsProgress) {
     EXPECT_EQ(ruleProgressShown(true, evaluatedRule(0.8, false)), 0);
     EXPECT_EQ(ruleProgressShown(false, std::nullopt), 0);
     EXPECT_EQ(ruleProgressShown(false, evaluatedRule(2.5, true)), 2.5);

@@ -21,7 +21,7 @@
 #include "Support/WidgetEvents.hpp"
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/StinkMeter.hpp"
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 #include "UI/TrashViews/EmptyOlderButton.hpp"
 #include "UI/TrashViews/TrashContentsCard.hpp"
 #include "UI/TrashViews/TrashItemRow.hpp"
@@ -131,7 +131,7 @@ TEST_F(TrashViewsTest, StatusViewFollowsTheSnapshot) {
     EXPECT_EQ(bench.trashActions->opened, std::vector<std::filesystem::path>{bench.homeTrash});
 }
 
-TEST_F(TrashViewsTest, WithoutDiskAccessTheMeterRestsDarkAndTheReadoutsAreEmpty) {
+TEST_F(TrashViewsTest, WithoutTrashAccessTheMeterRestsDarkAndTheReadoutsAreEmpty) {
     TrashSnapshot denied = full();
     denied.isHomeTrashDenied = true;
     publish(denied);
@@ -221,7 +221,7 @@ TEST_F(TrashViewsTest, EmptyOlderButtonRunsItsHookBeforeTheRequest) {
 
 TEST_F(TrashViewsTest, BannerWrapsItsTextAndStartsTheGuide) {
     int guides = 0;
-    DiskAccessBanner banner(*model, bench.loop, animations, [&] { guides += 1; });
+    TrashAccessBanner banner(*model, bench.loop, animations, [&] { guides += 1; });
     layOut(banner, 560);
     save(banner, "banner-wide.png");
     const int wideHeight = banner.height();

@@ -15,13 +15,13 @@ class GelButton;
 
 /// The note that the program cannot read the Trash, with a button that starts the guide to
 /// granting access.
-class DiskAccessBanner : public NoticeBanner {
+class TrashAccessBanner : public NoticeBanner {
     Q_OBJECT
 
 public:
     /// `beginGuide` starts the guide to granting access; `loop` and `animations` outlive the banner.
     /// The model outlives the view.
-    DiskAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
+    TrashAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                      std::function<void()> beginGuide, QWidget* parent = nullptr);
 
     const QLabel& instructions() const { return text(); }

@@ -1,4 +1,4 @@
-#include "UI/TrashViews/DiskAccessBanner.hpp"
+#include "UI/TrashViews/TrashAccessBanner.hpp"
 
 #include <QLabel>
 
@@ -8,7 +8,7 @@
 
 namespace grubin {
 
-DiskAccessBanner::DiskAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
+TrashAccessBanner::TrashAccessBanner(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                    std::function<void()> beginGuide, QWidget* parent)
     : NoticeBanner(animations, parent),
       model_(model),
@@ -22,7 +22,7 @@ DiskAccessBanner::DiskAccessBanner(AppModel& model, MainLoop& loop, AnimationDri
     refresh();
 }
 
-void DiskAccessBanner::refresh() {
+void TrashAccessBanner::refresh() {
     text().setText(QString::fromStdString(L10n::Permission::fullDiskInstructions()));
     grantButton_->setText(QString::fromStdString(L10n::Action::grantAccess()));
     grantButton_->updateGeometry();
