@@ -3,7 +3,8 @@
 // spray), and its resident memory once the sprite sheets of the guests are built. Each state runs
 // the built program on an X server of its own (Xvfb, 1920 x 1080, no compositor) with a fresh
 // user; the figures are the counters "cpu_percent" (of one core) and "rss_MB". Last, the program
-// with twenty guests beside Debian's xpenguins with twenty penguins at the same frame rate, each
+// with twenty guests (started as at login, so no main window is drawn beside them) beside
+// Debian's xpenguins with twenty penguins at the same frame rate, each
 // on a desktop of its own (Xvfb, openbox, two windows), all on the same two cores over the same
 // 30 s: the program and its X server (and the compositor, when one runs) against xpenguins and
 // its X server without one, and their ratio. Without a compositor the program's frames are
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "Model/AppLaunch.hpp"
 #include "Models/AppSettings.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Support/Eventually.hpp"
@@ -233,11 +235,8 @@ void BM_ProgramBesideXPenguins(benchmark::State& state) {
         testing::ProgramUser user(GRUBIN_PROGRAM_PATH, programDesktop.server.display());
         user.writeSettings(benchSettings(smooth));
         user.makeTrash();
-        auto program = user.start({}, "program.log");
-        if (!testing::eventually([&] { return isShown(programDesktop.server.display(), "grubin"); }, 60s)) {
-            state.SkipWithError("the program showed no window");
-            break;
-        }
+        // Started as the session starts it, so only the guests are drawn: no main window opens.
+        auto program = user.start({std::string(AppLaunch::launchedAtLoginArgument)}, "program.log");
         for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user.moveToTrash("item-" + std::to_string(item));
         if (!testing::eventually([&] { return isShown(programDesktop.server.display(), "grubin-overlay"); }, 60s)) {
             state.SkipWithError("no guests came");

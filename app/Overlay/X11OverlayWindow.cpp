@@ -77,10 +77,12 @@ void X11OverlayWindow::create() {
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, *display_->argbVisual(),
                           XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values);
     } else {
-        const std::uint32_t values[] = {pixmap_, 1};
+        // No background: painted from a pixmap through the shape as clip, every exposed rectangle
+        // would walk every rectangle of the shape. The overlay answers exposures itself.
+        const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, connection.root(), x, y, pictureWidth_, pictureHeight_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
+                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         // The next shape is drawn up on a window that is never shown, then set on this one in
         // one request.
         shapeDraft_ = xcb_generate_id(c);
@@ -203,21 +205,34 @@ void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect>
         }
     }
     if (areas_.empty()) return;
-    // The new picture first, where nothing shows it yet; then the shape, whose gained pixels the
-    // server paints from it; then the pixels that stayed.
+    // The new picture first, where nothing shows it yet; then the shape; then the damage,
+    // gained pixels and those that stayed, copied to the window.
     for (const PixelRect& area : areas_) put(picture, area);
     if (!isComposited_) reshape(picture, areas_);
-    xcb_connection_t* c = display_->connection().get();
-    for (const PixelRect& area : areas_) {
-        xcb_clear_area(c, 0, window_, static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
-                       static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height));
-    }
+    for (const PixelRect& area : areas_) showPicture(area);
     display_->connection().flush();
     if (upload_->takeWaited()) display_->drain();
 }
 
+void X11OverlayWindow::showPicture(const PixelRect& area) {
+    xcb_copy_area(display_->connection().get(), pixmap_, window_, gc_, static_cast<std::int16_t>(area.left),
+                  static_cast<std::int16_t>(area.top), static_cast<std::int16_t>(area.left),
+                  static_cast<std::int16_t>(area.top), static_cast<std::uint16_t>(area.width),
+                  static_cast<std::uint16_t>(area.height));
+}
+
 void X11OverlayWindow::handleEvent(const xcb_generic_event_t& event) {
     if (upload_) upload_->handleEvent(event);
+    if ((event.response_type & 0x7f) != XCB_EXPOSE) return;
+    const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
+    if (expose.window != window_ || isClosed_ || !isMapped_) return;
+    const PixelRect exposed{expose.x, expose.y, expose.width, expose.height};
+    // What the last reshape uncovered lies within the areas shown right after it.
+    const bool shownAlready = expose.sequence == reshapeSequence_ &&
+                              std::ranges::any_of(areas_, [&](const PixelRect& area) { return area.intersected(exposed) == exposed; });
+    if (shownAlready) return;
+    showPicture(exposed);
+    display_->connection().flush();
 }
 
 void X11OverlayWindow::clear() {
@@ -272,8 +287,11 @@ void X11OverlayWindow::reshape(const Bitmap& picture, std::span<const PixelRect>
     // two frames', and the server revalidates the window tree once.
     sendShape(XCB_SHAPE_SO_UNION, opaqueRuns_);
     sendShape(XCB_SHAPE_SO_SUBTRACT, clearRuns_);
-    xcb_shape_combine(display_->connection().get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_BOUNDING,
-                      window_, 0, 0, shapeDraft_);
+    // Events carry the low 16 bits of the last request's sequence number.
+    reshapeSequence_ = static_cast<std::uint16_t>(
+        xcb_shape_combine(display_->connection().get(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_BOUNDING,
+                          window_, 0, 0, shapeDraft_)
+            .sequence);
 }
 
 void X11OverlayWindow::sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs) {
@@ -299,7 +317,7 @@ void X11OverlayWindow::setScreen(const DisplayScreen& screen) {
         const xcb_pixmap_t old = pixmap_;
         upload_.reset();
         makePicture();
-        xcb_change_window_attributes(c, window_, XCB_CW_BACK_PIXMAP, &pixmap_);
+        if (isComposited_) xcb_change_window_attributes(c, window_, XCB_CW_BACK_PIXMAP, &pixmap_);
         xcb_free_pixmap(c, old);
         showNothing();
         isCleared_ = true;

@@ -26,11 +26,14 @@ class X11OverlayDisplay;
 /// drop out, but the desktop is never blacked out. The shape follows the damaged rectangles
 /// only. When the compositor comes or goes the window is made again in the other kind.
 ///
-/// The picture as shown lives in a pixmap on the server that is the window's background: the
-/// server repaints every exposure from it by itself, only where the window can be seen, so the
-/// overlay answers none. A frame puts its damage into the pixmap first, then changes the shape in
-/// one request (the gained pixels painted from the new picture), then paints the damage: at no
-/// moment does the window show an empty or half-changed shape.
+/// The picture as shown lives in a pixmap on the server, copied to the window where it changed.
+/// A frame puts its damage into the pixmap first, then changes the shape in one request, then
+/// copies the damage: at no moment does the window show an empty or half-changed shape. With a
+/// compositor the pixmap is also the window's background, so the server repaints exposures by
+/// itself. Without one the window has no background (the server would paint it through the shape,
+/// a cost that grows with the shape's rectangles times the exposed ones) and the overlay copies
+/// each exposed rectangle from the pixmap, except those its own reshape uncovered inside the
+/// areas it has just copied.
 ///
 /// `hiddenFromCapture` cannot be honoured on X11 (any client may read the screen): it is kept
 /// and reported unsupported. Main thread only.
@@ -76,6 +79,8 @@ private:
     void handleEvent(const xcb_generic_event_t& event);
     /// Puts the area of `picture` into the pixmap, shown opaque where there is no compositor.
     void put(const Bitmap& picture, const PixelRect& rect);
+    /// Copies the area of the pixmap to the window, where the window can be seen.
+    void showPicture(const PixelRect& area);
     /// Gives the areas' opaque pixels to the bounding shape and takes the rest of them out.
     void reshape(const Bitmap& picture, std::span<const PixelRect> areas);
     void sendShape(std::uint8_t operation, const std::vector<PixelRect>& runs);
@@ -92,6 +97,8 @@ private:
     std::uint16_t pictureHeight_ = 0;
     std::unique_ptr<X11ImageUpload> upload_;
     std::uint8_t depth_ = 0;
+    /// The low bits of the last reshape's sequence number, which the exposures it caused carry.
+    std::uint16_t reshapeSequence_ = 0;
     bool isComposited_ = false;
     bool isMapped_ = false;
     bool isClosed_ = false;

@@ -8,29 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "Rendering/Canvas/PixelBox.hpp"
 #include "Rendering/Canvas/ShadowBlur.hpp"
+#include "Rendering/Canvas/TurnedImage.hpp"
 
 namespace grubin {
 
 namespace {
-
-/// A whole-pixel rectangle of the bitmap's storage (y down), half-open.
-struct PixelBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool isEmpty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    PixelBox intersected(const PixelBox& other) const {
-        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-                std::min(bottom, other.bottom)};
-    }
-    PixelBox grown(int amount) const { return {left - amount, top - amount, right + amount, bottom + amount}; }
-    PixelBox shifted(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
 
 /// Whole pixels are enough for any picture; this also keeps every cast in range.
 constexpr double pixelLimit = 1 << 24;
@@ -135,6 +119,7 @@ struct GraphicsState {
     double alpha = 1;
     BlendMode blendMode = BlendMode::normal;
     std::optional<Shadow> shadow;
+    bool isClipped = false;
 };
 
 /// What one drawing operation paints: a shape and a source.
@@ -212,6 +197,23 @@ struct Context::Implementation {
     }
 
     bool usable() const { return cairo_status(cairo) == CAIRO_STATUS_SUCCESS; }
+
+    /// Where target pixels sample an image that `toImage` places, when a turned atlas cell is
+    /// painted by our own bilinear source-over instead of Cairo's general pipeline: straight onto
+    /// the target, unclipped, unshadowed, and not shrunk so far that Cairo would filter with a
+    /// wider kernel than bilinear. None otherwise.
+    std::optional<ImageSampling> ownSampling(const cairo_matrix_t& toImage) const {
+        if (!usable() || !layerLevels.empty() || state.isClipped || state.shadow || state.blendMode != BlendMode::normal) {
+            return std::nullopt;
+        }
+        cairo_matrix_t toUser = cairoMatrix(state.transform, height);
+        if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        cairo_matrix_t m;
+        cairo_matrix_multiply(&m, &toUser, &toImage);
+        constexpr double bilinearUpTo = 1 / 0.75;
+        if (!(std::hypot(m.xx, m.xy) < bilinearUpTo && std::hypot(m.yx, m.yy) < bilinearUpTo)) return std::nullopt;
+        return ImageSampling{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    }
 
     void setPixelSpace(cairo_t* cr) const {
         const cairo_matrix_t matrix = cairoMatrix({}, height);
@@ -565,6 +567,7 @@ void Context::clip(FillRule rule) {
     }
     cairo_set_fill_rule(cr, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
+    self.state.isClipped = true;
 }
 
 void Context::fillRect(const Rect& rect) {
@@ -703,6 +706,15 @@ void Context::drawImage(const Bitmap& image, const Rect& destination, const Rect
     // ones are clipped to their rectangle and keep crisp edges.
     const bool upright = (t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0);
     const std::optional<PixelBox> cell = upright ? std::nullopt : wholePixelCell(source, image.width(), image.height());
+    if (const auto sampling = cell ? self.ownSampling(toImage) : std::nullopt) {
+        const PixelBox area = extent->intersected({0, 0, self.target.width(), self.target.height()});
+        if (!area.isEmpty()) {
+            cairo_surface_flush(self.surface);
+            paintTurnedImage(self.target, area, image, *cell, *sampling, self.state.alpha);
+            cairo_surface_mark_dirty_rectangle(self.surface, area.left, area.top, area.width(), area.height());
+        }
+        return;
+    }
     Drawing drawing;
     drawing.shape = Drawing::Shape::clipArea;
     drawing.path = &placed;

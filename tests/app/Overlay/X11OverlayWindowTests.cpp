@@ -162,7 +162,7 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorAMovedGuestShowsWhereItIsNowAndNo
     EXPECT_EQ(desktop.pixel(desktop.root(), 115, 55), desk);
 }
 
-TEST_F(X11OverlayWindowTest, WithoutACompositorTheServerRepaintsAnUncoveredGuestByItself) {
+TEST_F(X11OverlayWindowTest, WithoutACompositorAnUncoveredGuestIsCopiedBackFromThePicture) {
     constexpr std::uint32_t desk = 0x3060a0;
     desktop.createWindow({0, 0, 640, 480}, desk);
     desktop.sync();
@@ -176,10 +176,9 @@ TEST_F(X11OverlayWindowTest, WithoutACompositorTheServerRepaintsAnUncoveredGuest
     desktop.sync();
     ASSERT_EQ(desktop.pixel(desktop.root(), 105, 55), 0x00ff00u);
 
-    // The overlay neither reads an event nor sends a request between these.
     xcb_unmap_window(desktop.get(), cover);
     desktop.sync();
-    EXPECT_EQ(desktop.pixel(desktop.root(), 105, 55), guestRed);
+    pump([&] { return desktop.pixel(desktop.root(), 105, 55) == guestRed; });
     EXPECT_EQ(desktop.pixel(desktop.root(), 95, 45), desk) << "outside the shape the desktop shows";
     EXPECT_EQ(desktop.pixel(window->pictureId(), 105, 55), guestRed);
 }

@@ -455,6 +455,73 @@ TEST(Context, ATurnedCellSamplesNothingBeyondItself) {
     EXPECT_EQ(alphaAt(bitmap, 0, 0), 0);
 }
 
+/// A sprite-like atlas: soft-edged blobs of several colours in cells of 16 x 16, some pixels
+/// half transparent.
+Bitmap blobAtlas() {
+    Bitmap atlas = blank(48, 32);
+    Context context(atlas);
+    const Color colours[] = {red, green, blue, Color{0.8, 0.5, 0.1, 0.7}, white, Color{0.2, 0.1, 0.6, 0.45}};
+    for (int cell = 0; cell < 6; ++cell) {
+        context.setFillColor(colours[cell]);
+        context.fillEllipse(Rect(16.0 * (cell % 3) + 2.5, 16.0 * (cell / 3) + 3.2, 10.7, 8.9));
+        context.setFillColor(black);
+        context.fillRect(Rect(16.0 * (cell % 3) + 6, 16.0 * (cell / 3) + 1, 3, 14));
+    }
+    return atlas;
+}
+
+TEST(Context, TurnedCellsPaintAsCairosBilinearFilterPaintsThem) {
+    // Straight onto the bitmap turned cells take their own painting; under a clip Cairo paints
+    // them. Both must give the same picture, whatever the angle, scale, offset and alpha.
+    const Bitmap atlas = blobAtlas();
+    struct Case {
+        double angle;
+        double scale;
+        double x;
+        double y;
+        double alpha;
+    };
+    const Case cases[] = {{0.3, 1, 20.25, 17.5, 1},        {-1.1, 1.2, 19.7, 22.1, 1},   {2.5, 0.8, 21.33, 20.9, 0.36},
+                          {0.01, 1, 20, 20, 1},            {3.9, 1.05, 18.61, 19.07, 0.5}, {-0.7, 0.76, 23.4, 17.8, 0.9},
+                          {1.5707, 1.3, 20.5, 20.5, 0.28}, {5.2, 0.95, 2.2, 37.6, 1}};
+    for (const Case& c : cases) {
+        for (int cell = 0; cell < 6; ++cell) {
+            const Rect source(cell % 3 / 3.0, (1 - cell / 3) / 2.0, 1 / 3.0, 0.5);
+            const auto paint = [&](bool clipped) {
+                Bitmap bitmap = blank(40, 40);
+                Context context(bitmap);
+                context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
+                context.fillRect(Rect(0, 0, 40, 20));
+                if (clipped) {
+                    context.addRect(Rect(-10, -10, 60, 60));
+                    context.clip();
+                }
+                context.translate(c.x, c.y);
+                context.rotate(c.angle);
+                context.scale(c.scale, c.scale);
+                context.setAlpha(c.alpha);
+                context.drawImage(atlas, Rect(-8, -8, 16, 16), source);
+                context.flush();
+                return bitmap;
+            };
+            const Bitmap own = paint(false);
+            const Bitmap cairo = paint(true);
+            int differing = 0;
+            for (int row = 0; row < 40; ++row) {
+                for (int x = 0; x < 40; ++x) {
+                    const Pixel a = own.pixel(x, row);
+                    const Pixel b = cairo.pixel(x, row);
+                    for (const auto& [p, q] : {std::pair{a.red, b.red}, {a.green, b.green}, {a.blue, b.blue}, {a.alpha, b.alpha}}) {
+                        ASSERT_LE(std::abs(p - q), 1) << "angle " << c.angle << " cell " << cell << " at " << x << "," << row;
+                    }
+                    differing += a == b ? 0 : 1;
+                }
+            }
+            EXPECT_LE(differing, 8) << "angle " << c.angle << " cell " << cell;
+        }
+    }
+}
+
 TEST(Context, AnImageStretchedBeyondAnyBitmapIsLeftOut) {
     // Finite but absurd sizes, as a layer of a huge effect can carry: nothing to see, no failure.
     Bitmap bitmap = blank(8, 8);

@@ -1,0 +1,134 @@
+#include "Rendering/Canvas/TurnedImage.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace grubin {
+
+namespace {
+
+/// 16.16 fixed point, as Cairo hands the sampling to pixman.
+using Fixed = std::int64_t;
+constexpr Fixed fixedOne = 1 << 16;
+
+Fixed toFixed(double value) { return static_cast<Fixed>(std::llround(value * fixedOne)); }
+
+/// The bilinear weights keep seven bits.
+constexpr int weightBits = 7;
+constexpr std::uint32_t weightOne = 1u << weightBits;
+std::uint32_t weightOf(Fixed position) {
+    return static_cast<std::uint32_t>((position >> (16 - weightBits)) & (weightOne - 1));
+}
+
+/// Each 8-bit channel of `pixel` times `factor` / 255, rounded.
+std::uint32_t multiplyChannels(std::uint32_t pixel, std::uint32_t factor) {
+    std::uint32_t rb = (pixel & 0x00ff00ffu) * factor + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((pixel >> 8) & 0x00ff00ffu) * factor + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+/// Each 8-bit channel of the two pixels added, at most 255.
+std::uint32_t addChannels(std::uint32_t a, std::uint32_t b) {
+    const auto add = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t t = x + y;
+        t |= 0x01000100u - ((t >> 8) & 0x00ff00ffu);
+        return t & 0x00ff00ffu;
+    };
+    return add(a & 0x00ff00ffu, b & 0x00ff00ffu) | add((a >> 8) & 0x00ff00ffu, (b >> 8) & 0x00ff00ffu) << 8;
+}
+
+/// Each 8-bit channel of the four pixels around a sample, weighted by the sample's place between
+/// them in 1/128 steps, the fraction cut off. `top` holds the top-left and top-right pixels,
+/// `bottom` the two below them.
+std::uint32_t interpolate(std::uint64_t top, std::uint64_t bottom, std::uint32_t weightX, std::uint32_t weightY) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i above = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)), zero);
+    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottom)), zero);
+    // Down first: each product stays under 2^15, so 16-bit lanes hold it exactly.
+    const __m128i down = _mm_add_epi16(_mm_mullo_epi16(above, _mm_set1_epi16(static_cast<short>(weightOne - weightY))),
+                                       _mm_mullo_epi16(below, _mm_set1_epi16(static_cast<short>(weightY))));
+    // Then across, left and right channels side by side, in 32-bit sums.
+    const __m128i pairs = _mm_unpacklo_epi16(down, _mm_srli_si128(down, 8));
+    const __m128i across =
+        _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weightX << 16 | (weightOne - weightX))));
+    __m128i channels = _mm_srli_epi32(across, 2 * weightBits);
+    channels = _mm_packs_epi32(channels, channels);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(channels, channels)));
+#else
+    const std::uint32_t corners[] = {static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
+                                     static_cast<std::uint32_t>(bottom), static_cast<std::uint32_t>(bottom >> 32)};
+    const std::uint32_t weights[] = {(weightOne - weightX) * (weightOne - weightY), weightX * (weightOne - weightY),
+                                     (weightOne - weightX) * weightY, weightX * weightY};
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t sum = 0;
+        for (int corner = 0; corner < 4; ++corner) sum += (corners[corner] >> shift & 0xff) * weights[corner];
+        result |= (sum >> (2 * weightBits)) << shift;
+    }
+    return result;
+#endif
+}
+
+} // namespace
+
+void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image, const PixelBox& cell,
+                      const ImageSampling& sampling, double alpha) {
+    // The mask Cairo makes of the alpha: 16 bits, of which pixman keeps the top 8.
+    const auto mask = static_cast<std::uint32_t>(std::lround(std::fmax(0.0, std::fmin(1.0, alpha)) * 0xffff)) >> 8;
+    if (mask == 0) return;
+    const Fixed stepX = toFixed(sampling.xx);
+    const Fixed stepY = toFixed(sampling.yx);
+    const std::uint8_t* pixels = image.data();
+    const std::ptrdiff_t stride = image.stride();
+    const auto texel = [&](int x, int y) -> std::uint64_t {
+        if (x < cell.left || x >= cell.right || y < cell.top || y >= cell.bottom) return 0;
+        std::uint32_t pixel;
+        std::memcpy(&pixel, pixels + y * stride + x * 4, 4);
+        return pixel;
+    };
+    // A sample reads the pixels at (left, top) to (left + 1, top + 1).
+    const auto spans = [](int first, int begin, int end) {
+        return static_cast<unsigned>(first - (begin - 1)) < static_cast<unsigned>(end - begin + 1);
+    };
+    const auto inside = [](int first, int begin, int end) {
+        return static_cast<unsigned>(first - begin) < static_cast<unsigned>(end - begin - 1);
+    };
+    for (int row = area.top; row < area.bottom; ++row) {
+        const double centreX = area.left + 0.5;
+        const double centreY = row + 0.5;
+        Fixed x = toFixed(sampling.xx * centreX + sampling.xy * centreY + sampling.x0) - fixedOne / 2;
+        Fixed y = toFixed(sampling.yx * centreX + sampling.yy * centreY + sampling.y0) - fixedOne / 2;
+        auto* line = reinterpret_cast<std::uint32_t*>(target.data() + static_cast<std::ptrdiff_t>(row) * target.stride());
+        for (int column = area.left; column < area.right; ++column, x += stepX, y += stepY) {
+            const int left = static_cast<int>(x >> 16);
+            const int top = static_cast<int>(y >> 16);
+            if (!spans(left, cell.left, cell.right) || !spans(top, cell.top, cell.bottom)) continue;
+            std::uint64_t above;
+            std::uint64_t below;
+            if (inside(left, cell.left, cell.right) && inside(top, cell.top, cell.bottom)) {
+                const std::uint8_t* corner = pixels + top * stride + left * 4;
+                std::memcpy(&above, corner, 8);
+                std::memcpy(&below, corner + stride, 8);
+            } else {
+                above = texel(left, top) | texel(left + 1, top) << 32;
+                below = texel(left, top + 1) | texel(left + 1, top + 1) << 32;
+            }
+            if ((above | below) == 0) continue;
+            std::uint32_t source = interpolate(above, below, weightOf(x), weightOf(y));
+            if (mask != 0xff) source = multiplyChannels(source, mask);
+            if (source == 0) continue;
+            const std::uint32_t sourceAlpha = source >> 24;
+            line[column] = sourceAlpha == 0xff ? source : addChannels(source, multiplyChannels(line[column], 0xff - sourceAlpha));
+        }
+    }
+}
+
+} // namespace grubin
