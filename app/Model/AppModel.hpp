@@ -265,6 +265,9 @@ public:
     /// carries still runs), and `done` is called once every emptying the user asked for has
     /// finished and its result is booked; at once when none is under way.
     void finishEmptying(std::function<void()> done);
+    /// The program ends before the emptying it waited for has finished: each removal under way
+    /// is stopped and what it freed so far is booked, once.
+    void cutEmptying();
 
     // Pest control.
     bool isPestControlBusy() const;
@@ -323,7 +326,7 @@ private:
                              std::function<void(bool)> done);
     static void finishRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run);
     static void bookEmptying(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
-                             const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan);
+                             const TrashActing::Outcome& outcome);
     static void settleRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run);
     Date cutoff(std::int64_t days) const;
 
@@ -372,7 +375,7 @@ private:
     bool isConfirming_ = false;
     /// Emptying runs whose result is not booked yet; a run's booking may come after the next
     /// run has started.
-    std::int64_t unsettledRuns_ = 0;
+    std::vector<std::shared_ptr<EmptyingRun>> unsettledRuns_;
     /// Told once no run is unsettled.
     std::vector<std::function<void()>> settledWaiters_;
 

@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "Model/AppModel.hpp"
-#include "Foundation/SaturatingArithmetic.hpp"
 #include "Foundation/UnicodeText.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -13,14 +12,9 @@ namespace grubin {
 
 /// The state one emptying run shares between its steps; nothing of it outlives the run.
 struct AppModel::EmptyingRun {
-    struct Totals {
-        std::int64_t bytes = 0;
-        std::int64_t items = 0;
-    };
-
     EmptyingScope scope;
-    /// What the Trash held when the run started; none without a snapshot.
-    std::optional<Totals> totalsBefore;
+    /// What the removal has freed so far; the ending stops it through this.
+    std::shared_ptr<RemovalProgress> progress = std::make_shared<RemovalProgress>();
     bool playSounds = false;
     /// The truck plays its own sound.
     bool truckSound = false;
@@ -105,14 +99,13 @@ Date AppModel::cutoff(std::int64_t days) const { return TrashPurger::cutoff(days
 void AppModel::emptyTrash(EmptyingScope scope) {
     if (isEmptying_.value()) return;
     isEmptying_.assign(true);
-    unsettledRuns_ += 1;
 
     const GeneralSettings& general = settings().general;
     auto run = std::make_shared<EmptyingRun>();
     run->scope = scope;
     run->playSounds = general.playSounds;
     run->truckSound = general.playSounds && general.garbageTruckSound;
-    if (const auto& current = snapshot()) run->totalsBefore = EmptyingRun::Totals{current->totalBytes, current->itemCount};
+    unsettledRuns_.push_back(run);
 
     const WeakRef weakSelf = weakRef();
     if (settings().general.garbageTruck) {
@@ -144,9 +137,8 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
     const bool playSound = run->playSounds && (!run->usesTruck || !run->truckSound);
     auto handleOutcome = [weakSelf, run, done = std::move(done)](const TrashActing::Outcome& outcome) {
         if (auto self = weakSelf.lock()) {
-            self->trashMonitor_.requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>& rescan) {
-                bookEmptying(weakSelf, run, outcome, rescan);
-                run->bookingDone = true;
+            self->trashMonitor_.requestScan(true, [weakSelf, run, outcome](const std::optional<TrashSnapshot>&) {
+                bookEmptying(weakSelf, run, outcome);
                 settleRun(weakSelf, run);
             });
         }
@@ -157,11 +149,11 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
         finishRun(weakSelf, run);
     };
     if (!run->scope.olderThanDays) {
-        self->trashActions_.emptyTrash(playSound, std::move(handleOutcome));
+        self->trashActions_.emptyTrash(playSound, std::move(handleOutcome), run->progress);
         return;
     }
     self->trashActions_.emptyItems(self->trashMonitor_.locations().value(), self->cutoff(*run->scope.olderThanDays),
-                                    playSound, std::move(handleOutcome));
+                                    playSound, std::move(handleOutcome), run->progress);
 }
 
 void AppModel::finishRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run) {
@@ -184,13 +176,13 @@ void AppModel::settleRun(const WeakRef& weakSelf, const std::shared_ptr<Emptying
     auto self = weakSelf.lock();
     if (!self || run->settled || !run->runFinished || !run->bookingDone) return;
     run->settled = true;
-    self->unsettledRuns_ -= 1;
-    if (self->unsettledRuns_ > 0) return;
+    std::erase(self->unsettledRuns_, run);
+    if (!self->unsettledRuns_.empty()) return;
     for (const auto& waiter : std::exchange(self->settledWaiters_, {})) waiter();
 }
 
 void AppModel::finishEmptying(std::function<void()> done) {
-    if (unsettledRuns_ == 0) {
+    if (unsettledRuns_.empty()) {
         done();
         return;
     }
@@ -199,15 +191,32 @@ void AppModel::finishEmptying(std::function<void()> done) {
     overlay_.callOffTruck();
 }
 
+void AppModel::cutEmptying() {
+    // The removals stop first, so what is booked is all they free. A copy: booking tells the
+    // ledger's subscribers.
+    const auto runs = unsettledRuns_;
+    for (const auto& run : runs) run->progress->stop();
+    for (const auto& run : runs) {
+        if (run->bookingDone) continue;
+        run->bookingDone = true;
+        const RemovalProgress::Freed freed = run->progress->freed();
+        if (freed.items > 0 || freed.bytes > 0) ledger_.book(LedgerEntry::emptied(freed.bytes));
+    }
+}
+
 void AppModel::bookEmptying(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
-                            const TrashActing::Outcome& outcome, const std::optional<TrashSnapshot>& rescan) {
-    if (!run->totalsBefore || !rescan) return;
+                            const TrashActing::Outcome& outcome) {
+    // Booked once: the ending may have booked a run it cut short.
+    if (run->bookingDone) return;
+    run->bookingDone = true;
     if (outcome.kind == TrashActing::Outcome::Kind::cancelled) return;
-    // A failed run is booked only when some items did go.
-    if (outcome.kind == TrashActing::Outcome::Kind::failed && rescan->itemCount >= run->totalsBefore->items) return;
+    // What the removal freed, whatever was put into the Trash meanwhile; a failed run is booked
+    // only when something did go.
+    const RemovalProgress::Freed freed = run->progress->freed();
+    if (outcome.kind == TrashActing::Outcome::Kind::failed && freed.items == 0 && freed.bytes == 0) return;
     auto self = weakSelf.lock();
     if (!self) return;
-    self->ledger_.book(LedgerEntry::emptied(saturatingSubtract(run->totalsBefore->bytes, rescan->totalBytes)));
+    self->ledger_.book(LedgerEntry::emptied(freed.bytes));
 }
 
 void AppModel::openTrash() { trashActions_.openTrash(homeTrashPath_()); }

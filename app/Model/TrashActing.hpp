@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Foundation/Date.hpp"
 #include "Models/TrashSnapshot.hpp"
+#include "Trash/RemovalProgress.hpp"
 
 namespace grubin {
 
@@ -34,12 +36,13 @@ public:
     virtual ~TrashActing() = default;
 
     /// Empties every Trash folder; the empty-Trash sound plays first when `playSound` is on and
-    /// everything went.
-    virtual void emptyTrash(bool playSound, Completion completion) = 0;
+    /// everything went. What goes is told to `progress` (when given) as it goes, and the removal
+    /// ends early once `progress` is stopped.
+    virtual void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) = 0;
     /// Removes the items put into `locations` before `cutoff`; the sound plays when `playSound`
-    /// is on and something went.
-    virtual void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound,
-                            Completion completion) = 0;
+    /// is on and something went. `progress` as for `emptyTrash`.
+    virtual void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
+                            std::shared_ptr<RemovalProgress> progress) = 0;
     /// Shows a Trash folder in the file manager; returns at once.
     virtual void openTrash(const std::filesystem::path& folder) = 0;
     /// Shows the folder holding an item, the item selected; returns at once.

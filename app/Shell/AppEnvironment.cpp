@@ -370,6 +370,8 @@ void AppEnvironment::showMainWindow() { mainWindow_->show(MainSection::overview)
 void AppEnvironment::showSettings() { mainWindow_->show(MainSection::general); }
 
 void AppEnvironment::stop() {
+    // An emptying still under way was cut short by the ending's limit: what it freed is booked.
+    model_->cutEmptying();
     // Closed as on Quit, which keeps its frame and what is being typed; an end without the event
     // loop (the X server gone) has not closed it.
     if (mainWindow_->window().isVisible()) mainWindow_->window().close();

@@ -78,8 +78,9 @@ public:
     void showMainWindow();
     /// The main window on the general page.
     void showSettings();
-    /// Closes the main window (which keeps its frame), writes the settings at once (even with no
-    /// save pending) and stops the monitors.
+    /// Books what an emptying still under way has freed and stops it, closes the main window
+    /// (which keeps its frame), writes the settings at once (even with no save pending) and
+    /// stops the monitors.
     void stop();
 
     /// Shows the main menu in the main window.

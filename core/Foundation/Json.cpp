@@ -9,7 +9,16 @@
 
 namespace grubin {
 
+namespace {
+
+/// The parser takes a zero byte for the end of its input; JSON text never holds one raw (in a
+/// string it must be escaped), so a text that does is damaged, whatever comes before it.
+bool holdsZeroByte(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+} // namespace
+
 std::optional<Json> parseJson(std::string_view text) {
+    if (holdsZeroByte(text)) return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
@@ -17,7 +26,7 @@ std::optional<Json> parseJson(std::string_view text) {
 
 std::optional<Json> parseStrictJson(std::string_view text) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(byteOrderMark)) return std::nullopt;
+    if (text.starts_with(byteOrderMark) || holdsZeroByte(text)) return std::nullopt;
     // The keys met so far in each object that is open at the parser's position.
     std::vector<std::set<std::string>> openObjects;
     bool repeatsKey = false;

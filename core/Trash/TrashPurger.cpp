@@ -34,13 +34,18 @@ std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLoc
     return entries;
 }
 
-TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locations, Date cutoff) const {
+TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locations, Date cutoff,
+                                       RemovalProgress* progress) const {
     Result result;
+    bool wasStopped = false;
     forEachOldEntry(
         locations, cutoff,
         [&](const TrashFolder& folder, const std::string& name) {
-            if (const auto error = removeTrashEntry(folder, name)) {
+            // One line tells of a stop; the entries after it were never tried.
+            if (wasStopped) return;
+            if (const auto error = removeTrashEntry(folder, name, progress)) {
                 result.failures.push_back(removalFailureText(name, error));
+                wasStopped = error == std::errc::operation_canceled;
             } else {
                 ++result.removed;
             }

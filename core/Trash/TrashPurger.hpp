@@ -15,6 +15,7 @@
 
 namespace grubin {
 
+class RemovalProgress;
 class TrashFolder;
 
 /// Lists and removes for good the top-level entries put into the Trash before a date, in
@@ -47,7 +48,9 @@ public:
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
     /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
     /// .trashinfo files without their entry go as well, whatever their date; they are not counted.
-    Result purge(const std::vector<TrashLocation>& locations, Date cutoff) const;
+    /// What goes is told to `progress` as it goes; stopped, the purge ends with a line for the
+    /// entry it cut short.
+    Result purge(const std::vector<TrashLocation>& locations, Date cutoff, RemovalProgress* progress = nullptr) const;
 
 private:
     /// Calls `visit` with each genuine folder's entries dated before `cutoff`, then `afterFolder`

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Trash/RemovalProgress.hpp"
 #include "Trash/TrashFolder.hpp"
 
 namespace grubin {
@@ -15,11 +16,14 @@ bool isPlainEntryName(std::string_view name);
 /// inside it, at any depth. Every step works relative to a descriptor: no symbolic link is
 /// followed (a link is removed itself), no path is resolved again, and no folder of another mount
 /// is entered. Anything but a plain entry name is refused (EINVAL). The removal goes on past a
-/// failure and reports the first one.
-std::error_code removeTree(int parentFd, const std::string& name);
+/// failure and reports the first one. The space of whatever is unlinked is added to `progress`
+/// (when given) as it goes; once it is stopped nothing more is removed (ECANCELED).
+std::error_code removeTree(int parentFd, const std::string& name, RemovalProgress* progress = nullptr);
 
-/// Removes one entry of a Trash folder, then, once the entry is gone, its .trashinfo file.
-std::error_code removeTrashEntry(const TrashFolder& folder, const std::string& name);
+/// Removes one entry of a Trash folder, then, once the entry is gone, its .trashinfo file; the
+/// entry gone whole counts as an item of `progress`.
+std::error_code removeTrashEntry(const TrashFolder& folder, const std::string& name,
+                                 RemovalProgress* progress = nullptr);
 
 /// Removes the .trashinfo files of a Trash folder whose entry is gone: they describe nothing any
 /// more (a removal cut short between the entry and its .trashinfo leaves one), so every emptying

@@ -71,6 +71,16 @@ TEST(JsonText, ParsingNeverThrows) {
     }
 }
 
+TEST(JsonText, ATextIsJsonOnlyWhenAllOfItParsesAZeroByteIncluded) {
+    using namespace std::string_literals;
+    for (const std::string& text : {R"({"a":1})"s + '\0', R"({"a":1})"s + '\0' + "tail", "[1]\0]"s, "\0"s,
+                                    R"({"a":"x)"s + '\0' + R"("})"}) {
+        EXPECT_EQ(parseJson(text), std::nullopt) << text.size();
+        EXPECT_EQ(parseStrictJson(text), std::nullopt) << text.size();
+    }
+    EXPECT_EQ(parseJson(R"({"a":"\u0000"})"), (Json{{"a", "\0"s}}));
+}
+
 TEST(JsonText, StrictParsingRefusesAByteOrderMarkAndARepeatedKey) {
     struct Case {
         std::string text;

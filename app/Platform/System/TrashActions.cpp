@@ -41,13 +41,13 @@ TrashActions::TrashActions(MainLoop& mainLoop, LocalTimeConverter toDate, std::s
 
 TrashActions::~TrashActions() = default;
 
-void TrashActions::emptyTrash(bool playSound, Completion completion) {
+void TrashActions::emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) {
     std::weak_ptr<TrashActions> weakSelf = weak_from_this();
     // Every request holds the queue, so dropping the service never waits for a deletion under way.
     queue_->post([weakSelf, queue = queue_, locations = locations_, uid = uid_, sound = sound_, mainLoop = &mainLoop_, playSound,
-                  completion = std::move(completion)] {
+                  completion = std::move(completion), progress = std::move(progress)] {
         if (weakSelf.expired()) return;
-        const auto failures = removeTrashContents(locations(), uid);
+        const auto failures = removeTrashContents(locations(), uid, progress.get());
         const auto outcome = failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(failures));
         // The sound is queued first, so it starts before the caller learns the outcome.
         if (failures.empty() && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
@@ -58,11 +58,12 @@ void TrashActions::emptyTrash(bool playSound, Completion completion) {
 }
 
 void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound,
-                              Completion completion) {
+                              Completion completion, std::shared_ptr<RemovalProgress> progress) {
     // Holds the queue but not the service: the removal finishes even when the service goes first.
     queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
-                  sound = sound_, mainLoop = &mainLoop_, playSound, completion = std::move(completion)] {
-        const auto result = TrashPurger(toDate, {}, uid).purge(locations, cutoff);
+                  sound = sound_, mainLoop = &mainLoop_, playSound, completion = std::move(completion),
+                  progress = std::move(progress)] {
+        const auto result = TrashPurger(toDate, {}, uid).purge(locations, cutoff, progress.get());
         const auto outcome = result.failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(result.failures));
         if (result.failures.empty() && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });

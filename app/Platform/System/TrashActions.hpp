@@ -26,8 +26,8 @@ class SerialQueue;
 /// other program is asked. The work runs on a serial queue of its own, one request after another,
 /// and every outcome comes back through the main loop.
 ///
-/// Its outcomes are `TrashActing::Outcome`s; nothing here can be cancelled half way, so none is
-/// `cancelled`.
+/// Its outcomes are `TrashActing::Outcome`s; none is `cancelled`: a removal stopped half way
+/// through its progress is `failed`, with a line for what it cut short.
 class TrashActions final : public TrashActing, public std::enable_shared_from_this<TrashActions> {
 public:
     /// Every Trash folder there is, whatever the user scans.
@@ -48,13 +48,13 @@ public:
     /// Empties every genuine Trash folder. The outcome arrives once through the main loop, after
     /// the empty-Trash sound when `playSound` is on and everything went. A request still queued
     /// when the service is gone does nothing and never completes.
-    void emptyTrash(bool playSound, Completion completion) override;
+    void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override;
 
     /// Removes the items put into `locations` before `cutoff`: `emptied`, else `failed` with a line
     /// per item that stayed (no sound then). The sound plays only when something went. The
     /// request completes even when the service is gone meanwhile.
-    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound,
-                    Completion completion) override;
+    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
+                    std::shared_ptr<RemovalProgress> progress) override;
 
     /// Shows a Trash folder in the file manager. Main thread; returns at once.
     void openTrash(const std::filesystem::path& folder) override;

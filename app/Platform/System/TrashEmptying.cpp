@@ -24,7 +24,10 @@ std::string folderFailureText(const TrashLocation& location, std::error_code err
     return removalFailureText(location.path.string(), error);
 }
 
-void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures) {
+bool wasStopped(std::error_code error) { return error == std::errc::operation_canceled; }
+
+void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures,
+                 RemovalProgress* progress) {
     // The whole listing comes first, so removals cannot disturb it.
     std::vector<std::string> names;
     const auto listing = folder.forEachEntry([&names](const char* name, unsigned char) {
@@ -36,17 +39,25 @@ void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::
         return;
     }
     for (const auto& name : names) {
-        if (const auto error = removeTrashEntry(folder, name)) failures.push_back(removalFailureText(name, error));
+        const auto error = removeTrashEntry(folder, name, progress);
+        if (!error) continue;
+        failures.push_back(removalFailureText(name, error));
+        if (wasStopped(error)) return;
     }
     removeOrphanTrashInfo(folder);
 }
 
 } // namespace
 
-std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid) {
+std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid,
+                                             RemovalProgress* progress) {
     std::vector<std::string> failures;
     std::set<std::pair<dev_t, ino_t>> emptiedFolders;
     for (const auto& location : locations) {
+        if (progress && progress->isStopped()) {
+            failures.push_back(folderFailureText(location, std::make_error_code(std::errc::operation_canceled)));
+            break;
+        }
         auto opened = TrashFolder::open(location, uid);
         if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
             if (failure->isGenuine && !meansNothingToEmpty(failure->error)) {
@@ -57,7 +68,7 @@ std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& l
         const auto& folder = std::get<TrashFolder>(opened);
         // A folder reached under a second name (a bind mount, say) was emptied already.
         if (!emptiedFolders.emplace(folder.device(), folder.inode()).second) continue;
-        emptyFolder(folder, location, failures);
+        emptyFolder(folder, location, failures, progress);
     }
     return failures;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Models/TrashSnapshot.hpp"
+#include "Trash/RemovalProgress.hpp"
 
 namespace grubin {
 
@@ -17,7 +18,9 @@ namespace grubin {
 /// entry but ".DS_Store" goes, hidden ones included, with its .trashinfo; .trashinfo files left
 /// without an entry go too. An entry that cannot be deleted adds "name: description". A folder
 /// that exists but cannot be opened or listed adds "folder: description", so an unreadable Trash
-/// is never taken for an emptied one; a folder that does not exist has nothing to empty.
-std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid());
+/// is never taken for an emptied one; a folder that does not exist has nothing to empty. What goes
+/// is told to `progress` as it goes; stopped, the removal ends with a line for what it cut short.
+std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid(),
+                                             RemovalProgress* progress = nullptr);
 
 } // namespace grubin

@@ -248,23 +248,36 @@ public:
         std::vector<TrashLocation> locations;
         bool playSound = false;
         Completion completion;
+        std::shared_ptr<RemovalProgress> progress;
     };
 
     std::vector<Request> requests;
     std::vector<std::filesystem::path> opened;
     std::vector<std::filesystem::path> revealed;
 
-    void emptyTrash(bool playSound, Completion completion) override {
-        requests.push_back({std::nullopt, {}, playSound, std::move(completion)});
+    void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override {
+        requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress)});
     }
-    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion) override {
-        requests.push_back({cutoff, std::move(locations), playSound, std::move(completion)});
+    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
+                    std::shared_ptr<RemovalProgress> progress) override {
+        requests.push_back({cutoff, std::move(locations), playSound, std::move(completion), std::move(progress)});
     }
     void openTrash(const std::filesystem::path& folder) override { opened.push_back(folder); }
     void reveal(const std::filesystem::path& item) override { revealed.push_back(item); }
 
-    /// Answers the oldest waiting request, as the service does through the main loop.
-    void finish(const Outcome& outcome) {
+    /// The oldest waiting request takes its time: it has removed `freed` more so far, unless it
+    /// was stopped.
+    void remove(RemovalProgress::Freed freed) {
+        RemovalProgress& progress = *requests.front().progress;
+        if (progress.isStopped()) return;
+        for (std::int64_t item = 0; item < freed.items; ++item) progress.addItem();
+        progress.addBytes(freed.bytes);
+    }
+
+    /// Answers the oldest waiting request, as the service does through the main loop, after it
+    /// has removed `freed` more.
+    void finish(const Outcome& outcome, RemovalProgress::Freed freed = {}) {
+        remove(freed);
         auto request = std::move(requests.front());
         requests.erase(requests.begin());
         request.completion(outcome);

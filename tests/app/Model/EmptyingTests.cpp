@@ -31,6 +31,9 @@ TrashSnapshot trash(std::int64_t items, std::int64_t bytes, std::optional<Date> 
 
 /// A bench whose Trash holds 10 items of 5 MB, with the garbage truck and the question as given.
 struct EmptyingBench : AppModelBench {
+    /// What removing the whole Trash frees.
+    static constexpr RemovalProgress::Freed wholeTrash{10, 5'000'000};
+
     std::unique_ptr<AppModel> model;
 
     explicit EmptyingBench(bool truck = false, bool confirm = false) {
@@ -254,12 +257,12 @@ TEST(Emptying, ARunConcludesOnceTheOutcomeIsInAndNoTruckIsOnScreen) {
         case Road::showNotStarted:
             EXPECT_EQ(bench.overlay->trucksSent, truck ? 1 : 0);
             ASSERT_EQ(bench.trashActions->requests.size(), 1u);
-            bench.trashActions->finish(Outcome::emptied());
+            bench.trashActions->finish(Outcome::emptied(), EmptyingBench::wholeTrash);
             break;
         case Road::truckShow:
             EXPECT_TRUE(bench.trashActions->requests.empty());
             bench.overlay->gripBin();
-            bench.trashActions->finish(Outcome::emptied());
+            bench.trashActions->finish(Outcome::emptied(), EmptyingBench::wholeTrash);
             EXPECT_EQ(bench.overlay->truckTold, true);
             EXPECT_TRUE(bench.isEmptying());
             bench.overlay->finishShow();
@@ -268,14 +271,14 @@ TEST(Emptying, ARunConcludesOnceTheOutcomeIsInAndNoTruckIsOnScreen) {
             bench.overlay->finishShow();
             EXPECT_TRUE(bench.isEmptying());
             ASSERT_EQ(bench.trashActions->requests.size(), 1u);
-            bench.trashActions->finish(Outcome::emptied());
+            bench.trashActions->finish(Outcome::emptied(), EmptyingBench::wholeTrash);
             break;
         case Road::outcomeAfterTheShow:
             bench.overlay->gripBin();
             bench.overlay->finishShow();
             EXPECT_TRUE(bench.isEmptying());
             ASSERT_EQ(bench.trashActions->requests.size(), 1u);
-            bench.trashActions->finish(Outcome::emptied());
+            bench.trashActions->finish(Outcome::emptied(), EmptyingBench::wholeTrash);
             break;
         }
         EXPECT_FALSE(bench.isEmptying()) << static_cast<int>(road);
@@ -366,23 +369,25 @@ TEST(Emptying, ACancelledOutcomeShowsNothingAndBooksNothingButRescans) {
     EXPECT_FALSE(bench.isEmptying());
 }
 
-TEST(Emptying, TheLedgerBooksWhatTheRescanShowsGone) {
+TEST(Emptying, TheLedgerBooksWhatTheRemovalFreed) {
     struct Case {
         const char* name;
         std::optional<TrashSnapshot> before;
         Outcome outcome;
+        RemovalProgress::Freed freed;
         std::optional<TrashSnapshot> after;
         std::int64_t emptyings;
         std::int64_t bytes;
     };
     const Case cases[] = {
-        {"emptied", trash(10, 5000), Outcome::emptied(), trash(0, 0), 1, 5000},
-        {"an empty Trash emptied", trash(0, 0), Outcome::emptied(), trash(0, 0), 1, 0},
-        {"items added meanwhile", trash(2, 100), Outcome::emptied(), trash(3, 900), 1, 0},
-        {"failed but some went", trash(10, 5000), Outcome::failed("x: busy"), trash(4, 1200), 1, 3800},
-        {"failed and nothing went", trash(10, 5000), Outcome::failed("x: busy"), trash(10, 5000), 0, 0},
-        {"no snapshot at the start", std::nullopt, Outcome::emptied(), trash(0, 0), 0, 0},
-        {"no rescan", trash(10, 5000), Outcome::emptied(), std::nullopt, 0, 0},
+        {"emptied", trash(10, 5000), Outcome::emptied(), {10, 5000}, trash(0, 0), 1, 5000},
+        {"an empty Trash emptied", trash(0, 0), Outcome::emptied(), {}, trash(0, 0), 1, 0},
+        {"items added meanwhile", trash(2, 100), Outcome::emptied(), {2, 100}, trash(3, 900), 1, 100},
+        {"failed but some went", trash(10, 5000), Outcome::failed("x: busy"), {6, 3800}, trash(4, 1200), 1, 3800},
+        {"failed inside the first item", trash(10, 5000), Outcome::failed("x: busy"), {0, 700}, trash(10, 4300), 1, 700},
+        {"failed and nothing went", trash(10, 5000), Outcome::failed("x: busy"), {}, trash(10, 5000), 0, 0},
+        {"no snapshot at the start", std::nullopt, Outcome::emptied(), {10, 5000}, trash(0, 0), 1, 5000},
+        {"no rescan", trash(10, 5000), Outcome::emptied(), {10, 5000}, std::nullopt, 1, 5000},
     };
     for (const Case& testCase : cases) {
         AppModelBench bench;
@@ -393,11 +398,77 @@ TEST(Emptying, TheLedgerBooksWhatTheRescanShowsGone) {
         });
         const auto model = bench.build();
         model->requestEmptyTrash();
-        bench.trashActions->finish(testCase.outcome);
+        bench.trashActions->finish(testCase.outcome, testCase.freed);
         bench.trashMonitor->finishScan(testCase.after);
         EXPECT_EQ(bench.booked().emptied, testCase.emptyings) << testCase.name;
         EXPECT_EQ(bench.booked().bytesFreed, testCase.bytes) << testCase.name;
     }
+}
+
+// A removal that takes its time is still running when the ending's limit cuts it: it is stopped
+// and what went is booked, once; what a later start removes is booked again.
+TEST(Emptying, AnEmptyingCutByTheEndingBooksWhatWentAndALaterRunBooksTheRest) {
+    for (const bool olderItems : {false, true}) {
+        SCOPED_TRACE(olderItems ? "older items" : "the whole Trash");
+        EmptyingBench bench;
+        bench.trashMonitor->published.set(trash(10, 5'000'000, bench.now() - 1000 * 86400.0));
+        const auto request = [&](AppModel& model) {
+            if (olderItems) {
+                model.requestEmptyOlderItems();
+            } else {
+                model.requestEmptyTrash();
+            }
+        };
+        request(*bench.model);
+        ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+        bench.trashActions->remove({3, 1'500'000});
+        bench.trashActions->remove({1, 250'000});
+        int ended = 0;
+        bench.model->finishEmptying([&] { ended += 1; });
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(bench.booked().emptied, 0);
+
+        bench.model->cutEmptying();
+        const auto progress = bench.trashActions->requests[0].progress;
+        EXPECT_TRUE(progress->isStopped());
+        EXPECT_EQ(bench.booked().emptied, 1);
+        EXPECT_EQ(bench.booked().bytesFreed, 1'750'000);
+        // The stopped removal answers late and removes nothing more; nothing is booked twice.
+        bench.trashActions->finish(Outcome::failed("y: Operation canceled"), {1, 250'000});
+        EXPECT_EQ(progress->freed(), (RemovalProgress::Freed{4, 1'750'000}));
+        bench.trashMonitor->finishScan(trash(6, 3'250'000));
+        bench.model->cutEmptying();
+        EXPECT_EQ(bench.booked().emptied, 1);
+        EXPECT_EQ(bench.booked().bytesFreed, 1'750'000);
+
+        // A later start reads the ledger back and books the rest it removes.
+        bench.model.reset();
+        bench.ledger = std::make_shared<HouseLedger>(bench.storage, bench.clock(), Calendar::utc());
+        EXPECT_EQ(bench.booked().bytesFreed, 1'750'000);
+        bench.trashActions = std::make_shared<testing::FakeTrashActions>();
+        bench.trashMonitor->published.set(trash(6, 3'250'000, bench.now() - 1000 * 86400.0));
+        bench.model = bench.build();
+        request(*bench.model);
+        ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+        bench.trashActions->finish(Outcome::emptied(), {6, 3'250'000});
+        bench.trashMonitor->finishScan(trash(0, 0));
+        EXPECT_EQ(bench.booked().emptied, 2);
+        EXPECT_EQ(bench.booked().bytesFreed, 5'000'000);
+    }
+}
+
+TEST(Emptying, AnEmptyingCutBeforeItFreedAnythingBooksNothing) {
+    EmptyingBench bench(/*truck=*/true);
+    bench.model->cutEmptying();
+    bench.model->requestEmptyTrash();
+    // The truck called off asks for the removal at once.
+    bench.model->finishEmptying([] {});
+    ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+    bench.model->cutEmptying();
+    EXPECT_TRUE(bench.trashActions->requests[0].progress->isStopped());
+    bench.trashActions->finish(Outcome::failed("x: Operation canceled"), EmptyingBench::wholeTrash);
+    bench.trashMonitor->finishScan(trash(10, 5'000'000));
+    EXPECT_EQ(bench.booked().emptied, 0);
 }
 
 // The program ends while the user's emptying is under way: it is carried out and booked first,

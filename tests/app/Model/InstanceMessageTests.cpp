@@ -53,6 +53,8 @@ TEST(InstanceMessage, AnythingButOpenOrReopenIsRefusedWhole) {
         R"({"reopen":true,"reopen":true})",
         R"({"open":["grubin:pause"],"open":["grubin:resume"]})",
         R"({"open":[],"\u006fpen":["grubin:resume"]})",
+        std::string(R"({"reopen":true})") + '\0',
+        std::string(R"({"open":["grubin:resume"]})") + '\0' + R"({"quit":true})",
     };
     for (const auto& bytes : refused) EXPECT_EQ(InstanceMessage::decode(bytes), std::nullopt) << bytes;
 }

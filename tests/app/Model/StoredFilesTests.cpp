@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "Foundation/ManualMainLoop.hpp"
@@ -91,6 +93,69 @@ TEST_F(StoredFiles, TodaysFilesLoadWithEveryValueInPlace) {
     EXPECT_EQ(*frame, (WindowFrame{170, 50, 940, 700}));
 
     EXPECT_EQ(fileCount(), 4u);
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// A file is read only when all of it reads: today's bytes with a zero byte after them (and
+// whatever follows) are damage, set aside whole before the first save.
+TEST_F(StoredFiles, AZeroByteAfterAValidRecordSetsTheWholeFileAside) {
+    struct Kind {
+        const char* file;
+        const char* stored;
+        /// Opens the record, answers whether it started afresh, and changes it so it is saved.
+        std::function<bool()> openAndChange;
+    };
+    ManualMainLoop loop;
+    const Kind kinds[] = {
+        {"Grubin.Settings.json", settingsFile,
+         [&] {
+             SettingsStore settings(storage, loop, 0);
+             const bool isFresh = settings.settings().general.language == AppLanguage::system;
+             settings.update([](AppSettings& changed) { changed.general.language = AppLanguage::french; });
+             return isFresh;
+         }},
+        {"Grubin.Ledger.json", ledgerFile,
+         [&] {
+             HouseLedger ledger(storage, clock, Calendar::utc());
+             const bool isFresh = ledger.allTime().isEmpty();
+             ledger.book(LedgerEntry::shooed());
+             return isFresh;
+         }},
+        {"Grubin.InfestationRecord.json", infestationRecordFile,
+         [&] {
+             InfestationController controller(AppSettings::defaults(), storage, clock, Calendar::utc());
+             const bool isFresh = controller.phase().kind() != InfestationPhase::Case::paused;
+             controller.pause(std::nullopt);
+             return isFresh;
+         }},
+        {"Grubin.MainWindow.json", mainWindowFile,
+         [&] {
+             StoredDocument frameDocument(*storage, mainWindowFrameKey);
+             const bool isFresh = !savedFrame(frameDocument).has_value();
+             saveFrame(frameDocument, {1, 2, 940, 700});
+             return isFresh;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const std::string& tail : {std::string(1, '\0'), std::string("\0{\"more\":1}", 11)}) {
+            SCOPED_TRACE(std::string(kind.file) + " + " + std::to_string(tail.size()) + " bytes");
+            const auto file = folder.path() / kind.file;
+            const std::string damaged = kind.stored + tail;
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+            const auto keptCopy = folder.path() / (std::string(kind.file) + ".corrupt");
+            std::filesystem::remove(keptCopy);
+
+            EXPECT_TRUE(kind.openAndChange());
+            EXPECT_EQ(readBytes(keptCopy), damaged);
+            // The saved record is the one read next time.
+            EXPECT_FALSE(kind.openAndChange());
+            EXPECT_EQ(readBytes(file).find('\0'), std::string::npos);
+        }
+    }
 }
 
 } // namespace

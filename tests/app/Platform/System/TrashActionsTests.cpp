@@ -84,13 +84,13 @@ TEST_F(TrashActionsTest, EmptyingDeletesEverythingAndTheSoundComesBeforeTheOutco
     trash("a");
     trash("b");
     const auto actions = makeActions();
-    actions->emptyTrash(true, recorder());
+    actions->emptyTrash(true, recorder(), {});
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(log.events, (std::vector<std::string>{"sound", "emptied"}));
     EXPECT_TRUE(fs::is_empty(files()));
 
     trash("c");
-    actions->emptyTrash(false, recorder());
+    actions->emptyTrash(false, recorder(), {});
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_EQ(log.events.back(), "emptied");
     EXPECT_EQ(log.events.size(), 3u);
@@ -103,7 +103,7 @@ TEST_F(TrashActionsTest, EmptyingReachesEveryLocationTheSourceNames) {
     const auto actions = makeActions([&] {
         return std::vector<TrashLocation>{home(), {TrashLocationKind::volume("stick"), stick / "files"}};
     });
-    actions->emptyTrash(false, recorder());
+    actions->emptyTrash(false, recorder(), {});
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_TRUE(fs::is_empty(files()));
     EXPECT_TRUE(fs::is_empty(stick / "files"));
@@ -127,7 +127,7 @@ TEST_F(TrashActionsTest, RemovingOldItemsTakesOnlyThoseBeforeTheCutoff) {
         for (const auto& [name, date] : entry.items) trash(name, date);
         log.events.clear();
         const auto actions = makeActions();
-        actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), entry.playSound, recorder());
+        actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), entry.playSound, recorder(), {});
         ASSERT_TRUE(waitForEvents(entry.events.size()));
         loop.runPending();
         EXPECT_EQ(log.events, entry.events);
@@ -150,11 +150,11 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
         }
         return std::vector<TrashLocation>{home()};
     });
-    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); });
+    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); }, {});
     while (calls.load() == 0) std::this_thread::yield();
-    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); });
+    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); }, {});
     actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), true,
-                        [&](const auto& outcome) { log.events.push_back("old items " + describe(outcome)); });
+                        [&](const auto& outcome) { log.events.push_back("old items " + describe(outcome)); }, {});
     actions.reset();
     {
         std::lock_guard lock(mutex);
@@ -165,6 +165,85 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
     loop.runPending();
     EXPECT_EQ(log.events, (std::vector<std::string>{"first emptied", "old items emptied"}));
     EXPECT_EQ(calls.load(), 1);
+}
+
+/// The space of the files inside `folder`, in 512-byte blocks, as a scan counts it.
+std::int64_t spaceInside(const fs::path& folder) {
+    std::int64_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+            bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
+        }
+    }
+    return bytes;
+}
+
+std::int64_t entryCount(const fs::path& folder) {
+    return static_cast<std::int64_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The removal tells what it has freed as it goes, and stops when asked, so that what a cut
+// emptying frees can be booked: what is gone from the disk is exactly what it counted.
+TEST_F(TrashActionsTest, ARemovalCountsWhatItFreesAndStopsWhenAsked) {
+    enum class Stop { never, beforeItStarts, whileItRuns };
+    for (const bool olderItems : {false, true}) {
+        for (const Stop stop : {Stop::never, Stop::beforeItStarts, Stop::whileItRuns}) {
+            SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + ", stop " +
+                         std::to_string(static_cast<int>(stop)));
+            fs::remove_all(root / "Trash");
+            for (int item = 0; item < 60; ++item) {
+                const std::string name = "folder " + std::to_string(item);
+                for (int file = 0; file < 5; ++file) writeFile(files() / name / std::to_string(file), 5000);
+                writeText(root / "Trash/info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+            }
+            trash("plain");
+            const std::int64_t itemsBefore = entryCount(files());
+            const std::int64_t spaceBefore = spaceInside(files());
+            log.events.clear();
+
+            auto progress = std::make_shared<RemovalProgress>();
+            if (stop == Stop::beforeItStarts) progress->stop();
+            std::atomic<bool> isAnswered{false};
+            std::thread stopper;
+            if (stop == Stop::whileItRuns) {
+                stopper = std::thread([progress, &isAnswered] {
+                    while (progress->freed().items < 3 && !isAnswered.load()) std::this_thread::yield();
+                    progress->stop();
+                });
+            }
+            const auto actions = makeActions();
+            if (olderItems) {
+                actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), false, recorder(), progress);
+            } else {
+                actions->emptyTrash(false, recorder(), progress);
+            }
+            const bool wasAnswered = waitForEvents(1);
+            isAnswered.store(true);
+            if (stopper.joinable()) stopper.join();
+            ASSERT_TRUE(wasAnswered);
+
+            const RemovalProgress::Freed freed = progress->freed();
+            EXPECT_EQ(freed.items, itemsBefore - entryCount(files()));
+            EXPECT_EQ(freed.bytes, spaceBefore - spaceInside(files()));
+            // A stop may come only once everything went.
+            if (stop == Stop::never || freed.items == itemsBefore) {
+                EXPECT_NE(stop, Stop::beforeItStarts);
+                EXPECT_EQ(log.events, std::vector<std::string>{"emptied"});
+                EXPECT_EQ(freed.items, itemsBefore);
+                EXPECT_EQ(freed.bytes, spaceBefore);
+            } else {
+                ASSERT_EQ(log.events.size(), 1u);
+                EXPECT_TRUE(log.events[0].starts_with("failed: ")) << log.events[0];
+                EXPECT_NE(log.events[0].find(std::make_error_code(std::errc::operation_canceled).message()),
+                          std::string::npos)
+                    << log.events[0];
+            }
+            if (stop == Stop::beforeItStarts) {
+                EXPECT_EQ(freed, RemovalProgress::Freed{});
+            }
+        }
+    }
 }
 
 TEST_F(TrashActionsTest, OpeningAndRevealingGoToTheFileManager) {
@@ -206,7 +285,7 @@ TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
         const auto actions = TrashActions::make(
             loop, testing::utcConverter(), nullptr, nullptr,
             [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; });
-        actions->emptyTrash(true, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); });
+        actions->emptyTrash(true, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
         testing::runUntil(loop, [&] { return !outcomes.empty(); });
     }).join();
     ::chmod(files.c_str(), 0700);
