@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libxkbcommon-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xinput-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-xtest0-dev
   libxcb-dpms0-dev libxcb-screensaver0-dev libxcb-randr0-dev libxcb-xfixes0-dev
-  libglib2.0-dev libcanberra-dev libpulse-dev libsdl2-dev
+  libglib2.0-dev libcanberra-dev libpulse-dev libasound2-dev libsdl2-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   # The translations' catalogues: msgmerge keeps them with the template, msgfmt checks them.
   gettext

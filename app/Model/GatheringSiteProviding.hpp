@@ -6,9 +6,10 @@
 
 namespace grubin {
 
-/// How the gathering site was found: the panel's Trash measured or estimated, the desktop bin, or
-/// no site at all.
-enum class GatheringSiteSource { panelWindow, panelEstimate, desktopBin, unavailable };
+/// How the gathering site was found: the panel's Trash measured; estimated because no panel holds
+/// a Trash, or because the only panel lies along the top edge, which holds none; the desktop bin;
+/// or no site at all.
+enum class GatheringSiteSource { panelWindow, panelEstimate, topPanelEstimate, desktopBin, unavailable };
 
 /// What the application model uses of the gathering-site provider. Main thread only.
 class GatheringSiteProviding {

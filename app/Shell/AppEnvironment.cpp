@@ -12,6 +12,7 @@
 
 #include "Model/AppLaunch.hpp"
 #include "Model/AppModel.hpp"
+#include "Model/OpeningFailure.hpp"
 #include "Shell/MainMenuBar.hpp"
 #include "Shell/QtAlertPresenter.hpp"
 #include "Foundation/Calendar.hpp"
@@ -32,6 +33,7 @@
 #include "Platform/Permissions/PermissionCenter.hpp"
 #include "Platform/System/CallDetector.hpp"
 #include "Platform/System/CameraDevices.hpp"
+#include "Platform/System/DefaultApplication.hpp"
 #include "Platform/System/FileManager.hpp"
 #include "Platform/System/DesktopTrashSettings.hpp"
 #include "Platform/System/FocusFilter.hpp"
@@ -116,7 +118,9 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     makeTrash();
     makeRules();
     makePermissions();
-    autostart_ = std::make_unique<AutostartService>();
+    makeOpeners();
+    autostart_ = std::make_unique<AutostartService>(AutostartService::currentUserPlaces(),
+                                                    AutostartService::defaultLauncherAppID, fileManager_);
     makeGatheringSite();
     makeOverlay();
     updates_ = std::make_unique<UpdateService>();
@@ -200,6 +204,17 @@ void AppEnvironment::makePermissions() {
     permissions_ = PermissionCenter::make(homeTrash_, mainLoop_, &becameActive_);
 }
 
+/// The alerts, and what opens folders and web pages, telling the user when nothing could.
+void AppEnvironment::makeOpeners() {
+    alerts_ = std::make_unique<QtAlertPresenter>();
+    webPages_ = std::make_unique<DefaultApplication>();
+    fileManager_ = std::make_shared<DesktopFileManager>(
+        QDBusConnection::sessionBus(), DesktopFileManager::OpenUri{},
+        [alerts = alerts_.get()](const std::filesystem::path& folder) {
+            alerts->notify(openingFailedNotice(OpenedPlace::folder, folder.string()));
+        });
+}
+
 /// The gathering site, at the stored place.
 void AppEnvironment::makeGatheringSite() {
     siteProvider_ = GatheringSiteProvider::make(
@@ -229,18 +244,16 @@ void AppEnvironment::makeOverlay() {
     });
 }
 
-/// The call detector (not inert), the desktop's quiet mode, the Trash's actions, the hot key, the
-/// tools' sounds and the alerts.
+/// The call detector (not inert), the desktop's quiet mode, the Trash's actions, the hot key and
+/// the tools' sounds.
 void AppEnvironment::makeSystemServices() {
     calls_ = CallDetector::make(mainLoop_, false, std::make_shared<CameraDevices>(), std::make_shared<PulseMicrophones>());
     focusFilter_ = std::make_unique<FocusFilterBridge>();
     focusFilter_->attach(GnomeDoNotDisturb::open());
     trashActions_ = TrashActions::make(mainLoop_, localTimeConverter(calendar_),
-                                       std::make_shared<DesktopSystemSound>(mainLoop_),
-                                       std::make_shared<DesktopFileManager>());
+                                       std::make_shared<DesktopSystemSound>(mainLoop_), fileManager_);
     hotKey_ = std::make_unique<HotKeyService>(mainLoop_, X11HotKeyGrabber::open());
     sounds_ = PestControlSounds::make(mainLoop_, std::make_shared<MixedCuePlayback>(mainLoop_));
-    alerts_ = std::make_unique<QtAlertPresenter>();
 }
 
 /// The model over every service, wired when it returns; it follows the desktop's own Trash
@@ -293,7 +306,12 @@ void AppEnvironment::makeMainWindow() {
         .frameStore = defaults_.get(),
         .refreshPermissions = [permissions = permissions_.get()] { permissions->refresh(); },
         .services = GeneralServices{autostart_.get(), permissions_.get(), updates_.get(), hotKey_.get(), {},
-                                    trashAccessGuide_.get()},
+                                    trashAccessGuide_.get(),
+                                    [opener = webPages_.get(), alerts = alerts_.get()](const std::string& address) {
+                                        opener->open(address, [alerts, address] {
+                                            alerts->notify(openingFailedNotice(OpenedPlace::webPage, address));
+                                        });
+                                    }},
     });
 }
 

@@ -20,6 +20,8 @@ namespace grubin {
 class AnimationDriver;
 class AppModel;
 class CallDetector;
+class DefaultApplication;
+class DesktopFileManager;
 class DesktopBinController;
 class DesktopTrashSettings;
 class FocusFilterBridge;
@@ -99,6 +101,7 @@ private:
     void makeTrash();
     void makeRules();
     void makePermissions();
+    void makeOpeners();
     void makeGatheringSite();
     void makeOverlay();
     void makeSystemServices();
@@ -138,6 +141,9 @@ private:
     std::shared_ptr<TrashMonitor> trashMonitor_;
     std::unique_ptr<InfestationController> infestation_;
     std::shared_ptr<PermissionCenter> permissions_;
+    std::unique_ptr<QtAlertPresenter> alerts_;
+    std::unique_ptr<DefaultApplication> webPages_;
+    std::shared_ptr<DesktopFileManager> fileManager_;
     std::unique_ptr<AutostartService> autostart_;
     std::shared_ptr<GatheringSiteProvider> siteProvider_;
     std::shared_ptr<InfestationOverlay> overlay_;
@@ -148,7 +154,6 @@ private:
     std::unique_ptr<HotKeyService> hotKey_;
     std::unique_ptr<FocusFilterBridge> focusFilter_;
     std::shared_ptr<PestControlSounds> sounds_;
-    std::unique_ptr<QtAlertPresenter> alerts_;
 
     std::unique_ptr<AppModel> model_;
     Connection desktopTrashSettingsWatch_;

@@ -66,8 +66,7 @@ void GatheringSiteProvider::refresh(bool force) {
         publish(std::nullopt, Source::unavailable);
         return;
     }
-    publish(site(*location, screens_.layout().regions()),
-            location->isPrecise ? Source::panelWindow : Source::panelEstimate);
+    publish(site(*location, screens_.layout().regions()), source(*location));
 }
 
 std::optional<PanelTrashLocation> GatheringSiteProvider::precisePanelTrash() {
@@ -104,6 +103,11 @@ bool GatheringSiteProvider::differs(const std::optional<GatheringSite>& old, con
     const bool isSameFrame = std::abs(a.minX() - b.minX()) < 1 && std::abs(a.minY() - b.minY()) < 1 &&
                              std::abs(a.width() - b.width()) < 1;
     return !(isSameFrame && old->openDirection() == fresh->openDirection());
+}
+
+GatheringSiteProvider::Source GatheringSiteProvider::source(const PanelTrashLocation& location) {
+    if (location.isPrecise) return Source::panelWindow;
+    return location.hasTopPanelOnly ? Source::topPanelEstimate : Source::panelEstimate;
 }
 
 GatheringSite GatheringSiteProvider::binSite(const Rect& binFrame) {

@@ -67,6 +67,8 @@ public:
     /// The panel's Trash when it was measured; never an estimate.
     std::optional<PanelTrashLocation> precisePanelTrash();
 
+    /// How a panel location was found.
+    static Source source(const PanelTrashLocation& location);
     /// The site of the desktop bin's opening for a bin window frame.
     static GatheringSite binSite(const Rect& binFrame);
     /// The site of a panel location: its frame moved onto its screen, opening away from the edge.

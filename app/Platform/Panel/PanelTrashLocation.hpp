@@ -13,6 +13,8 @@ struct PanelTrashLocation {
     Rect frame;
     PanelEdge edge = PanelEdge::bottom;
     bool isPrecise = false;
+    /// For an estimate: a panel was found, but only along the top edge, where no Trash is looked for.
+    bool hasTopPanelOnly = false;
 
     friend bool operator==(const PanelTrashLocation&, const PanelTrashLocation&) = default;
 };

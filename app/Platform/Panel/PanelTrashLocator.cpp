@@ -1,5 +1,6 @@
 #include "Platform/Panel/PanelTrashLocator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -53,7 +54,17 @@ std::optional<PanelTrashLocation> PanelTrashLocator::locate() {
         }
     }
     const auto running = windows ? runningApplications(*windows, ownProcessID_) : std::vector<std::string>{};
-    return estimator_.estimate(panelPreferences(std::nullopt), running, regions);
+    auto estimate = estimator_.estimate(panelPreferences(std::nullopt), running, regions);
+    if (estimate && windows) estimate->hasTopPanelOnly = hasTopPanel(windows->frontToBack, layout, regions);
+    return estimate;
+}
+
+bool PanelTrashLocator::hasTopPanel(const std::vector<ClientWindow>& windows, const ScreenLayout& layout,
+                                    const std::vector<ScreenRegion>& regions) {
+    return std::any_of(windows.begin(), windows.end(), [&](const ClientWindow& window) {
+        const auto panel = desktopPanel(window, layout, regions);
+        return panel && panel->edge == ScreenEdge::top;
+    });
 }
 
 std::optional<DesktopPanel> PanelTrashLocator::findPanel(const std::vector<ClientWindow>& windows,

@@ -50,6 +50,9 @@ public:
     static std::vector<std::string> runningApplications(const ClientWindowList& windows, std::uint32_t ownProcessID);
 
     std::optional<std::uint32_t> cachedPanelWindow() const { return cachedPanel_; }
+    /// Whether a panel runs along the top edge among the windows.
+    static bool hasTopPanel(const std::vector<ClientWindow>& windows, const ScreenLayout& layout,
+                            const std::vector<ScreenRegion>& regions);
 
 private:
     /// The panel among the windows, if any.

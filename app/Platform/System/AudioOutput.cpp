@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "Platform/System/SoundDeviceReport.hpp"
 
 #if defined(__SSE3__) || defined(__x86_64__)
 #include <pmmintrin.h>
@@ -36,6 +40,18 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
+// The audio drivers, by the name SDL was asked for ("" for its own choice), whose device could not
+// be opened: later streams on them stay silent without trying again. Touched under SdlAudioLock.
+std::set<std::string>& driversWithoutDevice() {
+    static auto* drivers = new std::set<std::string>;
+    return *drivers;
+}
+
+std::string requestedDriver() {
+    const char* name = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return name != nullptr ? name : "";
+}
+
 // Decaying filters and modes would otherwise sink into denormals, which cost the CPU many times
 // over on the real-time thread.
 void flushDenormalsToZero() {
@@ -64,7 +80,15 @@ struct AudioOutput::Stream {
     void open() {
         const SdlAudioLock lock;
         if (device != 0 || !renderer) return;
+        SoundDeviceReport& report = SoundDeviceReport::shared();
+        const std::string driver = requestedDriver();
+        if (driversWithoutDevice().contains(driver)) {
+            renderer = nullptr;
+            return;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            driversWithoutDevice().insert(driver);
+            report.tellMissing(SDL_GetError());
             renderer = nullptr;
             return;
         }
@@ -79,6 +103,8 @@ struct AudioOutput::Stream {
         // No changes allowed: SDL converts to whatever the device wants.
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device == 0) {
+            driversWithoutDevice().insert(driver);
+            report.tellMissing(SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             renderer = nullptr;
             return;

@@ -20,7 +20,8 @@ using AudioRenderer = std::function<void(std::size_t frames, float* left, float*
 /// serial worker, so the caller never waits for the device.
 ///
 /// Without a device, when the open fails, or with SDL_AUDIODRIVER=dummy the stream is silent and
-/// nothing else changes: there is no message and no second try.
+/// nothing else changes. A failed open is told once for the process (SoundDeviceReport), and
+/// later streams on the same driver stay silent without trying again.
 class AudioOutput {
 public:
     static constexpr int sampleRate = 44100;

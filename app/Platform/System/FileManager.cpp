@@ -3,28 +3,32 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QProcess>
 #include <QStringList>
 
 #include "Platform/System/FileUri.hpp"
 
 namespace grubin {
 
-DesktopFileManager::DesktopFileManager(QDBusConnection bus, OpenUri fallback)
-    : bus_(std::move(bus)), fallback_(fallback ? std::move(fallback) : openWithDefaultApplication) {}
+DesktopFileManager::DesktopFileManager(QDBusConnection bus, OpenUri fallback, Failed failed)
+    : bus_(std::move(bus)), failed_(std::move(failed)), fallback_(std::move(fallback)) {}
 
 void DesktopFileManager::showFolder(const std::filesystem::path& folder) {
-    const auto uri = fileUri(folder);
-    call("ShowFolders", uri, uri);
+    call("ShowFolders", fileUri(folder), folder);
 }
 
 void DesktopFileManager::showItem(const std::filesystem::path& item) {
-    call("ShowItems", fileUri(item), fileUri(item.parent_path()));
+    call("ShowItems", fileUri(item), item.parent_path());
 }
 
-void DesktopFileManager::call(const char* method, const std::string& uri, const std::string& fallbackUri) {
+void DesktopFileManager::call(const char* method, const std::string& uri, const std::filesystem::path& fallbackFolder) {
+    const OpenUri fallback = fallback_ ? fallback_ : [this, fallbackFolder](const std::string& fallbackUri) {
+        defaultApplication_.open(fallbackUri, [failed = failed_, fallbackFolder] {
+            if (failed) failed(fallbackFolder);
+        });
+    };
+    const std::string fallbackUri = fileUri(fallbackFolder);
     if (!bus_.isConnected()) {
-        fallback_(fallbackUri);
+        fallback(fallbackUri);
         return;
     }
     auto message = QDBusMessage::createMethodCall(service, objectPath, interface, QString::fromLatin1(method));
@@ -33,15 +37,10 @@ void DesktopFileManager::call(const char* method, const std::string& uri, const 
     auto* watcher =
         new QDBusPendingCallWatcher(bus_.asyncCall(message, callTimeoutMilliseconds), pendingCalls_.get());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [fallback = fallback_, fallbackUri](QDBusPendingCallWatcher* finished) {
+                     [fallback, fallbackUri](QDBusPendingCallWatcher* finished) {
                          if (finished->isError()) fallback(fallbackUri);
                          finished->deleteLater();
                      });
-}
-
-void DesktopFileManager::openWithDefaultApplication(const std::string& uri) {
-    QProcess::startDetached(QStringLiteral("xdg-open"),
-                            {QString::fromLatin1(uri.data(), static_cast<qsizetype>(uri.size()))});
 }
 
 } // namespace grubin

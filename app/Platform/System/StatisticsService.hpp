@@ -7,6 +7,10 @@ namespace grubin {
 /// and the rules of when the service acts are kept. Main thread only.
 class StatisticsService {
 public:
+    /// Whether anything can be collected and sent; the interface shows the setting unavailable
+    /// without.
+    static constexpr bool isAvailable = false;
+
     /// Acts on its first call only.
     void start(bool enabled) {
         if (hasStarted_) return;

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "Foundation/SerialQueue.hpp"
+#include "Platform/System/SoundDeviceReport.hpp"
 
 namespace grubin {
 
@@ -12,6 +13,8 @@ namespace grubin {
 // joined its thread, destroyed with the player.
 struct DesktopSystemSound::Player {
     ca_context* context = nullptr;
+    /// Set once a sound failed for want of a device: no later one is tried.
+    bool hasNoDevice = false;
     std::unique_ptr<SerialQueue> queue = std::make_unique<SerialQueue>(DesktopSystemSound::queueLabel);
 
     ~Player() {
@@ -20,6 +23,9 @@ struct DesktopSystemSound::Player {
     }
 
     bool play(const char* eventID) {
+        // Made first, so alsa-lib's messages are taken over before canberra opens a device.
+        SoundDeviceReport& report = SoundDeviceReport::shared();
+        if (hasNoDevice) return false;
         if (context == nullptr) {
             if (ca_context_create(&context) != CA_SUCCESS) {
                 context = nullptr;
@@ -28,7 +34,13 @@ struct DesktopSystemSound::Player {
             ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Grubin", CA_PROP_APPLICATION_ID,
                                     "app.grubin.Grubin", nullptr);
         }
-        return ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr) == CA_SUCCESS;
+        if (ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr) == CA_SUCCESS) return true;
+        // A theme without the sound fails too; only alsa-lib's complaint says the device is missing.
+        if (report.hasAlsaComplaint()) {
+            hasNoDevice = true;
+            report.tellMissing({});
+        }
+        return false;
     }
 };
 

@@ -18,7 +18,8 @@ public:
 
 /// The sound theme's "trash-empty" event through libcanberra, played on a worker of its own so
 /// the main thread never waits for the sound server; where the theme, the server or the device
-/// cannot play it, `bell` rings on the main thread instead.
+/// cannot play it, `bell` rings on the main thread instead. Once a sound failed for want of a
+/// device (told once, SoundDeviceReport), the bell rings without trying again.
 class DesktopSystemSound final : public SystemSound {
 public:
     static constexpr const char* queueLabel = "app.grubin.system-sound";

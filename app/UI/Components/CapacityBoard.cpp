@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/EngravedLabel.hpp"
 #include "UI/Theme/Palette.hpp"
@@ -76,7 +76,7 @@ CapacityBoard::CapacityBoard(AnimationDriver& animations, int booked, bool stack
 
 void CapacityBoard::setBooked(int booked) {
     booked_ = booked;
-    label_->setText(QString::fromStdString(L10n::tr("guests.capacity", {std::int64_t{booked}, std::int64_t{places}})));
+    label_->setText(QString::fromStdString(L10n::Guests::capacity(booked, places)));
     for (int index = 0; index < places; ++index)
         lamps_[static_cast<std::size_t>(index)]->setGlow(index < booked ? IndicatorLamp::Glow::amber : IndicatorLamp::Glow::off);
 }

@@ -146,14 +146,14 @@ PageView* MainView::makePage(MainSection section) {
     case MainSection::general:
         return new FramedPage(pageText("section.general"), std::nullopt,
                               new GeneralSection(context_.model, context_.services, *context_.mainLoop, *context_.animations));
-    case MainSection::about: return new AboutSection(*context_.animations);
+    case MainSection::about: return new AboutSection(*context_.animations, context_.services.openWebPage);
     case MainSection::guests:
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"),
                               new GuestGallery(context_.model, *context_.animations));
     case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
     case MainSection::habits:
         return new FramedPage(pageText("section.habits"), std::nullopt,
-                              new HabitsSection(context_.model, context_.services.permissions, *context_.animations));
+                              new HabitsSection(context_.model, *context_.animations));
     case MainSection::pestControl:
         return new FramedPage(pageText("section.pestControl"), pageText("pest.page.subtitle"), new PestControlSection(context_.model, *context_.mainLoop, context_.services.clock));
     case MainSection::overview: break;

@@ -54,7 +54,9 @@ QWidget* fieldNote(InsectSpecies species) {
 
 } // namespace
 
-AboutSection::AboutSection(AnimationDriver& animations, QWidget* parent) : PageView(parent) {
+AboutSection::AboutSection(AnimationDriver& animations, std::function<void(const std::string& address)> openWebPage,
+                           QWidget* parent)
+    : PageView(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(16);
@@ -86,7 +88,8 @@ AboutSection::AboutSection(AnimationDriver& animations, QWidget* parent) : PageV
     style.tint = GelButtonStyle::Tint::graphite;
     style.compact = true;
     auto* policy = new GelButton(animations, aboutText("general.privacyPolicy"), style);
-    connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
+    connect(policy, &QAbstractButton::clicked, this,
+            [open = std::move(openWebPage)] { ProductSite::openPrivacyPolicy(open); });
     policyRow->addWidget(policy);
     column->addLayout(policyRow);
     card->setContent(notes);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "UI/Components/PageView.hpp"
 
 namespace grubin {
@@ -12,7 +15,9 @@ class AboutSection : public PageView {
     Q_OBJECT
 
 public:
-    explicit AboutSection(AnimationDriver& animations, QWidget* parent = nullptr);
+    /// `openWebPage` opens the privacy policy; without it the link opens nothing.
+    explicit AboutSection(AnimationDriver& animations,
+                          std::function<void(const std::string& address)> openWebPage = {}, QWidget* parent = nullptr);
 };
 
 } // namespace grubin

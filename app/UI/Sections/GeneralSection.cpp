@@ -13,6 +13,7 @@
 #include "UI/Components/EngravedLabel.hpp"
 #include "UI/MenuBar/ClosureMenuItem.hpp"
 #include "Platform/Permissions/PermissionCenter.hpp"
+#include "Platform/System/StatisticsService.hpp"
 #include "Platform/System/UpdateService.hpp"
 #include "UI/Sections/GeneralRows.hpp"
 #include "UI/Sections/HeadedCard.hpp"
@@ -192,13 +193,16 @@ void GeneralSection::makePermissionsCard(QVBoxLayout& page, AnimationDriver& ani
 
 void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations) {
     QVBoxLayout* privacy = addHeadedCard(page, generalText("general.privacy"));
-    addSwitch(*privacy, animations, "general.statistics", "general.statistics.hint",
+    // Where nothing can be collected, the switch says so and keeps its stored value.
+    addSwitch(*privacy, animations, "general.statistics",
+              StatisticsService::isAvailable ? "general.statistics.hint" : "general.statistics.unavailable",
               [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
+    switches_.back()->setEnabled(StatisticsService::isAvailable);
     privacy->addWidget(new GrooveDivider);
     auto* policyRow = new QHBoxLayout;
     policyRow->addStretch(1);
     auto* policy = new GelButton(animations, generalText("general.privacyPolicy"), compactGraphite());
-    connect(policy, &QAbstractButton::clicked, this, [] { ProductSite::openPrivacyPolicy(); });
+    connect(policy, &QAbstractButton::clicked, this, [this] { ProductSite::openPrivacyPolicy(services_.openWebPage); });
     policyRow->addWidget(policy);
     privacy->addLayout(policyRow);
 }
@@ -207,14 +211,17 @@ void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animati
 void GeneralSection::makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations) {
     QVBoxLayout* updates = addHeadedCard(page, generalText("general.updates"));
     UpdateService* updateService = services_.updates;
+    // Without an updater the switch says why and keeps the stored choice.
+    const std::optional<QString> reason =
+        UpdateService::isAvailable ? std::nullopt : std::optional<QString>(generalText("general.autoUpdate.unavailable"));
     auto* automatic = new LabeledSwitch(
-        animations, generalText("general.autoUpdate"), generalText("general.autoUpdate.hint"),
+        animations, generalText("general.autoUpdate"), reason,
         {[updateService] { return updateService != nullptr && updateService->automaticallyChecksForUpdates().value(); },
          [updateService](bool value) {
              if (updateService) updateService->setAutomaticallyChecksForUpdates(value);
          }});
     automatic->setObjectName(QStringLiteral("general.autoUpdate"));
-    automatic->setEnabled(updateService != nullptr);
+    automatic->setEnabled(UpdateService::isAvailable && updateService != nullptr);
     switches_.push_back(automatic);
     updates->addWidget(automatic);
     updates->addWidget(new GrooveDivider);

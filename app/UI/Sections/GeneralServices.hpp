@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "Foundation/Date.hpp"
 
 namespace grubin {
@@ -22,6 +25,9 @@ struct GeneralServices {
     Clock clock;
     /// Leads the user to letting the program read the Trash.
     TrashAccessGuide* trashAccessGuide = nullptr;
+    /// Opens a web page in the user's browser and tells the user when it cannot; without it no
+    /// page opens.
+    std::function<void(const std::string& address)> openWebPage = nullptr;
 };
 
 } // namespace grubin

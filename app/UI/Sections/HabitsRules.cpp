@@ -21,12 +21,13 @@ std::int64_t shownScatterSeconds(double seconds) { return saturatingCast<std::in
 
 GatheringSiteNote gatheringSiteNote(GatheringSiteSource source) {
     switch (source) {
-    case GatheringSiteSource::panelWindow: return {"site.precise", IndicatorLamp::Glow::green, false};
-    case GatheringSiteSource::panelEstimate: return {"site.estimated", IndicatorLamp::Glow::amber, true};
-    case GatheringSiteSource::desktopBin: return {"site.desktopBin", IndicatorLamp::Glow::green, false};
+    case GatheringSiteSource::panelWindow: return {"site.precise", IndicatorLamp::Glow::green};
+    case GatheringSiteSource::panelEstimate: return {"site.estimated.noPanel", IndicatorLamp::Glow::amber};
+    case GatheringSiteSource::topPanelEstimate: return {"site.estimated.topPanel", IndicatorLamp::Glow::amber};
+    case GatheringSiteSource::desktopBin: return {"site.desktopBin", IndicatorLamp::Glow::green};
     case GatheringSiteSource::unavailable: break;
     }
-    return {"stats.none", IndicatorLamp::Glow::off, false};
+    return {"stats.none", IndicatorLamp::Glow::off};
 }
 
 } // namespace grubin

@@ -13,12 +13,12 @@ double snappedScatterDuration(double sliderSeconds);
 /// The whole seconds the duration text shows; the fraction is dropped.
 std::int64_t shownScatterSeconds(double seconds);
 
-/// The line under the gathering place: how the site was found, its lamp, and whether it offers
-/// to grant Accessibility (only for an estimated panel position).
+/// The line under the gathering place: how the site was found, and why only roughly when the
+/// panel's Trash is estimated, with its lamp. Nothing can be granted to make it precise: the X
+/// server lets any program read the panel's windows.
 struct GatheringSiteNote {
     std::string_view textKey;
     IndicatorLamp::Glow glow = IndicatorLamp::Glow::off;
-    bool showsGrantButton = false;
 
     friend bool operator==(const GatheringSiteNote&, const GatheringSiteNote&) = default;
 };

@@ -11,10 +11,8 @@
 #include "Model/AppModel.hpp"
 #include "Foundation/NumericCast.hpp"
 #include "Foundation/RawValue.hpp"
-#include "Platform/Permissions/PermissionCenter.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/Surfaces.hpp"
@@ -71,9 +69,8 @@ QStringList habitOptionTitles(std::string_view prefix) {
 
 } // namespace
 
-HabitsSection::HabitsSection(AppModel& model, PermissionCenter* permissions,
-                             AnimationDriver& animations, QWidget* parent)
-    : PageView(parent), model_(model), permissions_(permissions) {
+HabitsSection::HabitsSection(AppModel& model, AnimationDriver& animations, QWidget* parent)
+    : PageView(parent), model_(model) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
@@ -118,8 +115,7 @@ void HabitsSection::makePlaceRow(QVBoxLayout& card, AnimationDriver& animations)
     card.addLayout(placeRow);
 }
 
-/// The lamp and line telling how the gathering site is found, with the button that asks for the
-/// permission it needs.
+/// The lamp and line telling how the gathering site is found.
 void HabitsSection::makeSiteNote(QVBoxLayout& card, AnimationDriver& animations) {
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
@@ -128,15 +124,6 @@ void HabitsSection::makeSiteNote(QVBoxLayout& card, AnimationDriver& animations)
     siteText_ = new EngravedLabel(QString(), Typeface::label(11), Palette::inkSecondary);
     siteText_->setWordWrap(true);
     noteRow->addWidget(siteText_, 1);
-    noteRow->addSpacing(4);
-    GelButtonStyle grantStyle;
-    grantStyle.tint = GelButtonStyle::Tint::brass;
-    grantStyle.compact = true;
-    grantButton_ = new GelButton(animations, habitsText("permission.grant"), grantStyle);
-    connect(grantButton_, &QAbstractButton::clicked, this, [this] {
-        if (permissions_ != nullptr) permissions_->requestAccessibility();
-    });
-    noteRow->addWidget(grantButton_);
     card.addLayout(noteRow);
 }
 
@@ -240,7 +227,6 @@ void HabitsSection::refresh() {
     const GatheringSiteNote note = gatheringSiteNote(model_.siteProvider().source().value());
     siteLamp_->setGlow(note.glow);
     siteText_->setText(habitsText(note.textKey));
-    grantButton_->setVisible(note.showsGrantButton);
 
     for (LabeledSwitch* row : switches_) row->refresh();
     setRowActive(*sensitivityRow_, habits.cursorScare);

@@ -16,11 +16,9 @@ namespace grubin {
 
 class AppModel;
 class EngravedLabel;
-class GelButton;
 class IndicatorLamp;
 class LabeledSwitch;
 class MetalSegmented;
-class PermissionCenter;
 struct AppSettings;
 
 /// The habits page: where the guests gather and roam, how they react to the pointer, and how the
@@ -33,10 +31,8 @@ public:
     static constexpr int scatterSliderScale = 10;
     static constexpr int sensitivitySliderSteps = 1000;
 
-    /// `permissions` answers the note's grant button; without it the button does nothing.
     /// The model outlives the view.
-    HabitsSection(AppModel& model, PermissionCenter* permissions, AnimationDriver& animations,
-                  QWidget* parent = nullptr);
+    HabitsSection(AppModel& model, AnimationDriver& animations, QWidget* parent = nullptr);
 
     void refresh() override;
 
@@ -44,7 +40,6 @@ public:
     MetalSegmented& roamingArea() const { return *roamingArea_; }
     IndicatorLamp& siteLamp() const { return *siteLamp_; }
     EngravedLabel& siteText() const { return *siteText_; }
-    GelButton& grantButton() const { return *grantButton_; }
     /// The nine switches, in page order.
     const std::vector<LabeledSwitch*>& switches() const { return switches_; }
     LabeledSwitch* switchTitled(const std::string& key) const;
@@ -73,12 +68,10 @@ private:
     void writeScatterDuration(int sliderValue);
 
     AppModel& model_;
-    PermissionCenter* permissions_;
     MetalSegmented* gatheringPlace_ = nullptr;
     MetalSegmented* roamingArea_ = nullptr;
     IndicatorLamp* siteLamp_ = nullptr;
     EngravedLabel* siteText_ = nullptr;
-    GelButton* grantButton_ = nullptr;
     std::vector<LabeledSwitch*> switches_;
     QWidget* sensitivityRow_ = nullptr;
     QSlider* sensitivity_ = nullptr;

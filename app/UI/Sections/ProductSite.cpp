@@ -1,6 +1,5 @@
 #include "UI/Sections/ProductSite.hpp"
 
-#include <QDesktopServices>
 #include <QUrlQuery>
 
 #include "Support/Localization/L10n.hpp"
@@ -21,10 +20,11 @@ QUrl privacyPolicyUrl(std::string_view base, AppLanguage language) {
     return url;
 }
 
-void openPrivacyPolicy() {
+void openPrivacyPolicy(const std::function<void(const std::string& address)>& openWebPage) {
     const QUrl url = privacyPolicyUrl(ProductInfo::siteBase, L10n::language());
     // Only a web page over https is ever opened.
-    if (url.isValid() && url.scheme() == QStringLiteral("https")) QDesktopServices::openUrl(url);
+    if (openWebPage && url.isValid() && url.scheme() == QStringLiteral("https"))
+        openWebPage(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 } // namespace grubin::ProductSite

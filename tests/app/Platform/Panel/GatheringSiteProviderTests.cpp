@@ -178,6 +178,19 @@ TEST_F(GatheringSiteProviderTest, ASourceChangeAloneLeavesTheSite) {
     EXPECT_EQ(siteNotices, 1);
 }
 
+TEST(GatheringSiteProviderSource, AnEstimateSaysWhetherOnlyATopPanelWasFound) {
+    struct Case {
+        bool isPrecise;
+        bool hasTopPanelOnly;
+        Source source;
+    };
+    for (const Case& c : {Case{true, false, Source::panelWindow}, Case{false, false, Source::panelEstimate},
+                          Case{false, true, Source::topPanelEstimate}}) {
+        const PanelTrashLocation location{Rect(0, 0, 48, 48), PanelEdge::bottom, c.isPrecise, c.hasTopPanelOnly};
+        EXPECT_EQ(GatheringSiteProvider::source(location), c.source) << c.isPrecise << c.hasTopPanelOnly;
+    }
+}
+
 TEST_F(GatheringSiteProviderTest, OnlyAMeasuredLocationIsPrecise) {
     provider->start();
     EXPECT_FALSE(provider->precisePanelTrash());

@@ -68,6 +68,8 @@ TEST_F(PanelTrashLocatorTest, ATopPanelIsAMenuBarNotADock) {
     const auto location = locator.locate();
     ASSERT_TRUE(location);
     EXPECT_FALSE(location->isPrecise);
+    // The estimate says why: the panel is there, on the edge that holds no Trash.
+    EXPECT_TRUE(location->hasTopPanelOnly);
     EXPECT_FALSE(locator.cachedPanelWindow());
 }
 
@@ -91,6 +93,7 @@ TEST_F(PanelTrashLocatorTest, APanelThatWentAwayLeavesTheEstimate) {
     const auto location = locator.locate();
     ASSERT_TRUE(location);
     EXPECT_FALSE(location->isPrecise);
+    EXPECT_FALSE(location->hasTopPanelOnly);
     EXPECT_FALSE(locator.cachedPanelWindow());
     EXPECT_EQ(windows.listReads, 2);
 }

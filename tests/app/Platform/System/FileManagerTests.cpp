@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "Platform/System/DefaultApplication.hpp"
 #include "Platform/System/FileManager.hpp"
 #include "Support/DBusSessionServer.hpp"
 #include "Support/QtTestApplication.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
 
 namespace grubin {
 namespace {
@@ -123,6 +125,38 @@ TEST(FileManagerWithoutBus, TheFolderOpensAtOnce) {
     manager.showItem("/tmp/a b/c");
     EXPECT_EQ(fallbackUris, std::vector<std::string>{"file:///tmp/a%20b"});
     QDBusConnection::disconnectFromBus("grubin-no-bus");
+}
+
+// Without a file manager on the bus and without xdg-open, the folder nothing could show is told.
+TEST(FileManagerWithoutBus, WithoutAnOpenerTheFolderIsToldOf) {
+    testing::QtTestApplication<QCoreApplication> application;
+    const testing::ScopedEnvironmentVariable path("PATH", "/nonexistent");
+    std::vector<fs::path> failed;
+    {
+        DesktopFileManager manager(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "grubin-no-bus"), {},
+                                   [&](const fs::path& folder) { failed.push_back(folder); });
+        manager.showItem("/tmp/a b/c");
+        manager.showFolder("/tmp/Trash/files");
+        EXPECT_TRUE(testing::pumpQtUntil([&] { return failed.size() == 2; }, [] {}, std::chrono::seconds(60)));
+    }
+    EXPECT_EQ(failed, (std::vector<fs::path>{"/tmp/a b", "/tmp/Trash/files"}));
+    QDBusConnection::disconnectFromBus("grubin-no-bus");
+}
+
+TEST(DefaultApplication, AFailureIsToldOnlyWhenTheOpenerIsMissingOrFails) {
+    testing::QtTestApplication<QCoreApplication> application;
+    struct Case {
+        const char* program;
+        bool fails;
+    };
+    for (const Case& c : {Case{"/nonexistent/xdg-open", true}, Case{"false", true}, Case{"true", false}}) {
+        DefaultApplication opener(c.program);
+        int failures = 0;
+        opener.open("https://example.org/", [&] { ++failures; });
+        ASSERT_TRUE(testing::pumpQtUntil([&] { return !opener.isOpening(); }, [] {}, std::chrono::seconds(60)))
+            << c.program;
+        EXPECT_EQ(failures, c.fails ? 1 : 0) << c.program;
+    }
 }
 
 } // namespace

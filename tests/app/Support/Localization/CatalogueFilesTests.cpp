@@ -7,10 +7,16 @@
 #include <set>
 #include <sstream>
 
+#include <unicode/numberformatter.h>
+
+#include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Localization/Catalogue.hpp"
 #include "Support/Localization/CatalogueLanguage.hpp"
 #include "Support/Localization/CatalogueTemplate.hpp"
+#include "Support/Localization/IcuText.hpp"
 #include "Support/Localization/InterfaceLocale.hpp"
+#include "Support/Localization/L10n.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/Localization/PluralForms.hpp"
 #include "Support/Localization/TextKeys.hpp"
 #include "Support/PluralExpression.hpp"
@@ -133,6 +139,125 @@ TEST(L10nCatalogueFiles, PluralFormsHeadersNumberTheFormsOfThePluralRules) {
             break;
         }
     }
+}
+
+
+/// A counted text as the program renders it for one count, with the values it handed over.
+struct CountedRendering {
+    std::string key;
+    std::string text;
+    std::vector<TextArgument> arguments;
+};
+
+/// Every text that counts, written for `count` through the accessor that shows it; a value that
+/// is not the counted one takes a fixed sample.
+std::vector<CountedRendering> countedRenderings(std::int64_t count) {
+    const std::string textSample = "«x»";
+    const std::int64_t integerSample = 7;
+    std::vector<CountedRendering> rendered;
+    const auto add = [&](std::string_view key, std::string text, std::vector<TextArgument> arguments) {
+        rendered.push_back({std::string(key), std::move(text), std::move(arguments)});
+    };
+#define GRUBIN_TEST_SAMPLE_text textSample
+#define GRUBIN_TEST_SAMPLE_integer integerSample
+#define GRUBIN_TEST_COUNTED_VALUES_1(kind1, kind2) count, GRUBIN_TEST_SAMPLE_##kind2
+#define GRUBIN_TEST_COUNTED_VALUES_2(kind1, kind2) GRUBIN_TEST_SAMPLE_##kind1, count
+#define GRUBIN_L10N_COUNTED1(space, name, key, parameter1) add(key, L10n::space::name(count), {count});
+#define GRUBIN_L10N_COUNTED2(space, name, key, counted, kind1, parameter1, kind2, parameter2)           \
+    [&](const auto& first, const auto& second) {                                                         \
+        add(key, L10n::space::name(first, second), {TextArgument(first), TextArgument(second)});         \
+    }(GRUBIN_TEST_COUNTED_VALUES_##counted(kind1, kind2));
+#define GRUBIN_L10N_COUNTED_WORD(space, name, key) add(key, L10n::space::name(count), {});
+#define GRUBIN_L10N_KEY_COUNTED1(name, key) add(key, L10n::trCounted(key, count, {count}), {count});
+#define GRUBIN_L10N_KEY_COUNTED2(name, key, counted, kind1, kind2)                                   \
+    [&](const auto& first, const auto& second) {                                                      \
+        add(key, L10n::trCounted(key, count, {first, second}), {TextArgument(first), TextArgument(second)}); \
+    }(GRUBIN_TEST_COUNTED_VALUES_##counted(kind1, kind2));
+#include "Support/Localization/L10nTable.inc"
+#undef GRUBIN_TEST_SAMPLE_text
+#undef GRUBIN_TEST_SAMPLE_integer
+#undef GRUBIN_TEST_COUNTED_VALUES_1
+#undef GRUBIN_TEST_COUNTED_VALUES_2
+    return rendered;
+}
+
+/// Each text that counts, shown for a count, is the form the catalogue's own Plural-Forms header
+/// picks for that count, filled with the same values: the program never falls to another form.
+TEST(L10nCatalogueFiles, EveryCountedTextTakesTheFormItsCatalogueGivesTheCount) {
+    const testing::EnglishInterface english;
+    std::size_t countedKeys = 0;
+    for (const L10n::TextKey& key : L10n::allTextKeys()) countedKeys += key.isCounted ? 1 : 0;
+    for (const AppLanguage language : spokenLanguages()) {
+        const std::string name(catalogueName(language));
+        const Catalogue catalogue = catalogueFile(poDir / (name + ".po"));
+        const auto pluralForms = catalogue.headerField("Plural-Forms");
+        std::smatch parts;
+        ASSERT_TRUE(pluralForms &&
+                    std::regex_match(*pluralForms, parts, std::regex(R"(nplurals=(\d+); *plural=(.*);)")))
+            << "po/" << name << ".po";
+        std::map<std::string, const CatalogueMessage*> messages;
+        for (const CatalogueMessage& message : catalogue.messages) messages.emplace(message.context, &message);
+
+        testing::useInterfaceLanguage(language, interfaceLocale(language, std::nullopt).getName());
+        const auto integers = icu::number::NumberFormatter::withLocale(L10n::locale());
+        const auto integerText = [&](std::int64_t value) {
+            UErrorCode status = U_ZERO_ERROR;
+            return utf8(integers.formatInt(value, status).toString(status));
+        };
+        for (const std::int64_t count : {0, 1, 2, 3, 5, 11, 14, 20, 21, 22, 25, 101, 1'000}) {
+            const auto index = testing::PluralExpression::evaluate(parts[2].str(), static_cast<std::uint64_t>(count));
+            ASSERT_TRUE(index) << name;
+            const std::vector<CountedRendering> rendered = countedRenderings(count);
+            EXPECT_EQ(rendered.size(), countedKeys);
+            for (const CountedRendering& text : rendered) {
+                const auto found = messages.find(text.key);
+                ASSERT_TRUE(found != messages.end()) << name << " " << text.key;
+                const CatalogueMessage& message = *found->second;
+                ASSERT_TRUE(message.idPlural && *index < message.translations.size()) << name << " " << text.key;
+                EXPECT_EQ(text.text, formatText(message.translations[*index], text.arguments, integerText))
+                    << name << ": " << text.key << " for " << count << " is not msgstr[" << *index << "]";
+            }
+        }
+    }
+}
+
+/// A text that counts is looked up with its count, through its accessor or trCounted; looked up
+/// by `tr` it shows the form for fractions in Russian ("14 из 20 места").
+TEST(L10nCatalogueFiles, NoCountedKeyIsLookedUpWithoutItsCount) {
+    std::set<std::string> countedKeys;
+    for (const L10n::TextKey& key : L10n::allTextKeys())
+        if (key.isCounted) countedKeys.insert(key.key);
+    std::vector<std::string> countedKeyNames;
+#define GRUBIN_L10N_KEY_COUNTED1(name, key) countedKeyNames.emplace_back(#name);
+#define GRUBIN_L10N_KEY_COUNTED2(name, key, counted, kind1, kind2) countedKeyNames.emplace_back(#name);
+#include "Support/Localization/L10nTable.inc"
+    ASSERT_FALSE(countedKeyNames.empty());
+
+    const std::regex quoted(R"re((\btrCounted\(\s*)?"([^"\\]+)")re");
+    std::string keyNames;
+    for (const std::string& name : countedKeyNames) keyNames += (keyNames.empty() ? "" : "|") + name;
+    const std::regex uncountedByName("\\btr\\(\\s*(?:L10n::)?Keys::(" + keyNames + ")\\b");
+    std::size_t filesRead = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceDir / "app")) {
+        const auto extension = entry.path().extension();
+        if (extension != ".cpp" && extension != ".hpp") continue;
+        filesRead += 1;
+        const std::string file = std::filesystem::relative(entry.path(), sourceDir).string();
+        std::istringstream lines(fileText(entry.path()));
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            const std::string code = line.substr(0, line.find("//"));
+            for (std::sregex_iterator match(code.begin(), code.end(), quoted), end; match != end; ++match) {
+                if (countedKeys.contains((*match)[2].str()) && !(*match)[1].matched)
+                    ADD_FAILURE() << file << ":" << number << " looks up the counted text " << (*match)[2]
+                                  << " without its count";
+            }
+            std::smatch byName;
+            if (std::regex_search(code, byName, uncountedByName))
+                ADD_FAILURE() << file << ":" << number << " looks up Keys::" << byName[1] << " without its count";
+        }
+    }
+    EXPECT_GT(filesRead, 0u);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(L10nAccessors, TextsChosenByAValueLookUpTheirRawValue) {
 TEST_F(L10nAccessors, KeysAndNamespacesThatDiffer) {
     EXPECT_EQ(L10n::Action::pauseOneHour(), L10n::tr("pause.oneHour"));
     EXPECT_EQ(L10n::Stats::meter(), L10n::tr("meter.caption"));
-    EXPECT_EQ(L10n::Habits::siteEstimated(), L10n::tr("site.estimated"));
+    EXPECT_EQ(L10n::Habits::siteEstimatedWithoutPanel(), L10n::tr("site.estimated.noPanel"));
     EXPECT_EQ(L10n::Action::emptyTrashMenu(), L10n::tr("menu.emptyTrash"));
     EXPECT_EQ(L10n::PestControl::capacity(), L10n::tr("pest.spec.capacity"));
     EXPECT_EQ(L10n::PestControl::guests(60), "60 guests");

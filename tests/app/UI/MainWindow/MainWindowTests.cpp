@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
@@ -278,6 +279,17 @@ TEST_F(MainWindowTest, EveryControlOfTheGeneralPageWritesItsOwnSettingAndNoOther
             Q_EMIT row->control().flipRequested(!row->control().isOn());
         };
     };
+    // A switch shown unavailable takes no click.
+    const auto clickingUnavailable = [this](const char* key) {
+        return [this, key] {
+            LabeledSwitch* row = general().switchTitled(key);
+            ASSERT_NE(row, nullptr);
+            ASSERT_FALSE(row->isEnabled());
+            row->resize(400, 60);
+            row->layout()->activate();
+            testing::click(row->control(), row->control().trackFrame().center());
+        };
+    };
     const struct {
         const char* control;
         std::function<void()> use;
@@ -294,10 +306,9 @@ TEST_F(MainWindowTest, EveryControlOfTheGeneralPageWritesItsOwnSettingAndNoOther
         {"general.sounds", flipping("general.sounds"), [](AppSettings& s) { s.general.playSounds = !s.general.playSounds; }},
         {"general.garbageTruck.sound", flipping("general.garbageTruck.sound"),
          [](AppSettings& s) { s.general.garbageTruckSound = !s.general.garbageTruckSound; }},
-        {"general.statistics", flipping("general.statistics"),
-         [](AppSettings& s) { s.general.anonymousStatistics = !s.general.anonymousStatistics; }},
-        // The update framework keeps this choice itself: no setting changes (checked below).
-        {"general.autoUpdate", flipping("general.autoUpdate"), [](AppSettings&) {}},
+        {"general.statistics", clickingUnavailable("general.statistics"), [](AppSettings&) {}},
+        // The update service would keep this choice itself; it stays too (checked below).
+        {"general.autoUpdate", clickingUnavailable("general.autoUpdate"), [](AppSettings&) {}},
         {"language menu",
          [this] {
              std::unique_ptr<QMenu> menu(general().languagePicker().makeMenu(nullptr));
@@ -327,10 +338,39 @@ TEST_F(MainWindowTest, EveryControlOfTheGeneralPageWritesItsOwnSettingAndNoOther
         c.change(expected);
         c.use();
         EXPECT_TRUE(model->settings() == expected);
-        EXPECT_EQ(updates.automaticallyChecksForUpdates().value(),
-                  c.control == std::string("general.autoUpdate") ? !automaticUpdates : automaticUpdates);
+        EXPECT_EQ(updates.automaticallyChecksForUpdates().value(), automaticUpdates);
         settle();
     }
+}
+
+TEST_F(MainWindowTest, StatisticsAndAutomaticUpdatesAreShownUnavailableWithTheirReasonsAndKeepTheirValues) {
+    UpdateService updates;
+    model->update([](AppSettings& s) { s.general.anonymousStatistics = true; });
+    const struct {
+        const char* key;
+        std::function<std::string()> reason;
+    } cases[] = {{"general.statistics", L10n::General::statisticsUnavailable},
+                 {"general.autoUpdate", L10n::General::autoUpdateUnavailable}};
+    const testing::EnglishInterface english;
+    for (const auto& [language, locale] :
+         {std::pair{AppLanguage::english, "en_US"}, std::pair{AppLanguage::russian, "ru_RU"}}) {
+        testing::useInterfaceLanguage(language, locale);
+        openView(MainSection::general, {nullptr, nullptr, &updates, nullptr, {}});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            LabeledSwitch* row = general().switchTitled(c.key);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(row->isEnabled());
+            bool tellsWhy = false;
+            for (const EngravedLabel* line : row->findChildren<EngravedLabel*>())
+                tellsWhy = tellsWhy || line->text().toStdString() == c.reason();
+            EXPECT_TRUE(tellsWhy) << rawValue(language);
+            // The stored choice is kept and shown.
+            EXPECT_TRUE(row->control().isOn());
+        }
+    }
+    EXPECT_TRUE(model->settings().general.anonymousStatistics);
+    EXPECT_TRUE(updates.automaticallyChecksForUpdates().value());
 }
 
 TEST_F(MainWindowTest, TheResetIsConfirmedFirstAndKeepsLanguageStatisticsAndOnboarding) {

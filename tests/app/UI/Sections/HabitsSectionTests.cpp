@@ -53,10 +53,11 @@ TEST(HabitsRules, TheSiteNoteFollowsItsSource) {
         GatheringSiteSource source;
         GatheringSiteNote note;
     };
-    for (const Case& c : {Case{GatheringSiteSource::panelWindow, {"site.precise", Glow::green, false}},
-                          Case{GatheringSiteSource::panelEstimate, {"site.estimated", Glow::amber, true}},
-                          Case{GatheringSiteSource::desktopBin, {"site.desktopBin", Glow::green, false}},
-                          Case{GatheringSiteSource::unavailable, {"stats.none", Glow::off, false}}})
+    for (const Case& c : {Case{GatheringSiteSource::panelWindow, {"site.precise", Glow::green}},
+                          Case{GatheringSiteSource::panelEstimate, {"site.estimated.noPanel", Glow::amber}},
+                          Case{GatheringSiteSource::topPanelEstimate, {"site.estimated.topPanel", Glow::amber}},
+                          Case{GatheringSiteSource::desktopBin, {"site.desktopBin", Glow::green}},
+                          Case{GatheringSiteSource::unavailable, {"stats.none", Glow::off}}})
         EXPECT_EQ(gatheringSiteNote(c.source), c.note) << static_cast<int>(c.source);
 }
 
@@ -68,7 +69,7 @@ protected:
     }
 
     HabitsSection& open(int width = 670) {
-        page = std::make_unique<HabitsSection>(*model, nullptr, animations);
+        page = std::make_unique<HabitsSection>(*model, animations);
         page->resize(width, page->sizeHint().height());
         return *page;
     }
@@ -206,16 +207,24 @@ TEST_F(HabitsSectionTest, TheSiteNoteChangesInPlace) {
     HabitsSection& habitsPage = open();
     EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::off);
     EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("stats.none"));
-    EXPECT_TRUE(habitsPage.grantButton().isHidden());
-    bench.siteProvider->publishedSource.set(GatheringSiteSource::panelEstimate);
+    bench.siteProvider->publishedSource.set(GatheringSiteSource::topPanelEstimate);
     habitsPage.refresh();
     EXPECT_EQ(habitsPage.siteLamp().glow(), IndicatorLamp::Glow::amber);
-    EXPECT_FALSE(habitsPage.grantButton().isHidden());
-    habitsPage.grantButton().click(); // no permission center: nothing to ask
+    EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::Habits::siteEstimatedBesideTopPanel());
     bench.siteProvider->publishedSource.set(GatheringSiteSource::desktopBin);
     habitsPage.refresh();
     EXPECT_EQ(habitsPage.siteText().text().toStdString(), L10n::tr("site.desktopBin"));
-    EXPECT_TRUE(habitsPage.grantButton().isHidden());
+}
+
+TEST_F(HabitsSectionTest, AnEstimatedSiteOffersNoButton) {
+    // Nothing can be granted on X11 to make the site precise, so no button stands beside the note.
+    for (const GatheringSiteSource source :
+         {GatheringSiteSource::panelEstimate, GatheringSiteSource::topPanelEstimate}) {
+        bench.siteProvider->publishedSource.set(source);
+        HabitsSection& habitsPage = open();
+        for (const GelButton* button : habitsPage.findChildren<GelButton*>())
+            EXPECT_NE(button->text().toStdString(), L10n::Permission::grant()) << static_cast<int>(source);
+    }
 }
 
 TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhereTheOverlayCannot) {
