@@ -11,6 +11,21 @@ namespace grubin::ProgramUsage {
 
 namespace {
 
+/// An option the program takes, and how many arguments after it are its own.
+struct KnownOption {
+    std::string_view name;
+    int operands = 0;
+};
+
+constexpr KnownOption knownOptions[] = {
+    {"--help"}, {"-h"}, {"--version"}, {AppLaunch::launchedAtLoginArgument},
+    {"--render-sprites", 1}, {"--render-specimens", 1}, {"--render-ui", 1}, {"--render-assets", 2},
+    // A session manager restarts the program with the session's name; Qt reads it.
+    {"-session", 1}, {"--session", 1},
+};
+
+bool isWrittenAsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
 template <typename Enumeration>
 std::string rawValues() {
     std::string list;
@@ -59,13 +74,32 @@ std::string versionLine() {
     return "Grubin " + version.version + " (" + version.build + ")";
 }
 
-std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out) {
+std::optional<std::string> unknownOption(const std::vector<std::string>& arguments) {
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--") return std::nullopt;
+        if (!isWrittenAsOption(argument)) continue;
+        const auto known = std::find_if(std::begin(knownOptions), std::end(knownOptions),
+                                        [&](const KnownOption& option) { return option.name == argument; });
+        if (known == std::end(knownOptions)) return argument;
+        index += static_cast<std::size_t>(known->operands);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
     if (arguments.empty()) return std::nullopt;
     // The first argument is the program's path.
     const auto asked = std::find_if(arguments.begin() + 1, arguments.end(), [](const std::string& argument) {
         return argument == "--help" || argument == "-h" || argument == "--version";
     });
-    if (asked == arguments.end()) return std::nullopt;
+    if (asked == arguments.end()) {
+        const auto unknown = unknownOption(arguments);
+        if (!unknown) return std::nullopt;
+        errors << "grubin: unrecognized option '" << *unknown << "'\n" << usageText();
+        errors.flush();
+        return unknownOptionStatus;
+    }
     out << (*asked == "--version" ? versionLine() + "\n" : usageText());
     out.flush();
     return out ? 0 : 1;

@@ -6,7 +6,8 @@
 #include <vector>
 
 /// "--help" and "--version": what the program takes and which version it is, told on the
-/// terminal before anything needs a display or looks for a running copy.
+/// terminal before anything needs a display or looks for a running copy; and an option it does
+/// not take, refused there.
 namespace grubin::ProgramUsage {
 
 /// The usage: how to start the program, the "grubin:" links it carries out, and the render
@@ -16,8 +17,18 @@ std::string usageText();
 /// "Grubin 0.1.0 (1)".
 std::string versionLine();
 
+/// The exit status of a start with an option the program does not take.
+inline constexpr int unknownOptionStatus = 2;
+
+/// The first argument after the program's path that is written as an option ("-x", "--x") and
+/// is none the usage names. The folders and files the render modes take, and the session
+/// manager's "-session" with its name, are no such argument; nor is anything after "--".
+std::optional<std::string> unknownOption(const std::vector<std::string>& arguments);
+
 /// Writes the usage ("--help", "-h") or the version ("--version") to `out` when an argument asks
-/// for one, whichever comes first; the exit status then, else nothing.
-std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out);
+/// for one, whichever comes first, and the exit status then is 0; else, for an option the
+/// program does not take, one line naming it and the usage to `errors`, and the status is
+/// `unknownOptionStatus`; else nothing.
+std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 
 } // namespace grubin::ProgramUsage

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace grubin {
 
@@ -14,6 +17,21 @@ namespace {
 void showPlainText(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
     for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
+/// Qt wraps a box's informative text as narrow as its longest word; each text keeps at least
+/// the width of a reading line instead.
+void sizeToText(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QFontMetrics metrics(label->font());
+        label->setMinimumWidth(QtAlertPresenter::textWidth(metrics.size(0, label->text()).width(), metrics.averageCharWidth()));
+    }
+}
+
+/// A dialog of the desktop's: a title and a close button, no minimise or maximise.
+void frameAsDialog(QMessageBox& box) {
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
 /// Shows the box modal to the application without waiting for it, in front of other programs.
@@ -27,6 +45,10 @@ void present(std::unique_ptr<QMessageBox> owned) {
 }
 
 } // namespace
+
+int QtAlertPresenter::textWidth(int naturalWidth, int averageCharacterWidth) {
+    return std::min(naturalWidth, lineCharacters * averageCharacterWidth);
+}
 
 QtAlertPresenter::QtAlertPresenter(QIcon applicationIcon) : applicationIcon_(std::move(applicationIcon)) {}
 
@@ -43,13 +65,16 @@ std::unique_ptr<QMessageBox> QtAlertPresenter::makeConfirmation(const Confirmati
     }
     box->setText(QString::fromStdString(alert.message));
     box->setInformativeText(QString::fromStdString(alert.informativeText));
-    QPushButton* confirm = box->addButton(QString::fromStdString(alert.confirmTitle), QMessageBox::DestructiveRole);
+    box->addButton(QString::fromStdString(alert.confirmTitle), QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(QString::fromStdString(alert.cancelTitle), QMessageBox::RejectRole);
-    box->setDefaultButton(confirm);
+    // Only a deliberate click destroys: Enter and Escape both keep everything.
+    box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     // A question without a suppression title (the reset) has no box to tick.
     if (!alert.suppressionTitle.empty()) box->setCheckBox(new QCheckBox(QString::fromStdString(alert.suppressionTitle)));
     showPlainText(*box);
+    sizeToText(*box);
+    frameAsDialog(*box);
     return box;
 }
 
@@ -59,6 +84,8 @@ std::unique_ptr<QMessageBox> QtAlertPresenter::makeNotice(const NoticeAlert& ale
     box->setInformativeText(QString::fromStdString(alert.informativeText));
     box->setStandardButtons(QMessageBox::Ok);
     showPlainText(*box);
+    sizeToText(*box);
+    frameAsDialog(*box);
     return box;
 }
 

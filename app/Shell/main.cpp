@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     for (const auto& argument : arguments) argumentList << QString::fromLocal8Bit(argument.c_str());
 
     // Answered here, so neither a display nor a running copy is needed to ask.
-    if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout)) return *exitCode;
+    if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout, std::cerr)) return *exitCode;
     if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
 
     auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),

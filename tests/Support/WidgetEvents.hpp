@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointF>
 #include <QWidget>
 
@@ -36,6 +37,14 @@ inline void click(QWidget& widget, QPointF position) {
 
 inline void enterWidget(QWidget& widget, QPointF position) {
     QEnterEvent event(position, position, widget.mapToGlobal(position));
+    QApplication::sendEvent(&widget, &event);
+}
+
+/// A mouse wheel turned over the widget's middle: positive notches away from the user.
+inline void turnWheel(QWidget& widget, int notches) {
+    const QPointF middle = QRectF(widget.rect()).center();
+    QWheelEvent event(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
 }
 

@@ -138,9 +138,7 @@ void paintLabels(QPainter& painter, const StinkMeterGeometry& g, const StinkMete
 
 void paintCaption(QPainter& painter, const StinkMeterGeometry& g, const QString& caption) {
     const QFont font = withKerning(meterSerifFont(g.captionSize(), QFont::Black), g.width * 0.005);
-    const QPointF centre = g.captionCentre();
-    const double height = QFontMetricsF(font).height();
-    const QRectF frame(centre.x() - g.captionWidth() / 2, centre.y() - height / 2, g.captionWidth(), height);
+    const QRectF frame = g.captionFrame(QFontMetricsF(font).height());
     drawLine(painter, frame, Qt::AlignHCenter, {caption, font, Palette::ink.withOpacity(0.72), std::nullopt, meterCaptionMinimumScale});
 }
 

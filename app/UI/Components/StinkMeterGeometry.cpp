@@ -8,6 +8,11 @@ namespace grubin {
 namespace {
 
 constexpr double redZoneSpan = 1.5;
+/// The caption's gap to the scale's arc, in major ticks.
+constexpr double captionArcGapTicks = 0.5;
+constexpr int captionPlacementSteps = 60;
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 } // namespace
 
@@ -32,7 +37,29 @@ double StinkMeterGeometry::bandWidth() const { return std::max(width * 0.02, 3.0
 double StinkMeterGeometry::arcLineWidth() const { return std::max(width * 0.004, 0.8); }
 double StinkMeterGeometry::tickLineWidth() const { return std::max(width * 0.0033, 0.7); }
 double StinkMeterGeometry::captionSize() const { return std::max(width * 0.041, 7.0); }
-QPointF StinkMeterGeometry::captionCentre() const { return {pivot.x(), pivot.y() - 0.46 * radius}; }
+QRectF StinkMeterGeometry::captionFrame(double lineHeight) const {
+    // The narrower side of the needle's sweep decides; the parked needle leans out by this angle.
+    const double lean = radians(std::min(-stinkMeterEmptyDegrees, stinkMeterStopDegrees));
+    const double inner = radius - captionArcGapTicks * majorTick;
+    // Half the width the needle leaves clear along the line's bottom edge, `bottom` above the pivot.
+    const auto clearHalfWidth = [&](double bottom) {
+        return (bottom * std::sin(lean) - needleClearance()) / std::cos(lean);
+    };
+    // Half the width the arc leaves along the line's top edge.
+    const auto arcHalfWidth = [&](double bottom) {
+        const double top = bottom + lineHeight;
+        return top < inner ? std::sqrt(inner * inner - top * top) : 0.0;
+    };
+    // Higher up the sweep widens and the arc narrows: the best height is where they meet.
+    double low = 0;
+    double high = std::max(0.0, inner - lineHeight);
+    for (int step = 0; step < captionPlacementSteps; ++step) {
+        const double middle = (low + high) / 2;
+        (clearHalfWidth(middle) < arcHalfWidth(middle) ? low : high) = middle;
+    }
+    const double halfWidth = std::max(0.0, std::min(clearHalfWidth(low), arcHalfWidth(low)));
+    return {pivot.x() - halfWidth, pivot.y() - low - lineHeight, 2 * halfWidth, lineHeight};
+}
 double StinkMeterGeometry::needleWidth() const { return std::max(width * 0.016, 3.0); }
 double StinkMeterGeometry::screwSize() const { return std::max(width * 0.02, 5.0); }
 double StinkMeterGeometry::lampSize() const { return std::max(width * 0.04, 8.0); }

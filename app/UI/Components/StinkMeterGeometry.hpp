@@ -43,8 +43,12 @@ struct StinkMeterGeometry {
     double arcLineWidth() const;
     double tickLineWidth() const;
     double captionSize() const;
-    QPointF captionCentre() const;
-    double captionWidth() const { return face.width() * 0.6; }
+    /// The caption's line of `lineHeight`, centred under the scale as high as it fits inside the
+    /// arc, and no wider than the needle leaves clear at its rest and at its stop: parked at
+    /// either end, the needle and its shadow never cross it.
+    QRectF captionFrame(double lineHeight) const;
+    /// How far the needle's body and shadow reach to either side of its centre line, with room.
+    double needleClearance() const { return needleWidth() * 1.5 + 2; }
     /// The needle's box: its width and its length from the pivot.
     double needleWidth() const;
     double needleLength() const { return radius + majorTick * 0.6; }

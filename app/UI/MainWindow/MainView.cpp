@@ -16,6 +16,7 @@
 #include "UI/MainWindow/MainNavigation.hpp"
 #include "UI/MainWindow/OverviewPage.hpp"
 #include "UI/Components/PageLayout.hpp"
+#include "UI/Components/PageScrollWheel.hpp"
 #include "UI/Components/PageView.hpp"
 #include "UI/MainWindow/Sidebar.hpp"
 #include "UI/MainWindow/WindowFrame.hpp"
@@ -62,6 +63,7 @@ MainView::MainView(MainViewContext context, double initialPageWidth, QWidget* pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    new PageScrollWheel(*this);
     build();
 
     // The model announces before it changes: read it on a later turn, once per burst.

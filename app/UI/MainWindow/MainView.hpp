@@ -35,6 +35,7 @@ struct MainViewContext {
 /// The main window's root view: the sidebar beside the page area, where the selected page scrolls
 /// over paper, under the notice that settings are not being saved while they are not. A page switch builds the page anew from its top; a model change refreshes the
 /// shown page in place, except a change of the interface language, which rebuilds everything.
+/// The wheel scrolls the page; a slider or box under it moves only once it has the focus.
 class MainView : public QWidget {
     Q_OBJECT
 

@@ -213,5 +213,16 @@ TEST(Program, HelpAndVersionAnswerWithoutADisplay) {
     }
 }
 
+TEST(Program, AnUnknownOptionIsRefusedWithTheUsageAndStatusTwo) {
+    ProgramUser user("");
+    auto program = user.start({"--bogus"}, "bogus.log");
+    const auto status = program->exitStatus();
+    const std::string log = user.log("bogus.log");
+    ASSERT_TRUE(status.has_value()) << "it crashed or hung: " << log;
+    EXPECT_EQ(*status, 2) << log;
+    EXPECT_EQ(log.rfind("grubin: unrecognized option '--bogus'\nUsage: grubin", 0), 0u) << log;
+    EXPECT_EQ(log.find("no X display"), std::string::npos) << log;
+}
+
 } // namespace
 } // namespace grubin

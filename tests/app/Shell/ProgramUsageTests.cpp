@@ -22,16 +22,56 @@ TEST(ProgramUsage, HelpOrVersionIsAnsweredWhereverItStandsAndNothingElseIs) {
         {{"grubin", "grubin://pause", "-h"}, usage},
         {{"grubin", "--version"}, version},
         {{"grubin", "--version", "--help"}, version},
+        {{"grubin", "--bogus", "--help"}, usage},
         {{"--help"}, std::nullopt}, // the program's own path
         {{}, std::nullopt},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
-        const std::optional<int> status = ProgramUsage::runIfRequested(c.arguments, out);
+        std::ostringstream errors;
+        const std::optional<int> status = ProgramUsage::runIfRequested(c.arguments, out, errors);
         EXPECT_EQ(status.has_value(), c.written.has_value()) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(status.value_or(0), 0);
         EXPECT_EQ(out.str(), c.written.value_or("")) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(errors.str(), "");
     }
+}
+
+TEST(ProgramUsage, AnOptionItDoesNotTakeIsRefusedOnOneLineWithTheUsage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> refused;
+    };
+    const Case cases[] = {
+        {{"grubin", "--bogus"}, "--bogus"},
+        {{"grubin", "grubin://pause", "-x", "--bogus"}, "-x"},
+        {{"grubin", "--launched-at-login", "--help=all"}, "--help=all"},
+        {{"grubin", "--render-sprites", "-folder", "--verbose"}, "--verbose"},
+        // The links, the documented switches and what they take pass.
+        {{"grubin", "grubin://open-house?seconds=60", "--launched-at-login", "GRUBIN://resume"}, std::nullopt},
+        {{"grubin", "--render-assets", "-icons", "-background.png"}, std::nullopt},
+        {{"grubin", "--render-specimens", "out"}, std::nullopt},
+        {{"grubin", "-session", "10d2f1-restart"}, std::nullopt},
+        {{"grubin", "-", "file:///home/user/notes.txt"}, std::nullopt},
+        {{"grubin", "--", "--bogus"}, std::nullopt},
+        {{"--bogus"}, std::nullopt}, // the program's own path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(ProgramUsage::unknownOption(c.arguments), c.refused);
+        std::ostringstream out;
+        std::ostringstream errors;
+        const std::optional<int> status = ProgramUsage::runIfRequested(c.arguments, out, errors);
+        EXPECT_EQ(out.str(), "");
+        if (!c.refused) {
+            EXPECT_EQ(status, std::nullopt);
+            EXPECT_EQ(errors.str(), "");
+            continue;
+        }
+        EXPECT_EQ(status, ProgramUsage::unknownOptionStatus);
+        EXPECT_EQ(errors.str(), "grubin: unrecognized option '" + *c.refused + "'\n" + ProgramUsage::usageText());
+    }
+    EXPECT_EQ(ProgramUsage::unknownOptionStatus, 2);
 }
 
 TEST(ProgramUsage, TheUsageNamesTheLinksTheRenderModesAndTheVersionItsBuild) {

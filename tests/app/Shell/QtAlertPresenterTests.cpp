@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -73,7 +74,7 @@ QIcon applicationIcon() {
     return QIcon(pixmap);
 }
 
-TEST(AppModelAlerts, TheQuestionHasADestructiveDefaultButtonAndAnUntickedBox) {
+TEST(AppModelAlerts, TheQuestionHasASafeDefaultButtonAndAnUntickedBox) {
     testing::QtTestApplication<QApplication> application("offscreen");
     useSystemIconThemes("Adwaita");
     auto box = QtAlertPresenter::makeConfirmation(question, applicationIcon());
@@ -87,7 +88,7 @@ TEST(AppModelAlerts, TheQuestionHasADestructiveDefaultButtonAndAnUntickedBox) {
     ASSERT_TRUE(confirm && cancel);
     EXPECT_EQ(confirm->text().toStdString(), question.confirmTitle);
     EXPECT_EQ(cancel->text().toStdString(), question.cancelTitle);
-    EXPECT_EQ(box->defaultButton(), confirm);
+    EXPECT_EQ(box->defaultButton(), cancel);
     EXPECT_EQ(box->escapeButton(), cancel);
     ASSERT_NE(box->checkBox(), nullptr);
     EXPECT_FALSE(box->checkBox()->isChecked());
@@ -108,6 +109,84 @@ TEST(AppModelAlerts, TheQuestionShowsTheThemesFullTrashElseTheApplicationIcon) {
     }
     useSystemIconThemes("no-such-theme");
     render(*QtAlertPresenter::makeConfirmation(question, fallback), "alert-empty-trash-application-icon.png");
+}
+
+const ConfirmationAlert resetQuestion{
+    .message = "Reset all settings to their defaults?",
+    .informativeText = "",
+    .confirmTitle = "Reset All Settings",
+    .cancelTitle = "Cancel",
+    .suppressionTitle = "",
+};
+
+TEST(AppModelAlerts, NoKeyOnAQuestionDestroysAnything) {
+    testing::QtTestApplication<QApplication> application("offscreen");
+    QtAlertPresenter presenter(applicationIcon());
+    for (const ConfirmationAlert& alert : {question, resetQuestion}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+            SCOPED_TRACE(alert.message + " " + std::to_string(key));
+            std::vector<ConfirmationAnswer> answers;
+            presenter.confirm(alert, [&](const ConfirmationAnswer& answer) { answers.push_back(answer); });
+            QMessageBox* box = shownBox();
+            ASSERT_NE(box, nullptr);
+            // Where the window's keys go: its focus, else the box itself.
+            QWidget* target = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            EXPECT_EQ(target, box->defaultButton());
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            ASSERT_TRUE(deletedAfterClosing(box));
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_FALSE(answers[0].confirmed);
+        }
+    }
+}
+
+TEST(AppModelAlerts, EveryAlertIsADialogAsWideAsItsTextUpToALine) {
+    testing::QtTestApplication<QApplication> application("offscreen");
+    const std::string longText(400, 'x');
+    const ConfirmationAlert longQuestion{
+        .message = "Empty the Trash?",
+        .informativeText = "Every one of the 1,234 items in the Trash will be gone for good: " + longText,
+        .confirmTitle = "Empty",
+        .cancelTitle = "Cancel",
+        .suppressionTitle = "Don't ask again",
+    };
+    std::vector<std::unique_ptr<QMessageBox>> boxes;
+    boxes.push_back(QtAlertPresenter::makeConfirmation(question, applicationIcon()));
+    boxes.push_back(QtAlertPresenter::makeConfirmation(resetQuestion, applicationIcon()));
+    boxes.push_back(QtAlertPresenter::makeConfirmation(longQuestion, applicationIcon()));
+    boxes.push_back(QtAlertPresenter::makeNotice({.message = "The Trash could not be emptied.", .informativeText = "a: busy"}));
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        const Qt::WindowFlags flags = box->windowFlags();
+        EXPECT_EQ(box->windowType(), Qt::Dialog);
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        box->show();
+        QCoreApplication::processEvents();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            const QFontMetrics metrics(label->font());
+            const int line = QtAlertPresenter::lineCharacters * metrics.averageCharWidth();
+            EXPECT_GE(label->width(), std::min(metrics.horizontalAdvance(label->text()), line)) << label->text().toStdString();
+        }
+        box->hide();
+    }
+    render(*boxes.front(), "alert-empty-trash-shown.png");
+}
+
+TEST(AppModelAlerts, ATextTakesItsWidthUpToALine) {
+    struct Case {
+        int natural;
+        int averageCharacter;
+        int given;
+    };
+    for (const Case& c : {Case{120, 7, 120}, Case{420, 7, 420}, Case{421, 7, 420}, Case{2000, 8, 480}, Case{0, 7, 0}})
+        EXPECT_EQ(QtAlertPresenter::textWidth(c.natural, c.averageCharacter), c.given) << c.natural;
 }
 
 TEST(AppModelAlerts, TheFailureNoticeShowsFileNamesAsWritten) {

@@ -45,7 +45,6 @@ TEST(StinkMeterGeometry, EveryMeasureComesFromTheWidth) {
     EXPECT_NEAR(small.needleLength(), 65.7648, 1e-9);
     EXPECT_NEAR(small.bandWidth(), 4.24, 1e-9);
     EXPECT_NEAR(small.captionSize(), 8.692, 1e-9);
-    EXPECT_NEAR(small.captionCentre().y(), 68.9776, 1e-9);
     EXPECT_NEAR(small.lampSize(), 8.48, 1e-9);
     EXPECT_NEAR(small.lampCentre().x(), 17.176, 1e-9);
     EXPECT_NEAR(small.lampCentre().y(), 17.176, 1e-9);
@@ -76,6 +75,36 @@ TEST(StinkMeterGeometry, HalvesRoundAwayFromZeroAndFloorsHoldWhenSmall) {
     EXPECT_EQ(tiny.bandWidth(), 3);
     EXPECT_EQ(tiny.arcLineWidth(), 0.8);
     EXPECT_EQ(tiny.tickLineWidth(), 0.7);
+}
+
+/// How far `p` lies from the centre line of the needle parked at `degrees`.
+double distanceFromNeedle(const StinkMeterGeometry& g, QPointF p, double degrees) {
+    const QPointF along = g.point(degrees, 1) - g.pivot;
+    const QPointF offset = p - g.pivot;
+    return std::abs(offset.x() * along.y() - offset.y() * along.x());
+}
+
+TEST(StinkMeterGeometry, TheCaptionLiesClearOfTheParkedNeedleAndInsideTheArc) {
+    const struct {
+        double width;
+        double lineHeight;
+    } cases[] = {{212, 10.1}, {212, 14}, {330, 15.7}, {300, 14.3}, {150, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const StinkMeterGeometry g(c.width);
+        const QRectF frame = g.captionFrame(c.lineHeight);
+        EXPECT_NEAR(frame.height(), c.lineHeight, 1e-9);
+        EXPECT_NEAR(frame.center().x(), g.pivot.x(), 1e-9);
+        EXPECT_LE(frame.bottom(), g.pivot.y());
+        // Parked at its rest and at its stop, the needle passes below the line's bottom corners.
+        for (const double parked : {stinkMeterEmptyDegrees, stinkMeterStopDegrees})
+            for (const QPointF corner : {frame.bottomLeft(), frame.bottomRight()})
+                EXPECT_GE(distanceFromNeedle(g, corner, parked), g.needleClearance() - 1e-6) << parked;
+        // The top corners stay under the scale's arc.
+        for (const QPointF corner : {frame.topLeft(), frame.topRight()})
+            EXPECT_LT(std::hypot(corner.x() - g.pivot.x(), corner.y() - g.pivot.y()), g.radius);
+        EXPECT_GT(frame.width(), 0.25 * g.face.width());
+    }
 }
 
 TEST(StinkMeterGeometry, GaugeAnglesTurnClockwiseFromStraightUp) {
@@ -178,7 +207,8 @@ TEST_F(StinkMeterWidgetTest, RendersTheNeedleOverTheDial) {
         const QPointF onNeedle = g.point(angle, g.radius * 0.55);
         const QRgb needle = image.pixel((onNeedle * 2).toPoint());
         EXPECT_GT(qRed(needle), 2 * qGreen(needle)) << name;
-        const QPointF onDial = g.point(angle + 12, g.radius * 0.85);
+        // Below the caption, on the side away from the needle's shadow.
+        const QPointF onDial = g.point(angle - 12, g.radius * 0.45);
         const QRgb dial = image.pixel((onDial * 2).toPoint());
         EXPECT_GT(qGreen(dial), 150) << name;
     }

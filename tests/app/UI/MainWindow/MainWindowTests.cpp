@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 
 #include "Support/FixedInterfaceLanguage.hpp"
 #include "Support/Formatting/Formatters.hpp"
@@ -22,6 +25,7 @@
 #include "UI/Components/GelButton.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/NoticeBanner.hpp"
+#include "UI/Components/PageScrollWheel.hpp"
 #include "UI/Components/SignalLampGlow.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
 #include "UI/MainWindow/MainView.hpp"
@@ -513,6 +517,74 @@ TEST_F(MainWindowTest, EveryPageScrollsToItsLastCardAndItsMarginNoFurther) {
         writePicture(root, "scrolled-to-end-" + std::string(rawValue(section)) + ".png");
         root.hide();
     }
+}
+
+/// A value control's value, whichever kind it is.
+int valueOf(const QWidget& control) {
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(&control)) return slider->value();
+    if (const auto* spinBox = qobject_cast<const QSpinBox*>(&control)) return spinBox->value();
+    if (const auto* comboBox = qobject_cast<const QComboBox*>(&control)) return comboBox->currentIndex();
+    return 0;
+}
+
+TEST_F(MainWindowTest, AWheelOverAControlWithoutFocusScrollsThePageAndChangesNothing) {
+    int controlsMet = 0;
+    for (MainSection section : EnumCases<MainSection>::all) {
+        SCOPED_TRACE(std::string(rawValue(section)));
+        MainView& root = openView(section);
+        // Short, so every page scrolls.
+        root.resize(940, MainView::minimumHeight);
+        // A spin box and a combo box stand for the kinds of value control no page has yet.
+        auto* spinBox = new QSpinBox(root.page());
+        spinBox->setRange(0, 10);
+        auto* comboBox = new QComboBox(root.page());
+        comboBox->addItems({"one", "two", "three"});
+        root.show();
+        QCoreApplication::processEvents();
+        settle();
+        QScrollBar& scroll = *root.findChild<QScrollArea*>()->verticalScrollBar();
+        ASSERT_GT(scroll.maximum(), 0);
+        const AppSettings before = model->settings();
+
+        // Over any widget of the page, the wheel changes no setting.
+        for (QWidget* widget : root.page()->findChildren<QWidget*>()) {
+            if (!widget->isVisible()) continue;
+            testing::turnWheel(*widget, -1);
+            settle();
+            EXPECT_EQ(model->settings(), before) << widget->metaObject()->className();
+        }
+        for (QWidget* control : root.page()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !isValueControl(*control)) continue;
+            SCOPED_TRACE(control->metaObject()->className());
+            controlsMet += 1;
+            EXPECT_NE(control->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
+            scroll.setValue(0);
+            const int value = valueOf(*control);
+            testing::turnWheel(*control, -1);
+            settle();
+            EXPECT_GT(scroll.value(), 0);
+            EXPECT_EQ(valueOf(*control), value);
+            EXPECT_EQ(model->settings(), before);
+        }
+        root.hide();
+    }
+    // Both of the habits' sliders and the two stand-ins on each page.
+    EXPECT_GE(controlsMet, 2 + 2 * static_cast<int>(EnumCases<MainSection>::all.size()));
+}
+
+TEST_F(MainWindowTest, AControlWithTheFocusTakesTheWheel) {
+    MainView& root = openView(MainSection::habits);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    QSlider& slider = view->page()->findChild<HabitsSection*>()->sensitivitySlider();
+    slider.setFocus();
+    if (QApplication::focusWidget() != &slider) GTEST_SKIP() << "no focus on this platform";
+    const double sensitivity = model->settings().habits.scareSensitivity;
+    const int value = slider.value();
+    testing::turnWheel(slider, 1);
+    settle();
+    EXPECT_NE(slider.value(), value);
+    EXPECT_NE(model->settings().habits.scareSensitivity, sensitivity);
 }
 
 TEST_F(MainWindowTest, TheWindowOpensOnAPageKeepsItsFrameAndClosingCompletesOnboarding) {
