@@ -1,6 +1,7 @@
-// The guests page's eight live specimens, each in its glass box, on the one shared frame clock,
-// shown offscreen for 10 s of the Qt event loop: frames drawn per specimen and the process's CPU
-// time per second of wall time. Goal: under 10 % of one core.
+// The guests page's eight live specimens, each in its glass box, on the one shared frame clock and
+// the one store of sprite sheets, shown offscreen for 10 s of the Qt event loop once every sheet
+// is shown: frames drawn per specimen and the process's CPU time per second of wall time. Goal:
+// under 10 % of one core.
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 #include "Foundation/RawValue.hpp"
+#include "Shell/QtMainLoop.hpp"
 #include "UI/Components/LiveSpecimenView.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
 #include "UI/Sections/GuestsSection.hpp"
@@ -37,18 +41,29 @@ void GuestPageSpecimens(benchmark::State& state) {
     char* argv[] = {name, option, platform, nullptr};
     QApplication application(argc, argv);
 
+    QtMainLoop mainLoop;
+    const auto sheets = SpecimenBox::makeSheetStore(mainLoop);
     QWidget window;
     auto* grid = new QGridLayout(&window);
     SpecimenFrameClock clock(window);
+    std::vector<LiveSpecimenView*> specimens;
     int index = 0;
     for (InsectSpecies species : allCases<InsectSpecies>()) {
         auto* box = new SpecimenBox(species, InsectSize::medium, index % 3 != 2);
         clock.drive(box->specimen());
+        box->specimen().showSheets(sheets);
+        specimens.push_back(&box->specimen());
         grid->addWidget(box, index / 2, index % 2);
         index += 1;
     }
     window.show();
-    QApplication::processEvents();
+    const auto settled = [&] {
+        return std::all_of(specimens.begin(), specimens.end(), [](const LiveSpecimenView* view) { return view->showsSheet(); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!settled() && std::chrono::steady_clock::now() < deadline) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
 
     for (auto _ : state) {
         const long long framesBefore = clock.framesDrawn();

@@ -1,14 +1,15 @@
 // The running program's cost as a user's machine pays it: its share of one core over 60 s in
-// three states side by side (a vacant house: no frame wake-ups; 20 guests; the minute after a
-// spray), and its resident memory once the sprite sheets of the guests are built. Each state runs
-// the built program on an X server of its own (Xvfb, 1920 x 1080, no compositor) with a fresh
-// user; the figures are the counters "cpu_percent" (of one core) and "rss_MB". Last, the program
-// with twenty guests (started as at login, so no main window is drawn beside them) beside
-// Debian's xpenguins with twenty penguins at the same frame rate, each
-// on a desktop of its own (Xvfb, openbox, two windows), all on the same two cores over the same
-// 30 s: the program and its X server (and the compositor, when one runs) against xpenguins and
-// its X server without one, and their ratio. Without a compositor the program's frames are
-// counted from its overlay's shape changes ("program_fps"). The cores are those of
+// four states side by side (a vacant house: no frame wake-ups; 20 guests; the minute after a
+// spray; a vacant house with the main window open on the guests page and its eight live
+// specimens, once they have settled), and its resident memory once the sprite sheets of the
+// guests are built. Each state runs the built program on an X server of its own (Xvfb,
+// 1920 x 1080, no compositor) with a fresh user; the figures are the counters "cpu_percent" (of
+// one core) and "rss_MB". Last, the program with twenty guests (started as at login, so no main
+// window is drawn beside them) beside Debian's xpenguins with twenty penguins at the same frame
+// rate, each on a desktop of its own (Xvfb, openbox, two windows), all on the same two cores over
+// the same 30 s: the program and its X server (and the compositor, when one runs) against
+// xpenguins and its X server without one, and their ratio. Without a compositor the program's
+// frames are counted from its overlay's shape changes ("program_fps"). The cores are those of
 // GRUBIN_BENCH_CORES (a list such as "2,3"; 2,3 when unset).
 
 #include <benchmark/benchmark.h>
@@ -90,7 +91,10 @@ bool isShown(const std::string& display, const std::string& instance) {
     return std::system(command.c_str()) == 0;
 }
 
-enum class HouseState { vacant, guests, sprayWave };
+enum class HouseState { vacant, guests, sprayWave, guestsPage };
+
+/// The guests page builds its specimens' sprite sheets on a worker as it opens.
+constexpr auto guestsPageSettling = 10s;
 
 void measure(benchmark::State& state, HouseState house) {
     for (auto _ : state) {
@@ -102,12 +106,15 @@ void measure(benchmark::State& state, HouseState house) {
         testing::ProgramUser user(GRUBIN_PROGRAM_PATH, server.display());
         user.writeSettings(benchSettings());
         user.makeTrash();
-        auto program = user.start({}, "program.log");
+        std::vector<std::string> arguments;
+        if (house == HouseState::guestsPage) arguments.push_back("grubin://show?page=guests");
+        auto program = user.start(arguments, "program.log");
         if (!testing::eventually([&] { return isShown(server.display(), "grubin"); }, 60s)) {
             state.SkipWithError("the program showed no window");
             return;
         }
-        if (house != HouseState::vacant) {
+        if (house == HouseState::guestsPage) std::this_thread::sleep_for(guestsPageSettling);
+        if (house == HouseState::guests || house == HouseState::sprayWave) {
             for (std::int64_t item = 0; item < trashItemsForGuests; ++item) {
                 user.moveToTrash("item-" + std::to_string(item));
             }
@@ -286,10 +293,12 @@ void BM_ProgramBesideXPenguins(benchmark::State& state) {
 void BM_ProgramVacant(benchmark::State& state) { measure(state, HouseState::vacant); }
 void BM_ProgramTwentyGuests(benchmark::State& state) { measure(state, HouseState::guests); }
 void BM_ProgramSprayWave(benchmark::State& state) { measure(state, HouseState::sprayWave); }
+void BM_ProgramGuestsPage(benchmark::State& state) { measure(state, HouseState::guestsPage); }
 
 BENCHMARK(BM_ProgramVacant)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramTwentyGuests)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramSprayWave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramGuestsPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 // Arguments: smooth animation, a compositor.
 BENCHMARK(BM_ProgramBesideXPenguins)
     ->ArgsProduct({{0, 1}, {0, 1}})

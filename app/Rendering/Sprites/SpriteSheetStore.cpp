@@ -16,9 +16,10 @@ std::shared_ptr<SpriteSheet> renderSheet(const SpriteSheetStore::Key& key, doubl
 
 } // namespace
 
-SpriteSheetStore::SpriteSheetStore(MainLoop& mainLoop, Builder build)
+SpriteSheetStore::SpriteSheetStore(MainLoop& mainLoop, Builder build, BodyLength bodyLength)
     : mainLoop_(mainLoop),
       build_(build ? std::move(build) : Builder(renderSheet)),
+      bodyLength_(bodyLength ? std::move(bodyLength) : BodyLength(sheetBodyLength)),
       state_(std::make_shared<State>()),
       queue_(std::make_unique<SerialQueue>("app.grubin.sprite-sheets")) {}
 
@@ -90,7 +91,7 @@ void SpriteSheetStore::request(const Key& key) {
         return;
     }
     state.pending[key] = state.generation;
-    const double bodyLength = sheetBodyLength(key.species, key.size);
+    const double bodyLength = bodyLength_(key.species, key.size);
     queue_->post([build = build_, key, bodyLength, weakState = std::weak_ptr<State>(state_), &mainLoop = mainLoop_] {
         std::shared_ptr<SpriteSheet> sheet = build(key, bodyLength);
         mainLoop.post([weakState, key, sheet = std::move(sheet)]() mutable {

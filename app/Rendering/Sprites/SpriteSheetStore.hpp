@@ -24,7 +24,8 @@ namespace grubin {
 /// sheet is requested, and the caller skips that pose for the frame.
 ///
 /// Sheets are keyed by species, size class and backing scale rounded to a whole number; a sheet's
-/// name ("fruitFly-small") leaves the scale out. `retain` drops the sheets whose names it does
+/// name ("fruitFly-small") leaves the scale out. A key's body length is the guest's on the desktop
+/// unless the store is given another measure (the main window's specimens are larger). `retain` drops the sheets whose names it does
 /// not keep and makes the renders still running stale unless their names are kept or they are
 /// asked for again afterwards.
 ///
@@ -45,9 +46,12 @@ public:
     };
     /// Renders one sheet; runs on the store's queue.
     using Builder = std::function<std::shared_ptr<SpriteSheet>(const Key& key, double bodyLength)>;
+    /// The body length (points) the sheets of a species and size class are drawn at.
+    using BodyLength = std::function<double(InsectSpecies species, InsectSize size)>;
 
-    /// `mainLoop` must outlive the store. `build` defaults to rendering a real sheet.
-    explicit SpriteSheetStore(MainLoop& mainLoop, Builder build = {});
+    /// `mainLoop` must outlive the store. `build` defaults to rendering a real sheet, `bodyLength`
+    /// to `sheetBodyLength`.
+    explicit SpriteSheetStore(MainLoop& mainLoop, Builder build = {}, BodyLength bodyLength = {});
     ~SpriteSheetStore();
     SpriteSheetStore(const SpriteSheetStore&) = delete;
     SpriteSheetStore& operator=(const SpriteSheetStore&) = delete;
@@ -86,6 +90,7 @@ private:
 
     MainLoop& mainLoop_;
     Builder build_;
+    BodyLength bodyLength_;
     std::shared_ptr<State> state_;
     /// Last, so it stops first: no render outlives the store.
     std::unique_ptr<SerialQueue> queue_;

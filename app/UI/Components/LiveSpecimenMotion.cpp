@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "Rendering/Sprites/SpecimenRenderer.hpp"
 
 namespace grubin {
 
@@ -99,6 +98,14 @@ double specimenSizeFactor(InsectSize size) {
     case InsectSize::large: return 1.0;
     }
     return 1.0;
+}
+
+SpecimenRenderer::Fitting specimenFitting(InsectSpecies species, const Rect& bounds) {
+    return SpecimenRenderer::layout(species, bounds, std::numbers::pi / 2, 0.07);
+}
+
+double specimenRestingLength(InsectSpecies species, InsectSize size, double side) {
+    return specimenFitting(species, Rect(0, 0, side, side)).bodyLength * specimenSizeFactor(size);
 }
 
 double LiveSpecimenMotion::easingPerFrame() {

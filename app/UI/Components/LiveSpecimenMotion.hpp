@@ -3,6 +3,7 @@
 #include "Geometry/Point.hpp"
 #include "Geometry/Rect.hpp"
 #include "Models/InsectSpecies.hpp"
+#include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Simulation/InsectPose.hpp"
 
 namespace grubin {
@@ -14,6 +15,12 @@ InsectPose specimenIdlePose(InsectSpecies species, double bodyLength, Point posi
 
 /// The share of the fitted length each size shows: 0.72, 0.86, 1.
 double specimenSizeFactor(InsectSize size);
+
+/// Where a live specimen lies at its full length in `bounds`: facing up, 0.07 margin.
+SpecimenRenderer::Fitting specimenFitting(InsectSpecies species, const Rect& bounds);
+
+/// The length a live specimen of the size shows at rest in a square of `side` points.
+double specimenRestingLength(InsectSpecies species, InsectSize size, double side);
 
 /// The clock and the shown length of one live specimen, advanced one frame at a time.
 class LiveSpecimenMotion {

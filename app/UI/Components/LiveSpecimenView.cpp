@@ -6,19 +6,16 @@
 #include <QWindow>
 
 #include <cmath>
-#include <numbers>
 
 #include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
-#include "Rendering/Sprites/SpecimenRenderer.hpp"
+#include "Rendering/Sprites/SpriteSheetStore.hpp"
 #include "UI/Components/SpecimenFrameClock.hpp"
 
 namespace grubin {
 
 namespace {
 
-constexpr double facingUp = std::numbers::pi / 2;
-constexpr double fittingMargin = 0.07;
 /// Narrower views get no rig.
 constexpr double smallestWidth = 4;
 /// The rig's parts are painted this much finer than the fitted length needs.
@@ -56,45 +53,88 @@ double LiveSpecimenView::pixelRatio() const {
     return std::isfinite(ratio) && ratio > 0 ? ratio : 2;
 }
 
+void LiveSpecimenView::showSheets(std::shared_ptr<SpriteSheetStore> sheets) { sheets_ = std::move(sheets); }
+
 void LiveSpecimenView::rebuild() {
-    if (rig_) {
-        rig_->root()->removeFromSuperlayer();
-        rig_->shadow()->removeFromSuperlayer();
-        rig_.reset();
-    }
+    dropRig();
+    sprite_.reset();
+    shownSheet_.reset();
     renderer_.reset();
     const Rect bounds = stageBounds();
     stage_->setBounds(bounds);
     if (bounds.width() <= smallestWidth) return;
 
     const double scale = pixelRatio();
-    const double fitted = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin).bodyLength;
-    const double pixelsPerUnit = ArtworkCache::bucket(scale * fitted / 100 * artworkOversampling);
-    rig_ = std::make_unique<InsectRig>(InsectDesignCatalog::shared().design(species_), pixelsPerUnit,
-                                       ArtworkCache::shared());
-    stage_->addSublayer(rig_->shadow());
-    stage_->addSublayer(rig_->root());
     remakeRenderer(scale);
+    const double fitted = specimenFitting(species_, bounds).bodyLength;
     motion_.jumpTo(fitted, sizeClass_);
+    if (const auto sheet = sheetToShow()) {
+        shownSheet_ = sheet;
+        showSprite();
+    } else {
+        const double pixelsPerUnit = ArtworkCache::bucket(scale * fitted / 100 * artworkOversampling);
+        rig_ = std::make_unique<InsectRig>(InsectDesignCatalog::shared().design(species_), pixelsPerUnit,
+                                           ArtworkCache::shared());
+        stage_->addSublayer(rig_->shadow());
+        stage_->addSublayer(rig_->root());
+    }
     tick();
+}
+
+void LiveSpecimenView::dropRig() {
+    if (!rig_) return;
+    rig_->root()->removeFromSuperlayer();
+    rig_->shadow()->removeFromSuperlayer();
+    rig_.reset();
+}
+
+void LiveSpecimenView::showSprite() {
+    dropRig();
+    if (sprite_.body()->superlayer() == stage_.get()) return;
+    stage_->addSublayer(sprite_.shadow());
+    stage_->addSublayer(sprite_.body());
+}
+
+std::shared_ptr<SpriteSheet> LiveSpecimenView::sheetToShow() const {
+    if (!sheets_ || !renderer_) return nullptr;
+    if (auto published = sheets_->sheet(species_, sizeClass_, renderer_->scale())) return published;
+    return shownSheet_;
 }
 
 void LiveSpecimenView::remakeRenderer(double scale) {
     // A layer is the root of one renderer at a time.
+    repainted_.reset();
     renderer_.reset();
     const Rect bounds = stage_->bounds();
     const auto width = Bitmap::wholeSide(bounds.width() * scale);
     const auto height = Bitmap::wholeSide(bounds.height() * scale);
-    if (width && height) renderer_ = LayerRenderer::make(*width, *height, scale, stage_);
+    if (!width || !height) return;
+    renderer_ = LayerRenderer::make(*width, *height, scale, stage_);
+    if (!renderer_) return;
+    // Only what the renderer repainted is painted again, however the repaint came about.
+    repainted_ = renderer_->repainted.connect([this, scale](const std::vector<PixelRect>& rects) {
+        for (const PixelRect& rect : rects) {
+            const int left = static_cast<int>(std::floor(rect.left / scale));
+            const int top = static_cast<int>(std::floor(rect.top / scale));
+            update(left, top, static_cast<int>(std::ceil(rect.right() / scale)) - left,
+                   static_cast<int>(std::ceil(rect.bottom() / scale)) - top);
+        }
+    });
 }
 
 void LiveSpecimenView::tick() {
-    if (!rig_) return;
+    if (!rig_ && !shownSheet_) return;
     const Rect bounds = stageBounds();
-    const auto fitting = SpecimenRenderer::layout(species_, bounds, facingUp, fittingMargin);
-    rig_->apply(motion_.advance(species_, sizeClass_, bounds, fitting.bodyLength, fitting.center));
+    const auto fitting = specimenFitting(species_, bounds);
+    const InsectPose pose = motion_.advance(species_, sizeClass_, bounds, fitting.bodyLength, fitting.center);
+    if (auto sheet = sheetToShow()) {
+        shownSheet_ = std::move(sheet);
+        showSprite();
+        sprite_.apply(pose, shownSheet_);
+    } else if (rig_) {
+        rig_->apply(pose);
+    }
     if (renderer_) renderer_->render();
-    update();
 }
 
 bool LiveSpecimenView::isAnimating() const {
@@ -128,8 +168,8 @@ void LiveSpecimenView::paintEvent(QPaintEvent*) {
 
 void LiveSpecimenView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The rig is sized for the fitted length; a new size only needs a new picture of it.
-    if (!rig_) {
+    // The rig and the sheets are sized for the fitted length; a new size only needs a new picture.
+    if (!rig_ && !shownSheet_) {
         rebuild();
         return;
     }

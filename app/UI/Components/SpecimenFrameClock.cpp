@@ -32,6 +32,8 @@ void SpecimenFrameClock::drive(LiveSpecimenView& view) {
 void SpecimenFrameClock::tick() {
     std::erase_if(views_, [](const QPointer<LiveSpecimenView>& view) { return view.isNull(); });
     for (const QPointer<LiveSpecimenView>& view : views_) {
+        // A specimen scrolled out of sight waits where it is.
+        if (view->visibleRegion().isEmpty()) continue;
         view->tick();
         framesDrawn_ += 1;
     }

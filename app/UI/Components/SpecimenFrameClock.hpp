@@ -18,7 +18,8 @@ bool specimensMayAnimate(bool hostVisible, bool windowExposed, bool windowMinimi
 
 /// One 15-frames-a-second timer for every live specimen of a page, so a page of eight specimens
 /// wakes once per frame. It runs only while the watched host is shown in an exposed window that
-/// is not minimised; the views it drives run no timer of their own. Main thread only.
+/// is not minimised, and moves only the specimens in sight; the views it drives run no timer of
+/// their own. Main thread only.
 class SpecimenFrameClock : public QObject {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ public:
     bool isRunning() const { return timer_.isActive(); }
     /// Frames drawn since the clock was made, summed over its views.
     long long framesDrawn() const { return framesDrawn_; }
-    /// One frame for every view; the timer calls it.
+    /// One frame for every view in sight; the timer calls it.
     void tick();
     /// Reads the host's state again and starts or stops the timer.
     void update();

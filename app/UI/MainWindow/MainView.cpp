@@ -151,7 +151,7 @@ PageView* MainView::makePage(MainSection section) {
     case MainSection::about: return new AboutSection(*context_.animations, context_.services.openWebPage);
     case MainSection::guests:
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"),
-                              new GuestGallery(context_.model, *context_.animations));
+                              new GuestGallery(context_.model, *context_.mainLoop, *context_.animations));
     case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
     case MainSection::habits:
         return new FramedPage(pageText("section.habits"), std::nullopt,

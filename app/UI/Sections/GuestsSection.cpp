@@ -12,13 +12,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "Infestation/GuestTicket.hpp"
 #include "Model/AppModel.hpp"
+#include "Rendering/Sprites/SpriteSheetStore.hpp"
 #include "Foundation/RawValue.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "UI/Components/BrassPlate.hpp"
 #include "UI/Components/Card.hpp"
 #include "UI/Components/CounterStepper.hpp"
 #include "UI/Components/GelButton.hpp"
+#include "UI/Components/LiveSpecimenMotion.hpp"
 #include "UI/Components/LiveSpecimenView.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/SkeuoSwitch.hpp"
@@ -116,6 +119,12 @@ SpecimenBox::SpecimenBox(InsectSpecies species, InsectSize size, bool isEnabled,
     setSpecimen(species, size, isEnabled);
 }
 
+std::shared_ptr<SpriteSheetStore> SpecimenBox::makeSheetStore(MainLoop& mainLoop) {
+    return std::make_shared<SpriteSheetStore>(mainLoop, SpriteSheetStore::Builder{}, [](InsectSpecies species, InsectSize size) {
+        return specimenRestingLength(species, size, side);
+    });
+}
+
 QRectF SpecimenBox::boxFrame() const { return {double(marginSide), double(marginTop), side, side}; }
 
 void SpecimenBox::setSpecimen(InsectSpecies species, InsectSize size, bool isEnabled) {
@@ -152,8 +161,8 @@ QImage SpecimenBox::drawnGround(double scale) const {
     return image;
 }
 
-GuestCard::GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations,
-                     SpecimenFrameClock& clock, QWidget* parent)
+GuestCard::GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations, SpecimenFrameClock& clock,
+                     std::shared_ptr<SpriteSheetStore> sheets, QWidget* parent)
     : QWidget(parent), model_(model), species_(species) {
     setObjectName(QString::fromUtf8(rawValue(species).data(), static_cast<int>(rawValue(species).size())));
     auto* outer = new QVBoxLayout(this);
@@ -171,6 +180,7 @@ GuestCard::GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& an
     left->setSpacing(7);
     specimenBox_ = new SpecimenBox(species, InsectSize::medium, false);
     clock.drive(specimenBox_->specimen());
+    specimenBox_->specimen().showSheets(std::move(sheets));
     left->addWidget(specimenBox_, 0, Qt::AlignHCenter);
     tryOut_ = new GelButton(animations, guestsText("guests.tryOut"), guestTryOutStyle(false));
     tryOut_->setFixedWidth(guestTryOutWidth);
@@ -267,10 +277,11 @@ void GuestCard::refresh() {
     controlsFade_->setEnabled(state_.controlsOpacity < 1);
 }
 
-GuestGallery::GuestGallery(AppModel& model, AnimationDriver& animations, GuestGridColumns columns,
+GuestGallery::GuestGallery(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, GuestGridColumns columns,
                            QWidget* parent)
     : PageView(parent), model_(model), columns_(columns) {
     clock_ = new SpecimenFrameClock(*this);
+    sheets_ = SpecimenBox::makeSheetStore(mainLoop);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(static_cast<int>(guestGalleryGap));
@@ -287,7 +298,7 @@ GuestGallery::GuestGallery(AppModel& model, AnimationDriver& animations, GuestGr
     grid_->setHorizontalSpacing(static_cast<int>(columns_.spacing) - 2 * Card::marginSide);
     grid_->setVerticalSpacing(static_cast<int>(guestGalleryGap) - Card::marginTop - Card::marginBottom);
     for (InsectSpecies species : allCases<InsectSpecies>())
-        cards_.push_back(new GuestCard(model_, species, animations, *clock_));
+        cards_.push_back(new GuestCard(model_, species, animations, *clock_, sheets_));
     page->addWidget(cardsArea);
     arrangeCards(1);
     refresh();
@@ -300,7 +311,13 @@ GuestCard& GuestGallery::card(InsectSpecies species) const { return *cards_[case
 void GuestGallery::refresh() {
     const std::int64_t booked = model_.settings().guests.total();
     board_->setBooked(static_cast<int>(std::clamp<std::int64_t>(booked, 0, std::numeric_limits<int>::max())));
-    for (GuestCard* card : cards_) card->refresh();
+    std::vector<GuestTicket> shown;
+    for (GuestCard* card : cards_) {
+        card->refresh();
+        shown.emplace_back(card->species(), 0, card->state().size);
+    }
+    // Sheets of sizes no longer chosen go; a specimen keeps showing its own until the new one comes.
+    sheets_->retain(shown);
 }
 
 void GuestGallery::arrangeCards(int columns) {

@@ -24,8 +24,10 @@ class EngravedLabel;
 class GelButton;
 class LiveSpecimenView;
 class MetalSegmented;
+class MainLoop;
 class SkeuoSwitch;
 class SpecimenFrameClock;
+class SpriteSheetStore;
 
 /// A live specimen under glass: a lit paper ground, the animated insect, a glare and a brass rim,
 /// 110 points square. A barred species shows faded.
@@ -42,6 +44,10 @@ public:
     static constexpr int marginBottom = 5;
 
     SpecimenBox(InsectSpecies species, InsectSize size, bool isEnabled, QWidget* parent = nullptr);
+
+    /// A store of sprite sheets drawn at the lengths the specimens show in a box, for the boxes
+    /// to share. `mainLoop` must outlive it.
+    static std::shared_ptr<SpriteSheetStore> makeSheetStore(MainLoop& mainLoop);
 
     void setSpecimen(InsectSpecies species, InsectSize size, bool isEnabled);
     LiveSpecimenView& specimen() const { return *specimen_; }
@@ -66,8 +72,8 @@ class GuestCard : public QWidget {
 
 public:
     /// The model outlives the view.
-    GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations,
-              SpecimenFrameClock& clock, QWidget* parent = nullptr);
+    GuestCard(AppModel& model, InsectSpecies species, AnimationDriver& animations, SpecimenFrameClock& clock,
+              std::shared_ptr<SpriteSheetStore> sheets, QWidget* parent = nullptr);
 
     InsectSpecies species() const { return species_; }
     /// Reads the guest list and the preview once and shows them.
@@ -97,13 +103,14 @@ private:
 };
 
 /// The guests page: the capacity board on a lit brass plate over one card per species, in as many
-/// columns as fit. Its live specimens share one frame clock.
+/// columns as fit. Its live specimens share one frame clock and one store of sprite sheets drawn
+/// at the specimen box's size, kept only for each species' chosen size while the page lives.
 class GuestGallery : public PageView {
     Q_OBJECT
 
 public:
-    /// The model outlives the view.
-    GuestGallery(AppModel& model, AnimationDriver& animations, GuestGridColumns columns = {},
+    /// The model and the main loop outlive the view.
+    GuestGallery(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, GuestGridColumns columns = {},
                  QWidget* parent = nullptr);
     ~GuestGallery() override;
 
@@ -123,6 +130,7 @@ private:
     AppModel& model_;
     GuestGridColumns columns_;
     SpecimenFrameClock* clock_;
+    std::shared_ptr<SpriteSheetStore> sheets_;
     CapacityBoard* board_;
     QGridLayout* grid_;
     std::vector<GuestCard*> cards_;

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "Foundation/ManualMainLoop.hpp"
 #include "Rendering/Canvas/Png.hpp"
+#include "Rendering/Sprites/SpriteSheetStore.hpp"
+#include "Support/MainLoopWaiting.hpp"
 #include "Support/TestApplication.hpp"
 #include "UI/Components/LiveSpecimenView.hpp"
 #include "UI/Components/SpecimenImage.hpp"
@@ -23,6 +26,29 @@ int alphaSum(const QImage& image) {
         for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
     }
     return sum;
+}
+
+/// How much of a picture is covered, and the box of its pixels more than half opaque.
+struct Coverage {
+    long long alpha = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Coverage coverage(const Bitmap& bitmap) {
+    Coverage result;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint8_t* row = bitmap.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.stride());
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const int alpha = row[4 * x + 3];
+            result.alpha += alpha;
+            if (alpha <= 128) continue;
+            result.left = std::min(result.left, x);
+            result.right = std::max(result.right, x);
+            result.top = std::min(result.top, y);
+            result.bottom = std::max(result.bottom, y);
+        }
+    }
+    return result;
 }
 
 TEST(SpecimenImagesKey, WholePointsAndHundredthsOfTheHeading) {
@@ -114,6 +140,45 @@ TEST_F(SpecimenViewsTest, ASpeciesChangeBuildsANewRigAndASizeChangeEases) {
     view.tick();
     // A new rig starts at its target length.
     EXPECT_NEAR(view.motion().displayedLength(), ladybugFitted, 1e-9);
+}
+
+TEST_F(SpecimenViewsTest, ALiveSpecimenShowsItsSheetOnceBuiltWhereAndAsLargeAsItsRigDrewIt) {
+    constexpr double side = 90;
+    ManualMainLoop loop;
+    const auto sheets = std::make_shared<SpriteSheetStore>(
+        loop, SpriteSheetStore::Builder{},
+        [](InsectSpecies species, InsectSize size) { return specimenRestingLength(species, size, side); });
+    // Crawlers: every step of their routines has a close cell (a flier's partial wing openings
+    // show as its flight frames).
+    for (const InsectSpecies species : {InsectSpecies::ant, InsectSpecies::cockroach, InsectSpecies::stagBeetle}) {
+        SCOPED_TRACE(std::string(rawValue(species)));
+        LiveSpecimenView view(species);
+        view.showSheets(sheets);
+        view.resize(static_cast<int>(side), static_cast<int>(side));
+        view.show();
+        EXPECT_TRUE(view.hasRig()) << "posed by its rig until the sheet comes";
+        EXPECT_FALSE(view.showsSheet());
+        ASSERT_TRUE(testing::runUntil(loop, [&] { return sheets->sheet(species, InsectSize::medium, 1) != nullptr; }));
+        view.tick();
+        ASSERT_TRUE(view.showsSheet());
+        EXPECT_FALSE(view.hasRig());
+
+        // The pose of the last tick, drawn by a rig.
+        const auto fitting = specimenFitting(species, Rect(0, 0, side, side));
+        const InsectPose pose =
+            specimenIdlePose(species, view.motion().displayedLength(), fitting.center, view.motion().clock());
+        const auto drawn = SpecimenRenderer::image(pose, Size{side, side}, 1, true);
+        ASSERT_TRUE(drawn);
+        ASSERT_NE(view.frame(), nullptr);
+        // The cells step the antennae's sway, so the edges may differ by a few pixels.
+        const Coverage expected = coverage(*drawn);
+        const Coverage shown = coverage(*view.frame());
+        EXPECT_NEAR(double(shown.alpha), double(expected.alpha), 0.15 * double(expected.alpha));
+        EXPECT_NEAR(shown.left, expected.left, 7);
+        EXPECT_NEAR(shown.right, expected.right, 7);
+        EXPECT_NEAR(shown.top, expected.top, 7);
+        EXPECT_NEAR(shown.bottom, expected.bottom, 7);
+    }
 }
 
 TEST_F(SpecimenViewsTest, NarrowViewsGetNoRigAndTwoViewsRunOutOfStep) {
