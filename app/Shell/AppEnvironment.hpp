@@ -36,6 +36,7 @@ class PermissionCenter;
 class PestControlSounds;
 class QtAlertPresenter;
 class QtScreenSource;
+class ReportingKeyValueStore;
 class SettingsStore;
 class StatusItemController;
 class ScreenChangeNotifier;
@@ -79,7 +80,7 @@ public:
     /// The main window on the general page.
     void showSettings();
     /// Closes the main window (which keeps its frame), writes the settings at once (even with no
-    /// save pending) and stops the monitors.
+    /// save pending) and every record whose last save failed, and stops the monitors.
     void stop();
 
     /// Shows the main menu in the main window.
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<VolumeMountWatcher> volumeWatcher_;
     std::unique_ptr<DesktopTrashSettings> desktopTrashSettings_;
     std::shared_ptr<KeyValueStoring> defaults_;
+    /// The defaults as they tell their failures; none without a settings folder.
+    ReportingKeyValueStore* reportingDefaults_ = nullptr;
     /// Why the settings are not being saved; kept by the defaults, none without a settings folder.
     const Observable<std::optional<SaveFailure>>* saveFailure_ = nullptr;
 
