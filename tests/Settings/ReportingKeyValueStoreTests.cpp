@@ -98,7 +98,8 @@ TEST_F(ReportingStoreTest, RetryingStoresWhatTheLastFailedSaveOfEachKeyAskedFor)
     EXPECT_EQ(storage->data("Grubin.InfestationRecord"), std::optional<std::string>("{\"paused\":true}"));
     EXPECT_EQ(storage->data("Grubin.Settings"), std::optional<std::string>("{\"sounds\":false}"));
     EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
-    EXPECT_EQ(told.size(), 1u);
+    // One line for each file, none again for the retry that failed.
+    EXPECT_EQ(told.size(), 3u);
 }
 
 TEST_F(ReportingStoreTest, SettingUnreadableSettingsAsideIsTold) {
