@@ -89,14 +89,14 @@ std::filesystem::path homeFolder() {
 void tellOnStandardError(const std::string& line) { std::fprintf(stderr, "Grubin: %s\n", line.c_str()); }
 
 /// The user defaults: one file per key in the program's settings folder, whose failures the user
-/// is told of (through `saveFailure`, which the defaults keep); without a home folder, kept in
+/// is told of (through `reporting`, which the defaults are); without a home folder, kept in
 /// memory for this run only.
-std::shared_ptr<KeyValueStoring> userDefaults(const Observable<std::optional<SaveFailure>>*& saveFailure) {
+std::shared_ptr<KeyValueStoring> userDefaults(ReportingKeyValueStore*& reporting) {
     if (const auto folder = FileKeyValueStore::defaultFolder()) {
-        auto reporting = std::make_shared<ReportingKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder),
-                                                                  folder->string(), tellOnStandardError);
-        saveFailure = &reporting->saveFailure();
-        return reporting;
+        auto defaults = std::make_shared<ReportingKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder),
+                                                                 folder->string(), tellOnStandardError);
+        reporting = defaults.get();
+        return defaults;
     }
     tellOnStandardError("no home folder; the settings last only until the program ends");
     return std::make_shared<InMemoryKeyValueStore>();
@@ -164,7 +164,8 @@ void AppEnvironment::watchDesktop() {
 /// The settings store over the user defaults, and the interface language, before anything that
 /// shows text exists.
 void AppEnvironment::makeSettings() {
-    defaults_ = userDefaults(saveFailure_);
+    defaults_ = userDefaults(reportingDefaults_);
+    if (reportingDefaults_) saveFailure_ = &reportingDefaults_->saveFailure();
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
     L10n::setLanguage(settingsStore_->settings().general.language);
     // The stink meter's numerals follow the language the desktop libraries were given at the
@@ -394,6 +395,8 @@ void AppEnvironment::stop() {
     // loop (the X server gone) has not closed it.
     if (mainWindow_->window().isVisible()) mainWindow_->window().close();
     model_->settingsStore().flush();
+    // A booking or a pause whose save failed is still only in memory; the folder may take it now.
+    if (reportingDefaults_) reportingDefaults_->retryFailedSaves();
     trashMonitor_->stop();
     permissions_->stopMonitoring();
     siteProvider_->stop();

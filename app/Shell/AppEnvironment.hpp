@@ -38,6 +38,7 @@ class PermissionCenter;
 class PestControlSounds;
 class QtAlertPresenter;
 class QtScreenSource;
+class ReportingKeyValueStore;
 class SettingsStore;
 class StatusItemController;
 class ScreenChangeNotifier;
@@ -81,8 +82,8 @@ public:
     /// The main window on the general page.
     void showSettings();
     /// Books what an emptying still under way has freed and stops it, closes the main window
-    /// (which keeps its frame), writes the settings at once (even with no save pending) and
-    /// stops the monitors.
+    /// (which keeps its frame), writes the settings at once (even with no save pending) and every
+    /// record whose last save failed, and stops the monitors.
     void stop();
 
     /// Shows the main menu in the main window.
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<VolumeMountWatcher> volumeWatcher_;
     std::unique_ptr<DesktopTrashSettings> desktopTrashSettings_;
     std::shared_ptr<KeyValueStoring> defaults_;
+    /// The defaults as they tell their failures; none without a settings folder.
+    ReportingKeyValueStore* reportingDefaults_ = nullptr;
     /// Why the settings are not being saved; kept by the defaults, none without a settings folder.
     const Observable<std::optional<SaveFailure>>* saveFailure_ = nullptr;
 

@@ -30,11 +30,16 @@ void armExitDeadline(TimeInterval limit, int status) {
     const TimeInterval seconds = std::isfinite(limit) && limit > 0 ? limit : 0;
     std::thread([seconds, status] {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        static const char line[] = "Grubin: ending without waiting any longer for a device or service that does not answer\n";
+        static const char line[] = "Grubin: ending without waiting any longer for a disk, device or service that does not answer\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
         // Not exit(): its handlers and destructors are what keeps the process from ending.
         ::_exit(status);
     }).detach();
+}
+
+void endWithin(TimeInterval limit, int status, const std::function<void()>& writeState) {
+    armExitDeadline(limit, status);
+    if (writeState) writeState();
 }
 
 ExitInterception::ExitInterception(std::function<void()> ending) : ending_(std::move(ending)) {

@@ -8,9 +8,14 @@ namespace grubin {
 
 /// Bounds the end of the process: once armed, the process has `limit` seconds to end on its own;
 /// then it says so on standard error and ends at once with `status`, leaving behind whatever still
-/// waits (a sound device or a service that does not answer, a thread that cannot be joined). Arm it
-/// once the state is written. Only the first arming counts.
+/// waits (a write to a disk that does not answer, a sound device or a service that does not, a
+/// thread that cannot be joined). Only the first arming counts.
 void armExitDeadline(TimeInterval limit, int status);
+
+/// The last stretch of the process: arms the deadline, then writes the state with `writeState`,
+/// so that a write that never returns is abandoned with the rest (the atomic save leaves the
+/// previous file whole).
+void endWithin(TimeInterval limit, int status, const std::function<void()>& writeState);
 
 /// Runs `ending` on the thread that calls exit() while this lives, before the objects of static
 /// storage made until then go: Qt ends the process that way from inside the event loop when the X

@@ -105,8 +105,9 @@ void ProgramLifecycle::eventLoopWillEnd(int exitStatus) {
     if (hasStopped_) return;
     hasStopped_ = true;
     endingLimit_.cancel();
-    if (environment_) environment_->stop();
-    armExitDeadline(teardownLimit, exitStatus);
+    endWithin(teardownLimit, exitStatus, [this] {
+        if (environment_) environment_->stop();
+    });
 }
 
 void ProgramLifecycle::processWillExit(int exitStatus, const std::function<void()>& runPostedTasks) {

@@ -22,14 +22,17 @@ class AppEnvironment;
 /// are dropped. Main thread only.
 ///
 /// Every end of the program takes one road: what the user confirmed is carried out (an emptying
-/// under way finishes and is booked), the state is written, and from then on nothing may hold the
-/// process back for longer than `teardownLimit`.
+/// under way finishes and is booked), the state is written, and from its first write on nothing
+/// may hold the process back for longer than `teardownLimit`.
 class ProgramLifecycle {
 public:
     /// The longest the end waits for an emptying the user confirmed.
     static constexpr TimeInterval confirmedWorkLimit = 20;
-    /// The longest the process may take to end once the state is written.
+    /// The longest the process may take to end once the state is being written.
     static constexpr TimeInterval teardownLimit = 2;
+    /// How long the end waits on an X server that takes nothing it is sent before it lets the
+    /// display go, well within `teardownLimit`.
+    static constexpr TimeInterval displayPatience = 0.5;
 
     /// `arguments` are the process's, program path first. The main loop must outlive it.
     ProgramLifecycle(MainLoop& mainLoop, std::vector<std::string> arguments);
@@ -46,8 +49,8 @@ public:
     /// confirmed is done (or `confirmedWorkLimit` has passed) the event loop ends. Later requests
     /// meanwhile change nothing.
     void requestTermination();
-    /// The event loop is ending: the environment stops and writes the state; then the process
-    /// has `teardownLimit` to end before it ends with `exitStatus` regardless.
+    /// The event loop is ending: the environment stops and writes the state, and the process has
+    /// `teardownLimit` for both and the rest before it ends with `exitStatus` regardless.
     void eventLoopWillEnd(int exitStatus = 0);
     /// The process is ending without its event loop (Qt ends it so when the X server goes away):
     /// the same end as a request's, the main loop's posted tasks run by `runPostedTasks` while it

@@ -1,6 +1,7 @@
 #include "Shell/TerminationSignals.hpp"
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -19,7 +20,11 @@ constexpr std::array handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 /// The pipe's write end for the handler; -1 while nothing is installed.
 std::atomic<int> writeEnd{-1};
-std::array<struct sigaction, handledSignals.size()> earlierActions{};
+std::atomic<bool> hasArrivedSinceInstall{false};
+std::atomic<bool> isHearingOver{false};
+/// Posted at the first signal and when the instance goes. Never destroyed: a handler may still
+/// post it while the process ends.
+sem_t arrival;
 
 extern "C" void noteSignal(int) {
     const int savedErrno = errno;
@@ -29,42 +34,71 @@ extern "C" void noteSignal(int) {
         // A full pipe already holds a wake-up; nothing is lost by dropping this one.
         [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
     }
+    if (!hasArrivedSinceInstall.exchange(true)) ::sem_post(&arrival);
     errno = savedErrno;
+}
+
+sigset_t handledSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : handledSignals) sigaddset(&set, number);
+    return set;
 }
 
 } // namespace
 
-std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<void()> quit) {
+void TerminationSignals::holdUntilInstalled() {
+    const sigset_t held = handledSet();
+    ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+bool TerminationSignals::hasArrived() { return hasArrivedSinceInstall.load(); }
+
+std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<void()> quit, std::function<void()> heard) {
+    const sigset_t held = handledSet();
     int ends[2];
     if (writeEnd.load() >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::fputs("Grubin: the termination signals cannot be handled; quit from the menu to keep the settings\n",
                    stderr);
+        ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
         return nullptr;
     }
+    hasArrivedSinceInstall.store(false);
+    isHearingOver.store(false);
+    ::sem_init(&arrival, 0, 0);
     writeEnd.store(ends[1]);
-    auto signals = std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], std::move(quit)));
+    auto signals = std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], std::move(quit), std::move(heard)));
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t index = 0; index < handledSignals.size(); ++index) {
-        ::sigaction(handledSignals[index], &action, &earlierActions[index]);
-    }
+    for (const int number : handledSignals) ::sigaction(number, &action, nullptr);
+    // A signal held back while the program started arrives now.
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
     return signals;
 }
 
-TerminationSignals::TerminationSignals(int readEnd, std::function<void()> quit)
+TerminationSignals::TerminationSignals(int readEnd, std::function<void()> quit, std::function<void()> heard)
     : readEnd_(readEnd),
       quit_(std::move(quit)),
       notifier_(std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read)) {
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { drain(); });
+    hearing_ = std::thread([heard = std::move(heard)] {
+        // The signals are for the main thread's handler; one taken here only interrupts the wait.
+        const sigset_t handled = handledSet();
+        ::pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+        while (::sem_wait(&arrival) != 0 && errno == EINTR) {
+        }
+        if (!isHearingOver.load() && heard) heard();
+    });
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (std::size_t index = 0; index < handledSignals.size(); ++index) {
-        ::sigaction(handledSignals[index], &earlierActions[index], nullptr);
-    }
+    isHearingOver.store(true);
+    ::sem_post(&arrival);
+    hearing_.join();
     notifier_.reset();
+    // The handlers stay: from here on a signal finds no pipe and changes nothing.
     ::close(writeEnd.exchange(-1));
     ::close(readEnd_);
 }

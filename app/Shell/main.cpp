@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "Model/AppModel.hpp"
 #include "Shell/ProgramLifecycle.hpp"
 #include "Shell/AppEnvironment.hpp"
+#include "Shell/DisplayStallWatch.hpp"
 #include "Shell/InstanceServer.hpp"
 #include "Shell/ProcessEnd.hpp"
 #include "Shell/ProgramUsage.hpp"
@@ -23,6 +25,7 @@
 #include "Shell/RenderModes.hpp"
 #include "Shell/TerminationSignals.hpp"
 #include "Model/InstanceClaim.hpp"
+#include "Platform/X11/DisplayConnections.hpp"
 #include "Foundation/Calendar.hpp"
 
 namespace {
@@ -47,6 +50,12 @@ bool canReachDisplay() {
     return reached;
 }
 
+/// The socket of Qt's own connection to the X server; -1 on a platform without one.
+int qtDisplaySocket() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +67,8 @@ int main(int argc, char** argv) {
     if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout, std::cerr)) return *exitCode;
     if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
 
+    // A signal from here on waits for its handler, which ends the program as it should.
+    grubin::TerminationSignals::holdUntilInstalled();
     auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),
                                              grubin::InstanceMessage::forArguments(arguments));
     switch (claim.outcome) {
@@ -86,14 +97,27 @@ int main(int argc, char** argv) {
     grubin::QtMainLoop mainLoop;
     grubin::ProgramLifecycle lifecycle(mainLoop, arguments);
     std::unique_ptr<grubin::InstanceServer> instanceServer;
-    const auto termination = grubin::TerminationSignals::install([&lifecycle] { lifecycle.requestTermination(); });
+    const grubin::DisplayConnections::Member qtDisplay(qtDisplaySocket());
+    // A signal is heard off the main thread too, which may be held by an X server that has
+    // stopped answering.
+    grubin::DisplayStallWatch displayWatch(grubin::ProgramLifecycle::displayPatience);
+    const auto termination = grubin::TerminationSignals::install([&lifecycle] { lifecycle.requestTermination(); },
+                                                                 [&displayWatch] { displayWatch.begin(); });
     // Qt ends the process with exit() from inside the event loop when the X server goes away; the
     // program ends as on a signal first, but with the failure's status. Exit handlers run in the
     // reverse order of their registration, so the time-zone database that ending books the ledger
     // with is loaded before the interception registers its handler, and outlives it.
     [[maybe_unused]] const grubin::Calendar userCalendar = grubin::Calendar::current();
-    grubin::ExitInterception lostDisplay(
-        [&lifecycle, &mainLoop] { lifecycle.processWillExit(1, [&mainLoop] { mainLoop.runPostedTasks(); }); });
+    grubin::ExitInterception lostDisplay([&lifecycle, &mainLoop] {
+        // A display let go because it did not answer while a signal asked for the end ends the
+        // program as the signal asked, in full and with success.
+        const bool wasAsked = grubin::TerminationSignals::hasArrived();
+        lifecycle.processWillExit(wasAsked ? 0 : 1, [&mainLoop] { mainLoop.runPostedTasks(); });
+        if (wasAsked) {
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
+    });
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&lifecycle] { lifecycle.eventLoopWillEnd(); });

@@ -14,13 +14,21 @@ StoredValue ReportingKeyValueStore::read(const std::string& key) const {
 }
 
 StorageResult ReportingKeyValueStore::set(std::optional<std::string> value, const std::string& key) {
-    StorageResult result = storage_->set(std::move(value), key);
+    StorageResult result = storage_->set(value, key);
     if (result.succeeded()) {
+        unsaved_.erase(key);
         noteSaved(key);
     } else {
+        unsaved_[key] = std::move(value);
         noteFailure(key, result.failure, result.error);
     }
     return result;
+}
+
+void ReportingKeyValueStore::retryFailedSaves() {
+    // `set` changes what is kept, so the retries go over a copy.
+    const auto unsaved = unsaved_;
+    for (const auto& [key, value] : unsaved) set(value, key);
 }
 
 StorageResult ReportingKeyValueStore::setAsideCorrupt(const std::string& key) {

@@ -26,7 +26,8 @@ struct SaveFailure {
 /// each kind of failure once as a line (and each value set aside), and, published, whether saving
 /// fails now and why, until a save under every key that failed goes through again. A key whose
 /// stored value cannot be read fails from that read on, since the storage refuses to save over it.
-/// Main thread only.
+/// What a failed save was to store is kept until a save under its key goes through, so that the
+/// end of the program can store it still. Main thread only.
 class ReportingKeyValueStore final : public KeyValueStoring {
 public:
     using Tell = std::function<void(const std::string& line)>;
@@ -40,6 +41,10 @@ public:
 
     const Observable<std::optional<SaveFailure>>& saveFailure() const { return saveFailure_; }
 
+    /// Stores again, under each key, what the last save failed to store there (the storage may
+    /// take it now); a failure is told and published as before.
+    void retryFailedSaves();
+
 private:
     void noteFailure(const std::string& key, const std::string& text, int error) const;
     void noteSaved(const std::string& key) const;
@@ -52,6 +57,8 @@ private:
     mutable std::map<std::string, SaveFailure> failingKeys_;
     mutable std::set<std::string> told_;
     mutable Observable<std::optional<SaveFailure>> saveFailure_;
+    /// What the last save under each key was to store and did not (none: a removal).
+    std::map<std::string, std::optional<std::string>> unsaved_;
 };
 
 } // namespace grubin

@@ -75,6 +75,33 @@ TEST_F(ReportingStoreTest, AFullDiskIsToldOnceAndTheFailureLastsUntilASaveGoesTh
     EXPECT_EQ(told.size(), 1u);
 }
 
+// What failed to be saved is still saved once the disk takes it again, each key with what it last
+// asked for; a key saved since keeps its newer value.
+TEST_F(ReportingStoreTest, RetryingStoresWhatTheLastFailedSaveOfEachKeyAskedFor) {
+    auto disk = std::make_shared<FillingDisk>();
+    auto storage = makeStorage(disk);
+    ASSERT_TRUE(storage->set(std::string("{\"shoos\":1}"), "Grubin.Ledger").succeeded());
+    disk->isFull = true;
+    EXPECT_FALSE(storage->set(std::string("{\"shoos\":2}"), "Grubin.Ledger").succeeded());
+    EXPECT_FALSE(storage->set(std::string("{\"shoos\":3}"), "Grubin.Ledger").succeeded());
+    EXPECT_FALSE(storage->set(std::string("{\"paused\":false}"), "Grubin.InfestationRecord").succeeded());
+    EXPECT_FALSE(storage->set(std::string("{\"sounds\":false}"), "Grubin.Settings").succeeded());
+
+    storage->retryFailedSaves();
+    EXPECT_EQ(storage->data("Grubin.Ledger"), std::optional<std::string>("{\"shoos\":1}"));
+    EXPECT_NE(storage->saveFailure().value(), std::nullopt);
+
+    disk->isFull = false;
+    ASSERT_TRUE(storage->set(std::string("{\"paused\":true}"), "Grubin.InfestationRecord").succeeded());
+    storage->retryFailedSaves();
+    EXPECT_EQ(storage->data("Grubin.Ledger"), std::optional<std::string>("{\"shoos\":3}"));
+    EXPECT_EQ(storage->data("Grubin.InfestationRecord"), std::optional<std::string>("{\"paused\":true}"));
+    EXPECT_EQ(storage->data("Grubin.Settings"), std::optional<std::string>("{\"sounds\":false}"));
+    EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
+    // One line for each file, none again for the retry that failed.
+    EXPECT_EQ(told.size(), 3u);
+}
+
 TEST_F(ReportingStoreTest, SettingUnreadableSettingsAsideIsTold) {
     fs::create_directories(folder);
     std::ofstream(folder / "Grubin.Settings.json") << "{ not settings";

@@ -64,6 +64,9 @@ public:
         if (pid_ > 0 && !status_) ::kill(pid_, number);
     }
 
+    /// Whether `exitStatus` has seen it end, by itself or by a signal.
+    bool hasEnded() const { return status_.has_value(); }
+
     /// The exit status once it has ended within `deadline`; none when it was killed by a signal
     /// or still runs.
     std::optional<int> exitStatus(std::chrono::milliseconds deadline = std::chrono::seconds(30)) {

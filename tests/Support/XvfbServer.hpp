@@ -70,6 +70,8 @@ public:
     void stop(int signal = SIGKILL) {
         if (pid_ <= 0) return;
         ::kill(pid_, signal);
+        // A suspended server takes the signal only once it runs again.
+        if (isSuspended_) ::kill(pid_, SIGCONT);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -84,12 +86,23 @@ public:
     /// The server's process, for measuring what it costs.
     pid_t pid() const { return pid_; }
 
+    /// Stops the server's process until `resume`, as a hung or suspended server is: its clients'
+    /// requests and flushes wait for it.
+    void suspend() {
+        if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0) isSuspended_ = true;
+    }
+    void resume() {
+        if (pid_ > 0 && isSuspended_) ::kill(pid_, SIGCONT);
+        isSuspended_ = false;
+    }
+
     /// Points this process's DISPLAY at the server (for code that reads it, such as Qt's xcb).
     void exportDisplay() const { ::setenv("DISPLAY", display_.c_str(), 1); }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+    bool isSuspended_ = false;
 };
 
 }  // namespace grubin::testing

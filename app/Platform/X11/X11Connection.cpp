@@ -24,10 +24,14 @@ std::shared_ptr<X11Connection> X11Connection::open(const std::string& display) {
 
 X11Connection::X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen)
     : connection_(connection), screen_(screen) {
+    membership_.emplace(xcb_get_file_descriptor(connection_));
     ewmh_ = EwmhAtoms::intern(*this);
 }
 
-X11Connection::~X11Connection() { xcb_disconnect(connection_); }
+X11Connection::~X11Connection() {
+    membership_.reset();
+    xcb_disconnect(connection_);
+}
 
 std::vector<xcb_atom_t> X11Connection::internAtoms(std::span<const std::string_view> names) const {
     std::vector<xcb_intern_atom_cookie_t> cookies;

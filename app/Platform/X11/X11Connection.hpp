@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/X11/DisplayConnections.hpp"
 #include "Platform/X11/EwmhAtoms.hpp"
 
 namespace grubin {
@@ -48,6 +49,8 @@ private:
     X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen);
 
     xcb_connection_t* connection_;
+    /// Leaves the process's connections before the socket closes.
+    std::optional<DisplayConnections::Member> membership_;
     const xcb_screen_t* screen_;
     EwmhAtoms ewmh_;
 };

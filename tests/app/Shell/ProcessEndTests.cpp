@@ -4,8 +4,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
+#include "Foundation/ManualMainLoop.hpp"
+#include "Settings/FileKeyValueStore.hpp"
+#include "Settings/SettingsStore.hpp"
 #include "Shell/ProcessEnd.hpp"
 
 namespace grubin {
@@ -39,6 +43,32 @@ TEST(ProcessEndDeathTest, AnArmedDeadlineEndsAHangingProcessWithItsStatus) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(4), "");
+}
+
+/// A disk that takes the bytes and never confirms them, as a hung disk or network home does.
+class HungDisk final : public FileSystemCalls {
+public:
+    int sync(int) override { hangForever(); }
+};
+
+// The ending's own writes are under the deadline: a save that never returns is abandoned, the
+// file saved before stays whole, and the process ends with its status.
+TEST(ProcessEndDeathTest, AWriteThatNeverReturnsDoesNotHoldTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One folder for this process and the one the death test runs in.
+    const auto folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "ProcessEndHungDisk";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(FileKeyValueStore(folder).set(std::string("{}"), SettingsStore::storageKey).succeeded());
+    EXPECT_EXIT(
+        {
+            ManualMainLoop loop;
+            SettingsStore settings(std::make_shared<FileKeyValueStore>(folder, std::make_shared<HungDisk>()), loop, 60);
+            settings.update([](AppSettings& s) { s.general.playSounds = !s.general.playSounds; });
+            endWithin(0.05, 0, [&settings] { settings.flush(); });
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(0), "does not answer");
+    EXPECT_EQ(FileKeyValueStore(folder).data(SettingsStore::storageKey), std::optional<std::string>("{}"));
 }
 
 // exit() from inside the program runs the ending first; a return after the interception is gone

@@ -157,6 +157,72 @@ TEST(Program, ASoundDeviceThatNeverAnswersDoesNotHoldTheEndBack) {
     EXPECT_FALSE(user.programHoldsLock());
 }
 
+// The X server stops answering while guests are drawn: a signal still ends the program, with
+// everything written, and no one waits on the server.
+TEST(Program, AStoppedXServerDoesNotHoldTheEndOfASignal) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    user.writeSettings(testing::quickHouseSettings(3, {{InsectSpecies::fruitFly, {true, 6, InsectSize::large}}}));
+    user.makeTrash();
+    for (int item = 0; item < 3; ++item) user.moveToTrash("item-" + std::to_string(item));
+    auto program = user.start({}, "stopped.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually(
+        [&] {
+            const std::string command = "DISPLAY=" + server.display() +
+                                        " xdotool search --onlyvisible --classname '^grubin-overlay$' >/dev/null 2>&1";
+            return std::system(command.c_str()) == 0;
+        },
+        120s))
+        << user.log("stopped.log");
+
+    std::filesystem::remove(user.settingsFile("Grubin.Settings"));
+    server.suspend();
+    program->signal(SIGTERM);
+    const auto status = program->exitStatus(60s);
+    server.resume();
+    ASSERT_TRUE(status.has_value()) << "it crashed or waited on the server: " << user.log("stopped.log");
+    EXPECT_EQ(*status, 0) << user.log("stopped.log");
+    EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings"))) << user.log("stopped.log");
+    EXPECT_FALSE(user.programHoldsLock());
+}
+
+// A signal that comes while the program starts, or more while it ends, ends it as one signal
+// does: with success, not by the signal's default action.
+TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    {
+        // The program holds its lock and then waits for the display, which answers only later.
+        server.suspend();
+        auto program = user.start({}, "starting.log");
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(eventually([&] { return user.programHoldsLock(); }, 60s)) << user.log("starting.log");
+        program->signal(SIGTERM);
+        server.resume();
+        const auto status = program->exitStatus(60s);
+        ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("starting.log");
+        EXPECT_EQ(*status, 0) << user.log("starting.log");
+    }
+    {
+        auto program = user.start({}, "ending.log");
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, 60s)) << user.log("ending.log");
+        // Signals keep coming until the process is gone, as from an impatient service manager.
+        std::optional<int> status;
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while (!program->hasEnded() && std::chrono::steady_clock::now() < giveUp) {
+            program->signal(SIGTERM);
+            status = program->exitStatus(2ms);
+        }
+        ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("ending.log");
+        EXPECT_EQ(*status, 0) << user.log("ending.log");
+        EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings"))) << user.log("ending.log");
+    }
+}
+
 TEST(Program, WithoutADisplayItSaysSoOnOneLineAndFails) {
     ProgramUser user("");
     auto program = user.start({}, "alone.log");
