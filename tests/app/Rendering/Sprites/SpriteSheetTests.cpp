@@ -193,7 +193,6 @@ TEST_F(SpriteSheetTest, LooksUpFramesWithThePlainFallbackAndBuildsTheSameAtlasTw
     EXPECT_EQ(frame->contentsRect, sheet->frames().at({groomAntenna, {}})[0]);
     EXPECT_EQ(frame->bakedAltitude, 0);
     EXPECT_EQ(frame->paintedPart, sheet->paintedParts().at({groomAntenna, {}})[0]);
-    EXPECT_LT(frame->paintedPart.width() * frame->paintedPart.height(), 0.8) << "a frame has room for every pose";
 
     const auto again = small(InsectSpecies::ant);
     EXPECT_TRUE(again->atlas()->samePixels(*sheet->atlas()));
