@@ -4,12 +4,16 @@
 // specimens, once they have settled), and its resident memory once the sprite sheets of the
 // guests are built. Each state runs the built program on an X server of its own (Xvfb,
 // 1920 x 1080, no compositor) with a fresh user; the figures are the counters "cpu_percent" (of
-// one core) and "rss_MB". Last, the program with twenty guests (started as at login, so no main
+// one core) and "rss_MB". Then the program with twenty guests (started as at login, so no main
 // window is drawn beside them) beside Debian's xpenguins with twenty penguins at the same frame
 // rate, each on a desktop of its own (Xvfb, openbox, two windows), all on the same two cores over
 // the same 30 s: the program and its X server (and the compositor, when one runs) against
 // xpenguins and its X server without one, and their ratio. Without a compositor the program's
-// frames are counted from its overlay's shape changes ("program_fps"). The cores are those of
+// frames are counted from its overlay's shape changes ("program_fps"). Last, the same against an
+// older build of the program (the path in GRUBIN_OLDER_PROGRAM; skipped when unset): both with
+// twenty guests, each on a desktop of its own, with xcompmgr on both or on neither, over the same
+// 30 s on the same cores: the program, its X server and the compositor of each ("cpu_percent",
+// "older_cpu_percent"), their ratio, and each program's resident memory. The cores are those of
 // GRUBIN_BENCH_CORES (a list such as "2,3"; 2,3 when unset).
 
 #include <benchmark/benchmark.h>
@@ -22,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -218,6 +223,57 @@ private:
     std::int64_t frames_ = 0;
 };
 
+/// A program with twenty guests (started as at login, so no main window is drawn beside them) on
+/// a desktop of its own, with xcompmgr when `composited`; `failure` says why it could not be.
+struct GuestsDesktop {
+    GuestsDesktop(const std::filesystem::path& path, bool smooth, bool composited)
+        : user(path, desktop.server.display()) {
+        if (!desktop.isRunning()) {
+            failure = "Xvfb could not start";
+            return;
+        }
+        if (composited) {
+            compositor = std::make_unique<testing::SpawnedProgram>(
+                "/usr/bin/xcompmgr", std::vector<std::string>{},
+                std::map<std::string, std::string>{{"DISPLAY", desktop.server.display()}}, "/dev/null");
+            std::this_thread::sleep_for(1s);
+        }
+        user.writeSettings(benchSettings(smooth));
+        user.makeTrash();
+        program = user.start({std::string(AppLaunch::launchedAtLoginArgument)}, "program.log");
+        for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user.moveToTrash("item-" + std::to_string(item));
+    }
+    /// Waits for the guests' overlay; false, with the failure said, when none comes.
+    bool showsGuests() {
+        if (!failure.empty()) return false;
+        if (testing::eventually([&] { return isShown(desktop.server.display(), "grubin-overlay"); }, 60s)) return true;
+        failure = "no guests came";
+        return false;
+    }
+    /// CPU seconds of the program alone.
+    double programCost() const { return cpuSeconds(program->pid()); }
+    /// CPU seconds of the program, its X server and its compositor.
+    double cost() const {
+        return programCost() + cpuSeconds(desktop.server.pid()) + (compositor ? cpuSeconds(compositor->pid()) : 0);
+    }
+
+    BenchDesktop desktop;
+    std::unique_ptr<testing::SpawnedProgram> compositor;
+    testing::ProgramUser user;
+    std::unique_ptr<testing::SpawnedProgram> program;
+    std::string failure;
+};
+
+/// Waits out the compared period, reading the frames as they come; gives its length in seconds.
+double compareOver(std::vector<FrameCounter*> counters) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < comparedTime) {
+        std::this_thread::sleep_for(1s);
+        for (FrameCounter* counter : counters) counter->read();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 /// The program with twenty guests and Debian's xpenguins with twenty penguins at the program's
 /// fastest frame rate (`smooth`: 60 frames a second, else 30), each on a desktop of its own, the
 /// program's with xcompmgr when `composited`, over the same 30 s on the same cores.
@@ -226,66 +282,89 @@ void BM_ProgramBesideXPenguins(benchmark::State& state) {
     const bool composited = state.range(1) != 0;
     const cpu_set_t unpinned = pinToBenchCores();
     for (auto _ : state) {
-        BenchDesktop programDesktop;
+        GuestsDesktop guests(GRUBIN_PROGRAM_PATH, smooth, composited);
         BenchDesktop penguinDesktop;
-        if (!programDesktop.isRunning() || !penguinDesktop.isRunning()) {
-            state.SkipWithError("Xvfb could not start");
-            break;
-        }
-        std::unique_ptr<testing::SpawnedProgram> compositor;
-        if (composited) {
-            compositor = std::make_unique<testing::SpawnedProgram>(
-                "/usr/bin/xcompmgr", std::vector<std::string>{},
-                std::map<std::string, std::string>{{"DISPLAY", programDesktop.server.display()}}, "/dev/null");
-            std::this_thread::sleep_for(1s);
-        }
-        testing::ProgramUser user(GRUBIN_PROGRAM_PATH, programDesktop.server.display());
-        user.writeSettings(benchSettings(smooth));
-        user.makeTrash();
-        // Started as the session starts it, so only the guests are drawn: no main window opens.
-        auto program = user.start({std::string(AppLaunch::launchedAtLoginArgument)}, "program.log");
-        for (std::int64_t item = 0; item < trashItemsForGuests; ++item) user.moveToTrash("item-" + std::to_string(item));
-        if (!testing::eventually([&] { return isShown(programDesktop.server.display(), "grubin-overlay"); }, 60s)) {
-            state.SkipWithError("no guests came");
+        if (!penguinDesktop.isRunning()) guests.failure = "Xvfb could not start";
+        if (!guests.showsGuests()) {
+            state.SkipWithError(guests.failure.c_str());
             break;
         }
         const int delay = smooth ? 17 : 33;
         testing::SpawnedProgram penguins(
             "/usr/bin/xpenguins", {"--quiet", "--penguins", "20", "--delay", std::to_string(delay)},
-            {{"DISPLAY", penguinDesktop.server.display()}}, user.home() / "xpenguins.log");
+            {{"DISPLAY", penguinDesktop.server.display()}}, guests.user.home() / "xpenguins.log");
         if (!penguins.started()) {
             state.SkipWithError("xpenguins could not start");
             break;
         }
-        FrameCounter frames(programDesktop.server.display());
+        FrameCounter frames(guests.desktop.server.display());
         // Both past their start-up before the counting begins.
         std::this_thread::sleep_for(3s);
-        const auto programCost = [&] {
-            return cpuSeconds(program->pid()) + cpuSeconds(programDesktop.server.pid()) +
-                   (compositor ? cpuSeconds(compositor->pid()) : 0);
-        };
         const auto penguinCost = [&] { return cpuSeconds(penguins.pid()) + cpuSeconds(penguinDesktop.server.pid()); };
         frames.reset();
-        const double programBefore = programCost();
-        const double programAloneBefore = cpuSeconds(program->pid());
+        const double programBefore = guests.cost();
+        const double programAloneBefore = guests.programCost();
         const double penguinsBefore = penguinCost();
         const double penguinsAloneBefore = cpuSeconds(penguins.pid());
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < comparedTime) {
-            std::this_thread::sleep_for(1s);
-            frames.read();
-        }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double programSpent = programCost() - programBefore;
+        const double wall = compareOver({&frames});
+        const double programSpent = guests.cost() - programBefore;
         const double penguinsSpent = penguinCost() - penguinsBefore;
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = 100 * programSpent / wall;
-        state.counters["program_alone_cpu_percent"] = 100 * (cpuSeconds(program->pid()) - programAloneBefore) / wall;
+        state.counters["program_alone_cpu_percent"] = 100 * (guests.programCost() - programAloneBefore) / wall;
         state.counters["xpenguins_cpu_percent"] = 100 * penguinsSpent / wall;
         state.counters["xpenguins_alone_cpu_percent"] = 100 * (cpuSeconds(penguins.pid()) - penguinsAloneBefore) / wall;
         state.counters["ratio"] = penguinsSpent > 0 ? programSpent / penguinsSpent : 0;
         state.counters["xpenguins_fps"] = 1000.0 / delay;
         if (!composited) state.counters["program_fps"] = static_cast<double>(frames.frames()) / wall;
+    }
+    ::sched_setaffinity(0, sizeof unpinned, &unpinned);
+}
+
+/// The built program beside an older build of it (the path in GRUBIN_OLDER_PROGRAM), both with
+/// twenty guests at the same frame rate (`smooth`: 60 frames a second, else 30), each on a desktop
+/// of its own, both with xcompmgr when `composited`, over the same 30 s on the same cores.
+void BM_ProgramBesideOlderBuild(benchmark::State& state) {
+    const char* olderPath = std::getenv("GRUBIN_OLDER_PROGRAM");
+    if (!olderPath || !*olderPath) {
+        state.SkipWithError("GRUBIN_OLDER_PROGRAM names no older build to compare with");
+        return;
+    }
+    const bool smooth = state.range(0) != 0;
+    const bool composited = state.range(1) != 0;
+    const cpu_set_t unpinned = pinToBenchCores();
+    for (auto _ : state) {
+        GuestsDesktop built(GRUBIN_PROGRAM_PATH, smooth, composited);
+        GuestsDesktop older(olderPath, smooth, composited);
+        if (!built.showsGuests() || !older.showsGuests()) {
+            state.SkipWithError((built.failure.empty() ? older.failure : built.failure).c_str());
+            break;
+        }
+        FrameCounter builtFrames(built.desktop.server.display());
+        FrameCounter olderFrames(older.desktop.server.display());
+        // Both past their start-up, their guests' sprite sheets built, before the counting begins.
+        std::this_thread::sleep_for(3s);
+        builtFrames.reset();
+        olderFrames.reset();
+        const double builtBefore = built.cost();
+        const double builtAloneBefore = built.programCost();
+        const double olderBefore = older.cost();
+        const double olderAloneBefore = older.programCost();
+        const double wall = compareOver({&builtFrames, &olderFrames});
+        const double builtSpent = built.cost() - builtBefore;
+        const double olderSpent = older.cost() - olderBefore;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * builtSpent / wall;
+        state.counters["program_alone_cpu_percent"] = 100 * (built.programCost() - builtAloneBefore) / wall;
+        state.counters["older_cpu_percent"] = 100 * olderSpent / wall;
+        state.counters["older_alone_cpu_percent"] = 100 * (older.programCost() - olderAloneBefore) / wall;
+        state.counters["ratio"] = olderSpent > 0 ? builtSpent / olderSpent : 0;
+        state.counters["rss_MB"] = residentMegabytes(built.program->pid());
+        state.counters["older_rss_MB"] = residentMegabytes(older.program->pid());
+        if (!composited) {
+            state.counters["program_fps"] = static_cast<double>(builtFrames.frames()) / wall;
+            state.counters["older_fps"] = static_cast<double>(olderFrames.frames()) / wall;
+        }
     }
     ::sched_setaffinity(0, sizeof unpinned, &unpinned);
 }
@@ -301,6 +380,13 @@ BENCHMARK(BM_ProgramSprayWave)->Iterations(1)->UseManualTime()->Unit(benchmark::
 BENCHMARK(BM_ProgramGuestsPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 // Arguments: smooth animation, a compositor.
 BENCHMARK(BM_ProgramBesideXPenguins)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"smooth", "compositor"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+// Arguments: smooth animation, a compositor on both desktops.
+BENCHMARK(BM_ProgramBesideOlderBuild)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"smooth", "compositor"})
     ->Iterations(1)

@@ -97,6 +97,8 @@ bool OverlayStage::mayShow(const InsectPose& pose) const {
 void OverlayStage::render(std::span<const InsectPose> poses, SpriteSheetStore& sheets, MediaTime now,
                           SimulationTime simulationTime) {
     Transaction transaction;
+    // Without translucency the shadows (at most 0.36 opaque) lie wholly outside what shows.
+    shadows_->setHidden(!window_->showsTranslucency());
     std::unordered_set<std::string_view> seen;
     seen.reserve(poses.size());
     for (const auto& pose : poses) {

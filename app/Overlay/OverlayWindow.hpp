@@ -43,6 +43,9 @@ public:
     virtual bool supportsCaptureExclusion() const = 0;
     /// Takes the window off screen for good; nothing shows it again.
     virtual void close() = 0;
+    /// Whether it shows translucent pixels as such. When not, only the mostly opaque ones show,
+    /// so the guests' faint shadows need not be drawn at all.
+    virtual bool showsTranslucency() const { return true; }
 };
 
 /// Makes the window for one display, hidden.

@@ -55,6 +55,7 @@ public:
     void configure(bool showsOverFullScreenApps, bool hiddenFromCapture) override;
     bool supportsCaptureExclusion() const override { return false; }
     void close() override;
+    bool showsTranslucency() const override { return isComposited_; }
 
     xcb_window_t id() const { return window_; }
     /// The pixmap that holds the picture as shown.

@@ -7,8 +7,11 @@
 
 namespace grubin::AlphaBounds {
 
-/// The box of the image's visible pixels (alpha 7 of 255 or more), rows counted from the top;
-/// none when no pixel is visible.
-std::optional<PixelRect> of(const Bitmap& image);
+/// Fainter pixels are antialiasing dust, not part of the picture.
+inline constexpr int visibleAlpha = 7;
+
+/// The box of the image's pixels whose alpha is `fromAlpha` of 255 or more (by default the
+/// visible ones), rows counted from the top; none when there is no such pixel.
+std::optional<PixelRect> of(const Bitmap& image, int fromAlpha = visibleAlpha);
 
 } // namespace grubin::AlphaBounds

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Rendering/Canvas/Context.hpp"
+#include "Rendering/Sprites/AlphaBounds.hpp"
 
 namespace grubin {
 
@@ -26,6 +27,21 @@ void place(Bitmap& atlas, const Bitmap& image, int x, int y) {
                     image.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.stride()),
                     static_cast<std::size_t>(width) * 4);
     }
+}
+
+/// The unit rectangle of `image` (origin bottom-left) around its pixels that are not wholly
+/// transparent, `reach` pixels more on each side within the image; the whole image when there
+/// are none.
+Rect paintedPart(const Bitmap& image, int reach) {
+    const auto painted = AlphaBounds::of(image, 1);
+    if (!painted) return Rect(0, 0, 1, 1);
+    const double width = image.width();
+    const double height = image.height();
+    const int left = std::max(0, painted->left - reach);
+    const int right = std::min(image.width(), painted->right() + reach);
+    const int top = std::max(0, painted->top - reach);
+    const int bottom = std::min(image.height(), painted->bottom() + reach);
+    return Rect(left / width, (height - bottom) / height, (right - left) / width, (bottom - top) / height);
 }
 
 } // namespace
@@ -58,6 +74,7 @@ SpriteAtlas SpriteAtlas::pack(const std::vector<SpriteFrameList>& lists) {
     for (const SpriteFrameList& list : lists) {
         if (list.images.empty()) continue;
         std::vector<Rect>& rects = result.frames[list.key];
+        std::vector<Rect>& parts = result.paintedParts[list.key];
         for (const auto& image : list.images) {
             const long long column = number % columns;
             const long long row = number / columns;
@@ -67,6 +84,7 @@ SpriteAtlas SpriteAtlas::pack(const std::vector<SpriteFrameList>& lists) {
             const double w = static_cast<double>(width);
             const double h = static_cast<double>(height);
             rects.push_back(Rect(x / w, y / h, image->width() / w, image->height() / h));
+            parts.push_back(paintedPart(*image, filterReach));
             ++number;
         }
     }

@@ -28,6 +28,15 @@ struct SpriteAtlas {
     /// Per clip and variant, one unit rectangle of the image per frame (origin bottom-left),
     /// ready for a layer's contents rectangle. Lists without frames have no entry.
     std::unordered_map<SpriteFrameKey, std::vector<Rect>> frames;
+    /// Per clip and variant, for each frame the part of it that paints: a unit rectangle of the
+    /// frame (origin bottom-left) holding every pixel that is not wholly transparent, with
+    /// `filterReach` pixels more on each side as far as the frame goes; the whole frame when
+    /// none paints. Drawn alone, it puts the same pixels where the frame would.
+    std::unordered_map<SpriteFrameKey, std::vector<Rect>> paintedParts;
+
+    /// The transparent pixels kept around a frame's painted part: as far as a filter that
+    /// shrinks the picture up to two times reads beyond it.
+    static constexpr int filterReach = 2;
 
     /// Packs the lists in order, frame after frame in rows from the top, as near square as the
     /// cells allow. Every frame must have the first frame's size.

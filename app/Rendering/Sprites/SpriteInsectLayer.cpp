@@ -86,11 +86,10 @@ void SpriteInsectLayer::applyNow(const InsectPose& pose, SpriteSheet& sheet) {
     if (!frame) return;
 
     if (frame->contentsRect != lastContentsRect_) {
-        body_->setContentsRect(frame->contentsRect);
-        if (char_) char_->setContentsRect(frame->contentsRect);
+        showPaintedPart(*frame, sheet);
         lastContentsRect_ = frame->contentsRect;
     }
-    applyChar(pose.demise.charring, frame->contentsRect, sheet);
+    applyChar(pose.demise.charring, sheet);
 
     if (movedPast(lastPosition_, pose.position)) {
         body_->setPosition(pose.position);
@@ -140,7 +139,24 @@ void SpriteInsectLayer::applyNow(const InsectPose& pose, SpriteSheet& sheet) {
     }
 }
 
-void SpriteInsectLayer::applyChar(double amount, const Rect& contentsRect, SpriteSheet& sheet) {
+void SpriteInsectLayer::showPaintedPart(const SpriteFrame& frame, const SpriteSheet& sheet) {
+    const Rect bounds = frame.paintedBounds(sheet.frameSize());
+    body_->setContentsRect(frame.paintedContentsRect());
+    body_->setBounds(bounds);
+    // The anchor stays on the insect's centre, so the part lands where the whole cell would put it.
+    body_->setAnchorPoint(
+        {(sheet.anchor().x - bounds.minX()) / bounds.width(), (sheet.anchor().y - bounds.minY()) / bounds.height()});
+    if (char_) fitCharToBody();
+}
+
+void SpriteInsectLayer::fitCharToBody() {
+    const Rect& bounds = body_->bounds();
+    char_->setContentsRect(body_->contentsRect());
+    char_->setBounds(bounds);
+    char_->setPosition({bounds.midX(), bounds.midY()});
+}
+
+void SpriteInsectLayer::applyChar(double amount, SpriteSheet& sheet) {
     if (!(amount > charVisible)) {
         if (char_) removeChar();
         return;
@@ -153,10 +169,7 @@ void SpriteInsectLayer::applyChar(double amount, const Rect& contentsRect, Sprit
         }
         char_ = std::make_shared<Layer>();
         char_->setContents(std::move(charred));
-        char_->setContentsRect(contentsRect);
-        const Rect& bounds = body_->bounds();
-        char_->setBounds(Rect({0, 0}, bounds.size));
-        char_->setPosition({bounds.midX(), bounds.midY()});
+        fitCharToBody();
         body_->addSublayer(char_);
         lastChar_ = -1;
     }

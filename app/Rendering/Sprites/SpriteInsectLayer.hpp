@@ -11,7 +11,8 @@
 
 namespace grubin {
 
-/// One guest on the overlay: a `body` layer showing the atlas cell of its pose, a `shadow` layer
+/// One guest on the overlay: a `body` layer showing the atlas cell of its pose (only the part of
+/// it that paints, so the picture repaints and sends no more than that), a `shadow` layer
 /// showing the sheet's ground shadow, and while it burns a charred overlay inside the body.
 ///
 /// Each property is written only when it moved past its threshold since the last write (0.25
@@ -42,7 +43,11 @@ public:
 private:
     void adopt(const std::shared_ptr<SpriteSheet>& sheet);
     void applyNow(const InsectPose& pose, SpriteSheet& sheet);
-    void applyChar(double amount, const Rect& contentsRect, SpriteSheet& sheet);
+    /// Shows only the part of the frame's cell that paints, in the place the whole cell has.
+    void showPaintedPart(const SpriteFrame& frame, const SpriteSheet& sheet);
+    void applyChar(double amount, SpriteSheet& sheet);
+    /// Lays the char overlay exactly over the body's picture.
+    void fitCharToBody();
     void removeChar();
 
     std::shared_ptr<Layer> body_;

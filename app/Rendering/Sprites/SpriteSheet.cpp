@@ -74,7 +74,10 @@ std::optional<SpriteFrame> SpriteSheet::frame(const InsectPose& pose) const {
     if (found == atlas_.frames.end() || found->second.empty()) return std::nullopt;
     const std::vector<Rect>& rects = found->second;
     const std::size_t index = std::min(static_cast<std::size_t>(std::max(choice.index, 0)), rects.size() - 1);
-    return SpriteFrame{rects[index], SpriteClipBook::bakedAltitude(choice.clip)};
+    SpriteFrame frame{rects[index], SpriteClipBook::bakedAltitude(choice.clip)};
+    const auto parts = atlas_.paintedParts.find(found->first);
+    if (parts != atlas_.paintedParts.end() && index < parts->second.size()) frame.paintedPart = parts->second[index];
+    return frame;
 }
 
 std::shared_ptr<const Bitmap> SpriteSheet::charredAtlas() const {

@@ -22,6 +22,20 @@ struct SpriteFrame {
     /// A unit rectangle of the atlas, origin bottom-left.
     Rect contentsRect;
     double bakedAltitude = 0;
+    /// The part of the cell that paints: a unit rectangle of the cell, origin bottom-left.
+    Rect paintedPart{0, 0, 1, 1};
+
+    /// The atlas rectangle of the painted part, as a layer's contents rectangle.
+    Rect paintedContentsRect() const {
+        return Rect(contentsRect.minX() + paintedPart.minX() * contentsRect.width(),
+                    contentsRect.minY() + paintedPart.minY() * contentsRect.height(),
+                    paintedPart.width() * contentsRect.width(), paintedPart.height() * contentsRect.height());
+    }
+    /// Where the painted part lies in a frame of `frameSize` points, from its bottom-left corner.
+    Rect paintedBounds(Size frameSize) const {
+        return Rect(paintedPart.minX() * frameSize.width, paintedPart.minY() * frameSize.height,
+                    paintedPart.width() * frameSize.width, paintedPart.height() * frameSize.height);
+    }
 };
 
 /// One species' whole animation at one body length and backing scale, pre-rendered into one
@@ -64,6 +78,7 @@ public:
     /// None when the frames could not be packed.
     const std::shared_ptr<const Bitmap>& atlas() const { return atlas_.image; }
     const std::unordered_map<SpriteFrameKey, std::vector<Rect>>& frames() const { return atlas_.frames; }
+    const std::unordered_map<SpriteFrameKey, std::vector<Rect>>& paintedParts() const { return atlas_.paintedParts; }
     /// The atlas' bytes; 0 without one.
     std::size_t byteCount() const;
 

@@ -133,6 +133,17 @@ TEST_F(OverlayStageTest, OnlyWhatChangedIsShownAgain) {
     EXPECT_LT(area, 400 * 300 / 20);
 }
 
+TEST_F(OverlayStageTest, ShadowsAreDrawnOnlyWhereTheWindowShowsTranslucency) {
+    for (const bool translucent : {false, true, false}) {
+        window->translucent = translucent;
+        renderReady({pose("ladybug-0", {100, 100})});
+        const SpriteInsectLayer* sprite = stage->sprite("ladybug-0");
+        ASSERT_TRUE(sprite && sprite->shadow()->superlayer());
+        EXPECT_EQ(sprite->shadow()->superlayer()->isHidden(), !translucent) << translucent;
+        EXPECT_FALSE(sprite->body()->superlayer()->isHidden()) << translucent;
+    }
+}
+
 TEST_F(OverlayStageTest, CoveredOnlyWhenVisibleObscuredAndPastTheGrace) {
     struct Case {
         bool visible;

@@ -24,6 +24,7 @@ struct FakeWindowState {
     DisplayScreen screen;
     std::vector<std::vector<PixelRect>> presented;
     const Bitmap* picture = nullptr;
+    bool translucent = true;
 };
 
 class FakeOverlayWindow final : public OverlayWindow {
@@ -53,6 +54,7 @@ public:
         state_->hiddenFromCapture = hiddenFromCapture;
     }
     bool supportsCaptureExclusion() const override { return false; }
+    bool showsTranslucency() const override { return state_->translucent; }
     void close() override {
         state_->closed = true;
         state_->visible = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Rendering/Canvas/Context.hpp"
 #include "Rendering/Layers/LayerRenderer.hpp"
 #include "Rendering/Sprites/SpecimenRenderer.hpp"
 #include "Rendering/Sprites/SpriteInsectLayer.hpp"
@@ -120,6 +123,65 @@ TEST_F(SpriteInsectLayerTest, CharOverlayFollowsTheAmount) {
     EXPECT_FALSE(sprite.charOverlay());
     EXPECT_EQ(sprite.body()->superlayer(), nullptr);
     EXPECT_EQ(sprite.shadow()->superlayer(), nullptr);
+}
+
+/// A sheet whose one standing frame paints a small off-centre blot, soft at its rim.
+std::shared_ptr<SpriteSheet> blotSheet() {
+    auto image = Bitmap::make(40, 30);
+    {
+        Context context(*image);
+        context.setFillColor({0.8, 0.3, 0.1, 0.9});
+        context.fillEllipse(Rect(24.3, 5.6, 9.5, 6.2));
+    }
+    std::vector<SpriteFrameList> lists{{{SpriteClip::stand, {}}, {std::move(*image).share()}}};
+    return std::make_shared<SpriteSheet>(InsectSpecies::ladybug, 20, 1, Size{40, 30}, Point{20, 15},
+                                         SpriteClipSet{SpriteClip::stand},
+                                         SpriteSheet::Shadow{nullptr, Rect(-2, -2, 4, 4), {0.5, 0.5}},
+                                         SpriteAtlas::pack(lists));
+}
+
+TEST(SpriteInsectLayerPicture, ThePaintedPartPutsThePixelsTheWholeCellWould) {
+    const auto sheet = blotSheet();
+    for (const double heading : {0.0, 0.7, 2.9, -1.3}) {
+        for (const double scale : {1.0, 2.0}) {
+            const InsectPose pose = SpecimenRenderer::restingPose(InsectSpecies::ladybug, 20, {61.3, 58.7}, heading);
+            SpriteInsectLayer sprite;
+            const auto stage = std::make_shared<Layer>();
+            stage->setBounds(Rect(0, 0, 120, 120));
+            stage->addSublayer(sprite.body());
+            const auto shown = LayerRenderer::make(240, 240, scale, stage);
+            sprite.apply(pose, sheet);
+            ASSERT_LT(sprite.body()->bounds().width(), 20) << "only the blot's part is shown";
+
+            const auto whole = std::make_shared<Layer>();
+            whole->setContents(sheet->atlas());
+            whole->setContentsRect(sheet->frame(pose)->contentsRect);
+            whole->setBounds(Rect(0, 0, 40, 30));
+            whole->setPosition(sprite.body()->position());
+            whole->setTransform(sprite.body()->transform());
+            const auto reference = std::make_shared<Layer>();
+            reference->setBounds(Rect(0, 0, 120, 120));
+            reference->addSublayer(whole);
+            const auto expected = LayerRenderer::make(240, 240, scale, reference);
+            shown->render();
+            expected->render();
+            // A turned part is sampled from its own first column, so the rounding of the
+            // sampling steps may move a channel by one level; nothing moves and nothing is cut.
+            const Bitmap& a = shown->bitmap();
+            const Bitmap& b = expected->bitmap();
+            int painted = 0;
+            for (int row = 0; row < a.height(); ++row) {
+                for (int x = 0; x < a.width() * 4; ++x) {
+                    const int p = a.data()[row * a.stride() + x];
+                    const int q = b.data()[row * b.stride() + x];
+                    ASSERT_LE(std::abs(p - q), 1) << heading << " at " << scale << ": " << x / 4 << ", " << row;
+                    ASSERT_EQ(p == 0, q == 0) << heading << " at " << scale << ": " << x / 4 << ", " << row;
+                    painted += p != 0;
+                }
+            }
+            EXPECT_GT(painted, 100) << heading << " at " << scale;
+        }
+    }
 }
 
 TEST_F(SpriteInsectLayerTest, APoseWithoutACellChangesNothing) {

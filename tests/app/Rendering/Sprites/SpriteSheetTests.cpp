@@ -75,6 +75,30 @@ TEST(SpriteAtlasPacking, SingleFramesAndLimits) {
     EXPECT_FALSE(SpriteAtlas::pack({}).image);
 }
 
+TEST(SpriteAtlasPacking, KeepsEachFramesPaintedPartWithTwoPixelsAround) {
+    struct Case {
+        const char* name;
+        int x, row; // a faint pixel; none when negative
+        Rect part;
+    };
+    const Case cases[] = {
+        {"inside", 5, 4, Rect(3 / 20.0, 3 / 10.0, 5 / 20.0, 5 / 10.0)},
+        {"at the top-left corner, cut by the frame", 0, 0, Rect(0, 7 / 10.0, 3 / 20.0, 3 / 10.0)},
+        {"nothing painted: the whole frame", -1, -1, Rect(0, 0, 1, 1)},
+    };
+    std::vector<SpriteFrameList> lists{{{stand, {}}, {}}};
+    for (const Case& c : cases) {
+        auto bitmap = Bitmap::make(20, 10);
+        if (c.x >= 0) bitmap->data()[c.row * bitmap->stride() + 4 * c.x + 3] = 1;
+        lists[0].images.push_back(std::move(*bitmap).share());
+    }
+    const SpriteAtlas atlas = SpriteAtlas::pack(lists);
+    ASSERT_TRUE(atlas.image);
+    const std::vector<Rect>& parts = atlas.paintedParts.at({stand, {}});
+    ASSERT_EQ(parts.size(), std::size(cases));
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i], cases[i].part) << cases[i].name;
+}
+
 TEST(AlphaBoundsOf, CountsPixelsFromAlphaSeven) {
     for (const int alpha : {6, 7}) {
         auto bitmap = Bitmap::make(9, 5);
@@ -168,6 +192,7 @@ TEST_F(SpriteSheetTest, LooksUpFramesWithThePlainFallbackAndBuildsTheSameAtlasTw
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->contentsRect, sheet->frames().at({groomAntenna, {}})[0]);
     EXPECT_EQ(frame->bakedAltitude, 0);
+    EXPECT_EQ(frame->paintedPart, sheet->paintedParts().at({groomAntenna, {}})[0]);
 
     const auto again = small(InsectSpecies::ant);
     EXPECT_TRUE(again->atlas()->samePixels(*sheet->atlas()));
