@@ -214,11 +214,16 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     xcb_map_window(x11.get(), testWindow);
     x11.sync();
     // A window that opens while the main window has the focus may open under it (openbox keeps
-    // new windows from taking the focus), so the user brings it to the front.
+    // new windows from taking the focus), so the user brings it to the front. Only the focus
+    // tells that openbox is done placing it: the stacking alone may be seen halfway.
     const std::string activate = "DISPLAY=" + desktop_.display() + " xdotool windowactivate " + std::to_string(testWindow);
-    ASSERT_TRUE(waitFor("the test window in front of the main window", [&] {
+    ASSERT_TRUE(waitFor("the test window active in front of the main window", [&] {
+        const auto active = desktop_.rootProperty("_NET_ACTIVE_WINDOW");
         const auto stacking = desktop_.rootProperty("_NET_CLIENT_LIST_STACKING");
-        if (stacking && !stacking->empty() && stacking->back() == testWindow) return true;
+        if (active && !active->empty() && active->front() == testWindow && stacking && !stacking->empty() &&
+            stacking->back() == testWindow) {
+            return true;
+        }
         std::system((activate + " >/dev/null 2>&1").c_str());
         return false;
     }, [&] { return windowList(); }));
