@@ -89,8 +89,16 @@ TEST(SerialQueue, DestroyingFinishesTheRunningTaskAndDiscardsTheRest) {
     });
     for (int i = 0; i < 10; ++i) queue->post([&] { ++laterRan; });
     started.get_future().wait();
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The running task is let go only once the destruction has begun, which the queue shows by
+    // refusing new tasks: a task it keeps holds a further owner of the probe.
+    std::thread releaser([&, destroyed = queue.get()] {
+        const auto probe = std::make_shared<int>();
+        for (;;) {
+            const long owners = probe.use_count();
+            destroyed->post([probe] {});
+            if (probe.use_count() == owners) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         release.set_value();
     });
     queue.reset();
@@ -116,12 +124,14 @@ TEST(SerialQueue, ATaskMayDropTheLastOwnerOfItsQueue) {
 TEST(SerialQueue, DelayedTasksJoinInDueOrderAndWaitingCoversThem) {
     SerialQueue queue("app.grubin.test");
     std::vector<std::string> order;
-    queue.postAfter(0.25, [&] { order.push_back("late"); });
-    queue.postAfter(0.25, [&] { order.push_back("late, posted after"); });
-    queue.postAfter(0.05, [&] { order.push_back("soon"); });
     queue.postAfter(-1, [&] { order.push_back("negative"); });
     queue.postAfter(std::nan(""), [&] { order.push_back("not a number"); });
     queue.post([&] { order.push_back("now"); });
+    // Posted before the sooner one, and far enough apart in time that a test thread held up
+    // between the two posts on a busy machine still leaves them in due order.
+    queue.postAfter(1.0, [&] { order.push_back("late"); });
+    queue.postAfter(1.0, [&] { order.push_back("late, posted after"); });
+    queue.postAfter(0.05, [&] { order.push_back("soon"); });
     queue.waitUntilIdle();
     // Immediate tasks need not wait for the worker to notice the due ones, so the first three
     // may come in either posting order.

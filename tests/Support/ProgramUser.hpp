@@ -18,6 +18,12 @@
 
 namespace grubin::testing {
 
+/// How long a step of the whole built program (a window shown, guests drawn, the end) may take:
+/// long enough for a program built with sanitizers on two cores busy with other work, where its
+/// frames come several times slower. The conditions are polled, so a healthy run takes a fraction
+/// of it.
+inline constexpr auto programStepDeadline = 3 * generousDeadline;
+
 /// The whole text of a file; empty when it cannot be read.
 inline std::string fileContents(const std::filesystem::path& path) {
     std::ifstream file(path);

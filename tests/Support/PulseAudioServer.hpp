@@ -7,12 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
 
 extern char** environ;
@@ -41,6 +40,13 @@ inline pid_t spawnQuietly(std::vector<std::string> arguments, const std::vector<
     return spawned == 0 ? pid : -1;
 }
 
+/// Runs a program to its end; whether it succeeded.
+inline bool runQuietly(std::vector<std::string> arguments) {
+    const pid_t pid = spawnQuietly(std::move(arguments));
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 inline void endProcess(pid_t pid) {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
@@ -64,21 +70,20 @@ public:
                              "-L", "module-null-sink sink_name=testsink"},
                             {home, runtime});
         if (pid_ <= 0) return;
-        // The socket appears once the server accepts clients.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            struct stat status {};
-            if (::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
-                address_ = "unix:" + socket.string();
-                return;
-            }
+        // The socket appears before the server has loaded the devices; it is ready once it answers
+        // a client and knows the microphone.
+        const std::string address = "unix:" + socket.string();
+        const bool answers = eventually([&] {
             int exitStatus = 0;
             if (::waitpid(pid_, &exitStatus, WNOHANG) == pid_) {
                 pid_ = -1;
-                return;
+                return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            struct stat status {};
+            return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                   runQuietly({"pactl", "--server=" + address, "get-source-volume", "testmic"});
+        });
+        if (answers && pid_ > 0) address_ = address;
     }
     ~PulseAudioServer() {
         for (const pid_t recorder : recorders_) endProcess(recorder);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "Support/Eventually.hpp"
+
 namespace grubin::testing {
 
 /// A Qt application for the length of one test (Qt allows one at a time): QCoreApplication for
@@ -38,7 +40,7 @@ private:
 /// Handles Qt events (and `alsoEachTurn`, such as a manual main loop's tasks) until `done` holds
 /// or `limit` passes; whether it held.
 template <typename Condition, typename Turn>
-bool pumpQtUntil(Condition done, Turn alsoEachTurn, std::chrono::seconds limit = std::chrono::seconds(5)) {
+bool pumpQtUntil(Condition done, Turn alsoEachTurn, std::chrono::seconds limit = generousDeadline) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "Support/Eventually.hpp"
+
 extern char** environ;
 
 namespace grubin::testing {
@@ -69,7 +71,7 @@ public:
 
     /// The exit status once it has ended within `deadline`; none when it was killed by a signal
     /// or still runs.
-    std::optional<int> exitStatus(std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
+    std::optional<int> exitStatus(std::chrono::milliseconds deadline = generousDeadline) {
         const auto end = std::chrono::steady_clock::now() + deadline;
         while (!status_ && pid_ > 0) {
             int status = 0;

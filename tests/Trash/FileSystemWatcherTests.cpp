@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Trash/FileSystemWatcher.hpp"
 
@@ -26,24 +26,41 @@ public:
         return [this] {
             std::lock_guard lock(mutex_);
             ++count_;
+            lastDelivery_ = std::chrono::steady_clock::now();
             changed_.notify_all();
         };
     }
     /// Waits until more than `seen` deliveries happened, or the timeout passed.
-    int waitBeyond(int seen, std::chrono::milliseconds timeout = 5s) {
+    int waitBeyond(int seen, std::chrono::milliseconds timeout = grubin::testing::generousDeadline) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, timeout, [&] { return count_ > seen; });
+        return count_;
+    }
+    /// Waits until no delivery came for `quiet`: the watcher has handled all it was told, however
+    /// late it got to it.
+    int waitForQuiet(std::chrono::milliseconds quiet) {
+        const auto deadline = std::chrono::steady_clock::now() + grubin::testing::generousDeadline;
+        std::unique_lock lock(mutex_);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int seen = count_;
+            if (!changed_.wait_for(lock, quiet, [&] { return count_ > seen; })) break;
+        }
         return count_;
     }
     int count() {
         std::lock_guard lock(mutex_);
         return count_;
     }
+    std::chrono::steady_clock::time_point lastDelivery() {
+        std::lock_guard lock(mutex_);
+        return lastDelivery_;
+    }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int count_ = 0;
+    std::chrono::steady_clock::time_point lastDelivery_;
 };
 
 class FileSystemWatcherTest : public ::testing::Test {
@@ -83,12 +100,12 @@ TEST_F(FileSystemWatcherTest, BurstIsCoalescedIntoAFewDeliveries) {
     watcher.start();
     const auto began = std::chrono::steady_clock::now();
     for (int index = 0; index < 3000; ++index) touch(files() / ("burst-" + std::to_string(index)));
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    counter_.waitBeyond(0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(latency * 3));
-    // One immediate delivery, then at most one per latency window while events keep coming.
-    EXPECT_LE(counter_.count(), 2 + static_cast<int>(std::ceil(elapsed / latency)));
-    EXPECT_GE(counter_.count(), 1);
+    EXPECT_GE(counter_.waitBeyond(0), 1);
+    const int deliveries = counter_.waitForQuiet(std::chrono::milliseconds(static_cast<int>(latency * 3000)));
+    // One immediate delivery, then at most one per latency window while events keep coming: until
+    // the last delivery, which comes late when the watcher is slow to read the burst.
+    const double span = std::chrono::duration<double>(counter_.lastDelivery() - began).count();
+    EXPECT_LE(deliveries, 2 + static_cast<int>(std::ceil(span / latency)));
 }
 
 TEST_F(FileSystemWatcherTest, FolderRemovedAndMadeAnewIsWatchedAgain) {
@@ -98,9 +115,9 @@ TEST_F(FileSystemWatcherTest, FolderRemovedAndMadeAnewIsWatchedAgain) {
     int seen = counter_.waitBeyond(0);
     EXPECT_GE(seen, 1);
     fs::create_directories(files());
-    seen = counter_.waitBeyond(seen);
-    std::this_thread::sleep_for(200ms);
-    seen = counter_.count();
+    counter_.waitBeyond(seen);
+    // The re-creation's deliveries are over before the file that must be seen is written.
+    seen = counter_.waitForQuiet(200ms);
     touch(files() / "new");
     EXPECT_GT(counter_.waitBeyond(seen), seen);
 }
@@ -111,9 +128,8 @@ TEST_F(FileSystemWatcherTest, MissingFolderIsWatchedOnceItAppears) {
     watcher.start();
     EXPECT_TRUE(watcher.isRunning());
     fs::create_directories(files());
-    int seen = counter_.waitBeyond(0);
-    std::this_thread::sleep_for(200ms);
-    seen = counter_.count();
+    counter_.waitBeyond(0);
+    const int seen = counter_.waitForQuiet(200ms);
     touch(files() / "first");
     EXPECT_GT(counter_.waitBeyond(seen), seen);
 }

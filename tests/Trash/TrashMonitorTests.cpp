@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "Foundation/ManualMainLoop.hpp"
+#include "Support/Eventually.hpp"
+#include "Support/MainLoopWaiting.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Foundation/Calendar.hpp"
 #include "Trash/TrashInfo.hpp"
@@ -27,6 +29,7 @@ public:
                        ScanDepth depth) override {
         std::unique_lock lock(mutex_);
         ++started_;
+        lastStartedAt_ = std::chrono::steady_clock::now();
         depths_.push_back(depth);
         changed_.notify_all();
         changed_.wait(lock, [&] { return !gated_ || opened_ > finished_ || shouldCancel(); });
@@ -62,7 +65,7 @@ public:
     }
     bool waitForStarted(int count) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return started_ >= count; });
+        return changed_.wait_for(lock, grubin::testing::generousDeadline, [&] { return started_ >= count; });
     }
     void wakeCancelled() { changed_.notify_all(); }
     void setItemCount(std::int64_t count) {
@@ -81,6 +84,10 @@ public:
         std::lock_guard lock(mutex_);
         return started_;
     }
+    std::chrono::steady_clock::time_point lastStartedAt() const {
+        std::lock_guard lock(mutex_);
+        return lastStartedAt_;
+    }
     int refreshes() const {
         std::lock_guard lock(mutex_);
         return refreshes_;
@@ -96,6 +103,7 @@ private:
     bool gated_ = false;
     int opened_ = 0;
     int started_ = 0;
+    std::chrono::steady_clock::time_point lastStartedAt_;
     int finished_ = 0;
     mutable int refreshes_ = 0;
     std::int64_t itemCount_ = 0;
@@ -129,15 +137,7 @@ protected:
     }
 
     /// Runs main-loop work until `done` holds.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            loop_.runPending();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done) { return grubin::testing::runUntil(loop_, done); }
     bool settle() {
         return runUntil([this] { return !monitor_->isScanInFlight(); });
     }
@@ -264,18 +264,19 @@ TEST_F(TrashMonitorTest, PollRefreshesCapacityUntilTheLastFullScanIsStale) {
     monitor_->start();
     ASSERT_TRUE(settle());
     const int scansAfterStart = scanner_->started();
+    int publications = 0;
+    auto connection = monitor_->snapshot().subscribe([&](const auto&) { ++publications; });
 
     setNow(1000 + 599.9);
     loop_.advance(45);
     ASSERT_TRUE(runUntil([&] { return scanner_->refreshes() == 1; }));
-    std::this_thread::sleep_for(200ms);  // lets the unchanged refresh come back
-    loop_.runPending();
-    EXPECT_EQ(scanner_->started(), scansAfterStart);
-    EXPECT_EQ(monitor_->snapshot().value()->scannedAt, Date{1000});  // same capacity: nothing new
-
+    // The second refresh finds less room. Refreshes come back in order, so once the second is
+    // published the first, unchanged one has come back too, and published nothing.
     scanner_->setAvailableBytes(50);
     loop_.advance(45);
     ASSERT_TRUE(runUntil([&] { return monitor_->snapshot().value()->startupVolumeAvailableBytes == 50; }));
+    EXPECT_EQ(publications, 2);  // the replay on subscribing, then the smaller capacity
+    EXPECT_EQ(scanner_->started(), scansAfterStart);
     EXPECT_EQ(monitor_->lastFullScan(), Date{1000});
 
     setNow(1600);
@@ -335,15 +336,18 @@ TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {
         std::ofstream(trashFiles() / ("file-" + std::to_string(index))) << index;
         if (index % 500 == 0) loop_.runPending();
     }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(settle());
-    std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(runUntil([&] { return scanner_->started() > before; }));
+    // Until the watcher has told all it saw: no scan for longer than its latency.
+    const auto quiet = std::chrono::duration<double>(2 * TrashMonitor::watcherLatency);
+    ASSERT_TRUE(grubin::testing::eventually([&] {
+        loop_.runPending();
+        return !monitor_->isScanInFlight() && std::chrono::steady_clock::now() - scanner_->lastStartedAt() > quiet;
+    }));
     const int scans = scanner_->started() - before;
-    EXPECT_GE(scans, 1);
-    // At most one watcher delivery per second of writing, each costing at most one scan.
-    EXPECT_LE(scans, 3 + static_cast<int>(std::ceil(elapsed / TrashMonitor::watcherLatency)));
+    // At most one watcher delivery per second from the first write to the last delivery, which
+    // comes late when the watcher is slow to read the burst, each costing at most one scan.
+    const double span = std::chrono::duration<double>(scanner_->lastStartedAt() - began).count();
+    EXPECT_LE(scans, 3 + static_cast<int>(std::ceil(span / TrashMonitor::watcherLatency)));
 }
 
 } // namespace
@@ -365,15 +369,7 @@ TEST(TrashMonitorOnDisk, FilesMovedIntoTheTrashArePublished) {
     };
     auto monitor = TrashMonitor::make(TrashLocationOptions{}, resolve, scanner, 45, loop, [] { return Date::systemNow(); });
 
-    auto runUntil = [&](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            loop.runPending();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    };
+    auto runUntil = [&](const std::function<bool()>& done) { return grubin::testing::runUntil(loop, done); };
     monitor->start();
     ASSERT_TRUE(runUntil([&] { return monitor->snapshot().value().has_value(); }));
     EXPECT_EQ(monitor->snapshot().value()->itemCount, 0);

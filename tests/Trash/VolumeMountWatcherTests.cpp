@@ -2,17 +2,13 @@
 
 #include <sys/mount.h>
 
-#include <chrono>
-#include <thread>
-
 #include "Foundation/ManualMainLoop.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
 
 namespace grubin {
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(VolumeMountWatcher, ABurstOfChangesRebuildsOnceAfterTheQuietSecond) {
     ManualMainLoop loop;
@@ -40,12 +36,11 @@ TEST(VolumeMountWatcher, NoticesARealMount) {
     if (::mount("grubin-test", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
         GTEST_SKIP() << "mounting is not allowed here";
     }
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (rebuilds == 0 && std::chrono::steady_clock::now() < deadline) {
+    grubin::testing::eventually([&] {
         loop.runPending();
         loop.advance(0.02);
-        std::this_thread::sleep_for(5ms);
-    }
+        return rebuilds > 0;
+    });
     ::umount(folder.path().c_str());
     EXPECT_EQ(rebuilds, 1);
 }

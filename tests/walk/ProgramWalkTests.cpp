@@ -27,9 +27,7 @@ using testing::SeenWindow;
 
 /// The walk's screen: small, so that each frame the program draws costs little.
 constexpr const char* walkScreen = "1024x768";
-/// Long enough for a program built with sanitizers on a busy machine; the conditions are
-/// polled, so a healthy run takes a fraction of it.
-constexpr auto stepDeadline = 60s;
+constexpr auto stepDeadline = testing::programStepDeadline;
 constexpr std::int64_t trashItemsForGuests = 3;
 constexpr std::int64_t fruitFlies = 12;
 
@@ -181,7 +179,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     const auto record = user_->settingsFile("Grubin.InfestationRecord");
     for (const auto& [link, paused] : {std::pair{"grubin://pause", true}, std::pair{"grubin://resume", false}}) {
         auto second = user_->start({link}, "second.log");
-        EXPECT_EQ(second->exitStatus(), 0) << link << ": " << user_->log("second.log");
+        EXPECT_EQ(second->exitStatus(stepDeadline), 0) << link << ": " << user_->log("second.log");
         const std::string stored = std::string("\"isPausedIndefinitely\":") + (paused ? "true" : "false");
         ASSERT_TRUE(waitFor(std::string("the record to say ") + stored + " after " + link,
                             [&] { return fileContents(record).find(stored) != std::string::npos; },
@@ -215,6 +213,20 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     x11.setCardinals(testWindow, "WM_NORMAL_HINTS", sizeHints, XCB_ATOM_WM_SIZE_HINTS);
     xcb_map_window(x11.get(), testWindow);
     x11.sync();
+    // A window that opens while the main window has the focus may open under it (openbox keeps
+    // new windows from taking the focus), so the user brings it to the front. Only the focus
+    // tells that openbox is done placing it: the stacking alone may be seen halfway.
+    const std::string activate = "DISPLAY=" + desktop_.display() + " xdotool windowactivate " + std::to_string(testWindow);
+    ASSERT_TRUE(waitFor("the test window active in front of the main window", [&] {
+        const auto active = desktop_.rootProperty("_NET_ACTIVE_WINDOW");
+        const auto stacking = desktop_.rootProperty("_NET_CLIENT_LIST_STACKING");
+        if (active && !active->empty() && active->front() == testWindow && stacking && !stacking->empty() &&
+            stacking->back() == testWindow) {
+            return true;
+        }
+        std::system((activate + " >/dev/null 2>&1").c_str());
+        return false;
+    }, [&] { return windowList(); }));
     std::optional<DesktopRect> edge;
     std::optional<DesktopRect> frame;
     const auto perched = [&] {
@@ -273,7 +285,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     // catch depends on where the guests fly, so only their hand-over is checked).
     const auto useTool = [&](const std::string& link) {
         auto second = user_->start({link}, "tool.log");
-        EXPECT_EQ(second->exitStatus(), 0) << link << ": " << user_->log("tool.log");
+        EXPECT_EQ(second->exitStatus(stepDeadline), 0) << link << ": " << user_->log("tool.log");
     };
     useTool("grubin://gourd");
     const auto ledger = user_->settingsFile("Grubin.Ledger");
@@ -289,7 +301,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
 
     // 5. SIGTERM ends the run with everything written; a restart finds it all as it was.
     program_->signal(SIGTERM);
-    ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
+    ASSERT_EQ(program_->exitStatus(stepDeadline), 0) << user_->log(log_);
     EXPECT_FALSE(user_->programHoldsLock());
     const auto before = storedRecords();
     EXPECT_TRUE(before.count("Grubin.Settings")) << "no settings written at the stop";
@@ -302,7 +314,7 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
                         [&] { return describe(overlayPixels()); }));
     screenshot("restarted");
     program_->signal(SIGTERM);
-    ASSERT_EQ(program_->exitStatus(), 0) << user_->log(log_);
+    ASSERT_EQ(program_->exitStatus(stepDeadline), 0) << user_->log(log_);
     const auto after = storedRecords();
     for (const auto& [key, text] : before) {
         EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", withoutLapsedClearance(text))
@@ -452,7 +464,7 @@ TEST(ProgramWalkAtTwiceTheScale, TheMainWindowOpensWhollyOnTheScreen) {
         return shown && shown->frame.x >= 0 && shown->frame.y >= 15 && shown->frame.x + shown->frame.width <= 1920 &&
                shown->frame.y + shown->frame.height <= 1080;
     };
-    const bool opened = testing::eventually(whole, std::chrono::seconds(30));
+    const bool opened = testing::eventually(whole, stepDeadline);
     desktop.screenshot("ProgramWalkAtTwiceTheScale", "main-window");
     ASSERT_TRUE(opened) << (shown ? "window at " + std::to_string(shown->frame.x) + "," + std::to_string(shown->frame.y) +
                                         " " + std::to_string(shown->frame.width) + "x" +

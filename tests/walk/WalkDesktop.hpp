@@ -56,8 +56,7 @@ public:
             "/usr/bin/openbox", std::vector<std::string>{"--sm-disable"},
             std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", helpers_.path().string()}},
             helpers_ / "openbox.log");
-        return eventually([this] { return rootProperty("_NET_SUPPORTING_WM_CHECK").has_value(); },
-                          std::chrono::seconds(20));
+        return eventually([this] { return rootProperty("_NET_SUPPORTING_WM_CHECK").has_value(); });
     }
 
     /// Starts trayer as the system tray and waits until it owns the tray selection.
@@ -73,8 +72,7 @@ public:
                 std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
                     xcb_get_selection_owner_reply(x11_->get(), cookie, nullptr), &std::free);
                 return reply && reply->owner != XCB_NONE;
-            },
-            std::chrono::seconds(20));
+            });
     }
 
     /// Every window in the tree, depth first.

@@ -94,6 +94,12 @@ struct PulseMicrophones::Connection {
     }
 
     bool isReady() const { return context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY; }
+    /// Still on its way to ready: neither failed nor ended.
+    bool isConnecting() const {
+        if (context == nullptr) return false;
+        const pa_context_state_t state = pa_context_get_state(context);
+        return PA_CONTEXT_IS_GOOD(state) && state != PA_CONTEXT_READY;
+    }
 
     void close() {
         if (context == nullptr) return;
@@ -172,23 +178,29 @@ bool PulseMicrophones::connect() {
         pa_threaded_mainloop_unlock(mainloop_);
         return true;
     }
-    connection_->close();
-    connection_->ready.reset();
-    connection_->wasReady = false;
-    connection_->context = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Grubin");
-    bool isReady = false;
-    if (connection_->context != nullptr) {
-        pa_context_set_state_callback(connection_->context, Connection::stateChanged, connection_);
-        pa_context_set_subscribe_callback(connection_->context, Connection::eventArrived, connection_);
-        if (pa_context_connect(connection_->context, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
-                               nullptr) >= 0) {
-            pa_threaded_mainloop_unlock(mainloop_);
-            connection_->ready.wait();
-            pa_threaded_mainloop_lock(mainloop_);
-            isReady = connection_->isReady();
+    // A connection still being made is waited for again rather than begun anew: on a busy machine
+    // the server's greeting may take longer than one wait, and starting over would never finish.
+    bool isConnecting = connection_->isConnecting();
+    if (!isConnecting) {
+        connection_->close();
+        connection_->ready.reset();
+        connection_->wasReady = false;
+        connection_->context = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Grubin");
+        if (connection_->context != nullptr) {
+            pa_context_set_state_callback(connection_->context, Connection::stateChanged, connection_);
+            pa_context_set_subscribe_callback(connection_->context, Connection::eventArrived, connection_);
+            isConnecting = pa_context_connect(connection_->context, server_ ? server_->c_str() : nullptr,
+                                              PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
         }
-        if (!isReady) connection_->close();
     }
+    bool isReady = false;
+    if (isConnecting) {
+        pa_threaded_mainloop_unlock(mainloop_);
+        connection_->ready.wait();
+        pa_threaded_mainloop_lock(mainloop_);
+        isReady = connection_->isReady();
+    }
+    if (!isReady && !connection_->isConnecting()) connection_->close();
     if (isReady && connection_->isListening) subscribe();
     pa_threaded_mainloop_unlock(mainloop_);
     return isReady;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -52,6 +54,7 @@ public:
 
     /// Finishes the oldest waiting scan with `result`, published first like the real monitor.
     void finishScan(const std::optional<TrashSnapshot>& result) {
+        ASSERT_FALSE(scans.empty()) << "no scan was requested";
         auto request = std::move(scans.front());
         scans.erase(scans.begin());
         if (result) published.set(result);
@@ -228,12 +231,14 @@ public:
 
     /// The show reaches the bin and asks for the emptying.
     void gripBin() {
+        ASSERT_TRUE(truckEmpty != nullptr) << "no truck is at the bin";
         auto empty = std::move(truckEmpty);
         truckEmpty = nullptr;
         empty([this](bool emptied) { truckTold = emptied; });
     }
     /// The show is over.
     void finishShow() {
+        ASSERT_TRUE(truckCompletion != nullptr) << "no show is running";
         auto completion = std::move(truckCompletion);
         truckCompletion = nullptr;
         completion();
@@ -268,6 +273,7 @@ public:
     /// The oldest waiting request takes its time: it has removed `freed` more so far, unless it
     /// was stopped.
     void remove(RemovalProgress::Freed freed) {
+        ASSERT_FALSE(requests.empty()) << "no emptying was requested";
         RemovalProgress& progress = *requests.front().progress;
         if (progress.isStopped()) return;
         for (std::int64_t item = 0; item < freed.items; ++item) progress.addItem();
@@ -277,6 +283,7 @@ public:
     /// Answers the oldest waiting request, as the service does through the main loop, after it
     /// has removed `freed` more.
     void finish(const Outcome& outcome, RemovalProgress::Freed freed = {}) {
+        ASSERT_FALSE(requests.empty()) << "no emptying was requested";
         remove(freed);
         auto request = std::move(requests.front());
         requests.erase(requests.begin());
@@ -301,6 +308,7 @@ public:
 
     /// Closes the oldest open question.
     void answer(ConfirmationAnswer response) {
+        ASSERT_FALSE(questions.empty()) << "no question was asked";
         auto question = std::move(questions.front());
         questions.erase(questions.begin());
         question.answer(response);

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "Model/InstanceClaim.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
 
 namespace grubin {
@@ -25,11 +26,9 @@ std::filesystem::path privateFolder(const TemporaryFolder& root, const char* nam
 /// The message waiting on `listening`, read the way the running copy reads it.
 std::optional<InstanceMessage> acceptOne(int listening) {
     int connection = -1;
-    for (int attempt = 0; attempt < 5000 && connection < 0; ++attempt) {
-        connection = ::accept(listening, nullptr, nullptr);
-        if (connection < 0) ::usleep(1000);
+    if (!testing::eventually([&] { return (connection = ::accept(listening, nullptr, nullptr)) >= 0; })) {
+        return std::nullopt;
     }
-    if (connection < 0) return std::nullopt;
     InstanceMessageReader reader;
     char buffer[4096];
     ssize_t count = 0;

@@ -10,6 +10,7 @@
 #include "Platform/X11/X11Connection.hpp"
 #include "Overlay/X11OverlayDisplay.hpp"
 #include "Overlay/X11OverlayWindow.hpp"
+#include "Support/Eventually.hpp"
 #include "Support/PlatformFakes.hpp"
 #include "Support/QtTestApplication.hpp"
 #include "Support/X11TestDesktop.hpp"
@@ -195,8 +196,7 @@ TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
     const std::string command = "DISPLAY=" + server.display() + " xdotool mousemove 320 220 click 1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     bool pressed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!pressed && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_TRUE(testing::eventually([&] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(desktop.get())) {
             if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS &&
                 reinterpret_cast<xcb_button_press_event_t*>(event)->event == below) {
@@ -204,9 +204,8 @@ TEST_F(X11OverlayWindowTest, AClickOnAGuestReachesTheWindowBelow) {
             }
             std::free(event);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(pressed);
+        return pressed;
+    }));
 }
 
 TEST_F(X11OverlayWindowTest, TheWindowFollowsTheCompositorsArrivalAndDeparture) {

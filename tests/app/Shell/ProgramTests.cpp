@@ -20,6 +20,7 @@ namespace grubin {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::programStepDeadline;
 using testing::eventually;
 using testing::XvfbServer;
 using testing::fileContents;
@@ -42,23 +43,24 @@ TEST(Program, ASecondCopyHandsItsLinkOverAndSigtermEndsTheRunWithTheSettingsWrit
     auto program = user.start({}, "first.log");
     ASSERT_TRUE(program->started());
     // A first start opens the main window: onboarding has not been done.
-    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, 60s)) << user.log("first.log");
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline))
+        << user.log("first.log");
     EXPECT_TRUE(user.programHoldsLock());
     std::filesystem::create_directories(GRUBIN_TEST_OUTPUT_DIR);
     const std::string screenshot = std::string(GRUBIN_TEST_OUTPUT_DIR) + "/ProgramFirstStart.png";
     std::system(("DISPLAY=" + server.display() + " import -window root '" + screenshot + "' 2>/dev/null").c_str());
 
     auto second = user.start({"grubin://pause"}, "second.log");
-    EXPECT_EQ(second->exitStatus(), 0) << user.log("second.log");
+    EXPECT_EQ(second->exitStatus(programStepDeadline), 0) << user.log("second.log");
     const auto record = user.settingsFile("Grubin.InfestationRecord");
     EXPECT_TRUE(eventually([&] { return fileContents(record).find("\"isPausedIndefinitely\":true") != std::string::npos; },
-                           30s))
+                           programStepDeadline))
         << fileContents(record) << user.log("first.log");
 
     // Nothing changed the settings, so no save was pending: only the stop writes them.
     ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     program->signal(SIGTERM);
-    EXPECT_EQ(program->exitStatus(), 0) << user.log("first.log");
+    EXPECT_EQ(program->exitStatus(programStepDeadline), 0) << user.log("first.log");
     EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     EXPECT_FALSE(user.programHoldsLock());
 }
@@ -71,13 +73,14 @@ TEST(Program, LosingTheDisplayWritesTheStateAsSigtermDoesAndFailsSayingWhy) {
     ProgramUser user(server.display());
     auto program = user.start({}, "lost.log");
     ASSERT_TRUE(program->started());
-    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, 60s)) << user.log("lost.log");
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline))
+        << user.log("lost.log");
     // Nothing changed the settings or moved the window, so no save was pending: only the program's
     // end writes them.
     ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     ASSERT_FALSE(std::filesystem::exists(user.settingsFile("Grubin.MainWindow")));
     server.stop();
-    const auto status = program->exitStatus(60s);
+    const auto status = program->exitStatus(programStepDeadline);
     ASSERT_TRUE(status.has_value()) << "it crashed or hung: " << user.log("lost.log");
     EXPECT_NE(*status, 0);
     EXPECT_NE(user.log("lost.log").find("The X11 connection broke"), std::string::npos) << user.log("lost.log");
@@ -140,19 +143,20 @@ TEST(Program, ASoundDeviceThatNeverAnswersDoesNotHoldTheEndBack) {
             "DISPLAY=" + server.display() + " xdotool search --onlyvisible --classname '^grubin-overlay$' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     };
-    ASSERT_TRUE(eventually(overlayShown, 120s)) << user.log("stuck.log");
+    ASSERT_TRUE(eventually(overlayShown, programStepDeadline)) << user.log("stuck.log");
+    // A spray sent before a guest is visible is refused, so it is sent again until one is heard.
     ASSERT_TRUE(eventually(
         [&] {
             auto spray = user.start({"grubin://spray"}, "spray.log");
             spray->exitStatus();
             return eventually([&] { return speaker.isFilling(); }, 5s);
         },
-        60s))
+        programStepDeadline))
         << user.log("stuck.log") << user.log("spray.log");
 
     std::filesystem::remove(user.settingsFile("Grubin.Settings"));
     program->signal(SIGTERM);
-    EXPECT_EQ(program->exitStatus(60s), 0) << "it crashed or hung: " << user.log("stuck.log");
+    EXPECT_EQ(program->exitStatus(programStepDeadline), 0) << "it crashed or hung: " << user.log("stuck.log");
     EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings")));
     EXPECT_FALSE(user.programHoldsLock());
 }
@@ -242,7 +246,8 @@ TEST(Program, WithoutATrayHostCtrlQInTheMainWindowQuits) {
     ProgramUser user(desktop.display());
     auto program = user.start({}, "quit.log");
     ASSERT_TRUE(program->started());
-    ASSERT_TRUE(eventually([&] { return isWindowShown(desktop.display()); }, 60s)) << user.log("quit.log");
+    ASSERT_TRUE(eventually([&] { return isWindowShown(desktop.display()); }, programStepDeadline))
+        << user.log("quit.log");
     const auto xdotool = [&](const std::string& arguments) {
         return std::system(("DISPLAY=" + desktop.display() + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
     };
@@ -256,7 +261,7 @@ TEST(Program, WithoutATrayHostCtrlQInTheMainWindowQuits) {
     const std::string screenshot = std::string(GRUBIN_TEST_OUTPUT_DIR) + "/ProgramMenuBarWithoutTray.png";
     std::system(("DISPLAY=" + desktop.display() + " import -window root '" + screenshot + "' 2>/dev/null").c_str());
     ASSERT_EQ(xdotool("key ctrl+q"), 0);
-    const auto status = program->exitStatus(60s);
+    const auto status = program->exitStatus(programStepDeadline);
     ASSERT_TRUE(status.has_value()) << "it did not quit: " << user.log("quit.log");
     EXPECT_EQ(*status, 0) << user.log("quit.log");
     EXPECT_EQ(user.log("quit.log").find("Ambiguous"), std::string::npos) << user.log("quit.log");

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/Display/FrameDriver.hpp"
 #include "Platform/Display/ThreadDisplayTicker.hpp"
+#include "Support/Eventually.hpp"
+#include "Support/MainLoopWaiting.hpp"
 
 namespace grubin {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::eventually;
+using testing::runUntil;
 
 /// Real ticker threads, counted while they live.
 struct CountedTickers {
@@ -39,18 +40,6 @@ struct CountedTickers {
     }
 };
 
-/// Runs the main loop's posted work until `done` holds or five seconds pass.
-template <typename Condition>
-bool pumpUntil(ManualMainLoop& loop, Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        loop.runPending();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 TEST(ThreadDisplayTicker, DrivesFramesOnTheMainLoopAndStopsWithTheDriver) {
     ManualMainLoop loop;
     CountedTickers tickers;
@@ -65,7 +54,7 @@ TEST(ThreadDisplayTicker, DrivesFramesOnTheMainLoopAndStopsWithTheDriver) {
     driver->start();
     ASSERT_EQ(driver->pacing(), FrameDriver::Pacing::displayTicker);
     EXPECT_EQ(tickers.alive.load(), 1);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return frames >= 5; }));
+    ASSERT_TRUE(runUntil(loop, [&] { return frames >= 5; }));
     EXPECT_GT(elapsed, 0);
 
     driver->stop();
@@ -79,7 +68,7 @@ TEST(ThreadDisplayTicker, DrivesFramesOnTheMainLoopAndStopsWithTheDriver) {
     // Started again, the driver makes a new ticker thread.
     driver->start();
     EXPECT_EQ(tickers.alive.load(), 1);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return frames > framesAtStop; }));
+    ASSERT_TRUE(runUntil(loop, [&] { return frames > framesAtStop; }));
     driver.reset();
     EXPECT_EQ(tickers.alive.load(), 0);
     loop.runPending();
@@ -91,9 +80,7 @@ TEST(ThreadDisplayTicker, ARateTheScreensDoNotTellFallsBackToSixty) {
         ticks = 0;
         auto ticker = ThreadDisplayTicker::start(rate, [&] { ++ticks; });
         ASSERT_NE(ticker, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (ticks < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        EXPECT_GE(ticks.load(), 2) << rate;
+        EXPECT_TRUE(eventually([&] { return ticks >= 2; })) << rate;
     }
 }
 

@@ -3,12 +3,11 @@
 #include <gio/gdesktopappinfo.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "Platform/System/AutostartEntry.hpp"
 #include "Platform/System/AutostartService.hpp"
+#include "Support/Eventually.hpp"
 #include "Trash/TrashTestSupport.hpp"
 
 namespace grubin {
@@ -75,11 +74,7 @@ TEST(AutostartEntry, TheDesktopStartsTheLauncherAtAnOddPath) {
     EXPECT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error));
     if (error != nullptr) g_error_free(error);
     g_object_unref(info);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(testing::eventually([&] { return fs::exists(marker); }));
 }
 
 class FolderRecordingFileManager final : public FileManager {

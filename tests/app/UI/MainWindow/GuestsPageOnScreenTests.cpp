@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -31,6 +32,16 @@ namespace {
 
 bool hasGuestsPageTools() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
+/// Counts the button releases a window gets from the X server, whichever control they reach.
+class ReleaseCounter final : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) ++count;
+        return false;
+    }
+};
+
 /// The main window on the guests page of a test model, on a private X server, driven by real
 /// pointer clicks.
 class GuestsPageOnScreen {
@@ -41,6 +52,7 @@ public:
         view_->move(0, 0);
         view_->resize(940, 1000);
         view_->show();
+        view_->windowHandle()->installEventFilter(&releases_);
     }
     ~GuestsPageOnScreen() {
         view_.reset();
@@ -51,6 +63,8 @@ public:
         return testing::pumpQtUntil(done, [this] { bench.loop.runPending(); });
     }
     bool isExposed() const { return view_->windowHandle() != nullptr && view_->windowHandle()->isExposed(); }
+    /// The clicks the window has handled so far.
+    int clicksHandled() const { return releases_.count; }
 
     GuestGallery& gallery() const { return *view_->page()->findChild<GuestGallery*>(); }
 
@@ -79,6 +93,7 @@ public:
 
 private:
     const testing::XvfbServer& server_;
+    ReleaseCounter releases_;
     AnimationDriver animations_{bench.loop};
     MainNavigation navigation_;
     std::optional<MainView> view_;
@@ -121,10 +136,12 @@ TEST(GuestsPageOnScreen, ClicksAdmitStepAndSizeTheGuests) {
     GuestCard& barred = gallery.card(InsectSpecies::swallowtail);
     ASSERT_FALSE(guests()[InsectSpecies::swallowtail].isEnabled);
     const GuestList full = guests();
+    const int clicksBefore = screen.clicksHandled();
     ASSERT_TRUE(screen.click(barred.admission(), barred.admission().trackFrame().center()));
+    // Handled before the next click scrolls the page, which would move another control under it.
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.clicksHandled() > clicksBefore; }));
 
-    // Step one species down and another up. The server delivers clicks in order, so once the
-    // first step shows, the refused click has been handled too.
+    // Step one species down and another up.
     GuestCard& flies = gallery.card(InsectSpecies::fruitFly);
     GuestCard& ants = gallery.card(InsectSpecies::ant);
     const std::int64_t flyCount = guests()[InsectSpecies::fruitFly].count;

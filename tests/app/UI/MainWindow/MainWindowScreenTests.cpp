@@ -72,7 +72,7 @@ protected:
     /// Handles the window's events and the model's posted work until `done` holds.
     template <typename Condition>
     bool pumpUntil(Condition done) {
-        return testing::pumpQtUntil(done, [this] { bench.loop.advance(0.05); }, std::chrono::seconds(20));
+        return testing::pumpQtUntil(done, [this] { bench.loop.advance(0.05); });
     }
 
     /// Runs xdotool on the test's server.

@@ -78,7 +78,7 @@ TEST(OverviewWindow, ThePauseMenuOpensAtThePointerAndPauses) {
     });
     picker.start();
     // Safety net: a menu that never shows must not hold the test forever.
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(std::chrono::milliseconds(testing::generousDeadline), [] {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     });
     pause.click();

@@ -80,7 +80,7 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
                                    {{"DISPLAY", server.display()}}, folder.path() / "trayer.log");
     testing::X11TestDesktop desktop(server.display());
     ASSERT_TRUE(desktop.isConnected());
-    if (!testing::eventually([&] { return trayHostIsOwned(desktop); }, 20s)) GTEST_SKIP() << "trayer did not start";
+    if (!testing::eventually([&] { return trayHostIsOwned(desktop); })) GTEST_SKIP() << "trayer did not start";
 
     const TrayTestVariable display("DISPLAY", server.display());
     // No session bus: the icon goes to the X tray, not to a desktop's own watcher.
@@ -108,7 +108,7 @@ TEST(TrayHost, TheIconDropsThePanelUnderItselfEscapeClosesItAndARightClickOpensT
         .hasTrayHost = {},
     });
     const auto pump = [&](auto condition) {
-        return testing::pumpQtUntil(condition, [&] { bench.loop.runPending(); }, 20s);
+        return testing::pumpQtUntil(condition, [&] { bench.loop.runPending(); });
     };
     ASSERT_TRUE(StatusItemController::isTrayAvailable());
     ASSERT_TRUE(controller.isShown());

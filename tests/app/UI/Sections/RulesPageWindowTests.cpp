@@ -191,8 +191,12 @@ TEST_F(RulesPageWindowTest, TypesThresholdsPicksQuietHoursAndTogglesWeekdays) {
         std::size_t index = 0;
         while (quiet.weekdays()[index] != weekday) ++index;
         reveal(*quiet.dayKeys()[index]);
+        const auto isOn = [&] { return model->settings().quiet.hours.weekdays.count(weekday) > 0; };
+        const bool wasOn = isOn();
         clickAt(centreOf(*quiet.dayKeys()[index]));
-        settle();
+        // Handled before the next key is scrolled into view, which would move this one away
+        // from under the click.
+        ASSERT_TRUE(pumpUntil([&] { return isOn() != wasOn; })) << weekday;
     }
     ASSERT_TRUE(pumpUntil([&] { return model->settings().quiet.hours.weekdays == std::set<std::int64_t>{3, 4, 5, 6, 7}; }));
 
