@@ -150,8 +150,9 @@ PageView* MainView::makePage(MainSection section) {
                               new GeneralSection(context_.model, context_.services, *context_.mainLoop, *context_.animations));
     case MainSection::about: return new AboutSection(*context_.animations, context_.services.openWebPage);
     case MainSection::guests:
+        if (!specimenSheets_) specimenSheets_ = SpecimenBox::makeSheetStore(*context_.mainLoop);
         return new FramedPage(pageText("section.guests"), pageText("guests.subtitle"),
-                              new GuestGallery(context_.model, *context_.mainLoop, *context_.animations));
+                              new GuestGallery(context_.model, specimenSheets_, *context_.animations));
     case MainSection::rules: return new FramedPage(pageText("section.rules"), std::nullopt, new RulesSection(context_.model, *context_.mainLoop, *context_.animations, context_.services.clock));
     case MainSection::habits:
         return new FramedPage(pageText("section.habits"), std::nullopt,

@@ -20,6 +20,7 @@ class MainLoop;
 class NoticeBanner;
 class PageView;
 class Sidebar;
+class SpriteSheetStore;
 struct MainNavigation;
 
 /// What the main window's pages are built from.
@@ -78,6 +79,9 @@ private:
     NoticeBanner* saveFailureNotice_ = nullptr;
     QScrollArea* pageArea_ = nullptr;
     PageView* page_ = nullptr;
+    /// The Guests page's sprite sheets, kept across its rebuilds: dropping a store waits for the
+    /// sheet it is drawing.
+    std::shared_ptr<SpriteSheetStore> specimenSheets_;
     int rebuilds_ = 0;
     std::optional<ModelRefresh> modelRefresh_;
     Connection sectionChange_;

@@ -277,11 +277,10 @@ void GuestCard::refresh() {
     controlsFade_->setEnabled(state_.controlsOpacity < 1);
 }
 
-GuestGallery::GuestGallery(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, GuestGridColumns columns,
-                           QWidget* parent)
-    : PageView(parent), model_(model), columns_(columns) {
+GuestGallery::GuestGallery(AppModel& model, std::shared_ptr<SpriteSheetStore> sheets, AnimationDriver& animations,
+                           GuestGridColumns columns, QWidget* parent)
+    : PageView(parent), model_(model), columns_(columns), sheets_(std::move(sheets)) {
     clock_ = new SpecimenFrameClock(*this);
-    sheets_ = SpecimenBox::makeSheetStore(mainLoop);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(static_cast<int>(guestGalleryGap));

@@ -103,15 +103,16 @@ private:
 };
 
 /// The guests page: the capacity board on a lit brass plate over one card per species, in as many
-/// columns as fit. Its live specimens share one frame clock and one store of sprite sheets drawn
-/// at the specimen box's size, kept only for each species' chosen size while the page lives.
+/// columns as fit. Its live specimens share one frame clock and the store of sprite sheets drawn
+/// at the specimen box's size, which keeps only each species' chosen size.
 class GuestGallery : public PageView {
     Q_OBJECT
 
 public:
-    /// The model and the main loop outlive the view.
-    GuestGallery(AppModel& model, MainLoop& mainLoop, AnimationDriver& animations, GuestGridColumns columns = {},
-                 QWidget* parent = nullptr);
+    /// The model outlives the view. `sheets` comes from `SpecimenBox::makeSheetStore` and may
+    /// outlive the page, so that leaving it never waits for a sheet being drawn.
+    GuestGallery(AppModel& model, std::shared_ptr<SpriteSheetStore> sheets, AnimationDriver& animations,
+                 GuestGridColumns columns = {}, QWidget* parent = nullptr);
     ~GuestGallery() override;
 
     void refresh() override;

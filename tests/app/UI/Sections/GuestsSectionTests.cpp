@@ -148,7 +148,7 @@ protected:
 
     /// The page shown at `width`, as tall as its content.
     GuestGallery& open(int width = 700) {
-        gallery = std::make_unique<GuestGallery>(*model, bench.loop, animations);
+        gallery = std::make_unique<GuestGallery>(*model, SpecimenBox::makeSheetStore(bench.loop), animations);
         gallery->resize(width, 600);
         gallery->show();
         QApplication::processEvents();
@@ -288,7 +288,7 @@ TEST_F(GuestGalleryTest, TryingOutMovesBetweenCards) {
 
 TEST_F(GuestGalleryTest, OneSharedClockRunsOnlyWhileTheWindowIsShown) {
     QWidget window;
-    auto* page = new GuestGallery(*model, bench.loop, animations, {}, &window);
+    auto* page = new GuestGallery(*model, SpecimenBox::makeSheetStore(bench.loop), animations, {}, &window);
     window.resize(700, 900);
     page->resize(700, 900);
     EXPECT_FALSE(page->frameClock().isRunning());
