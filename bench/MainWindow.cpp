@@ -28,7 +28,7 @@ namespace {
 using namespace grubin;
 
 struct WindowKit {
-    testing::AppModelBench bench;
+    grubin::testing::AppModelBench bench;
     std::unique_ptr<AppModel> model = bench.build();
     AnimationDriver animations{bench.loop};
     InMemoryKeyValueStore frames;

@@ -23,7 +23,7 @@ using namespace grubin;
 constexpr double devicePixelRatio = 2;
 
 struct PanelBench {
-    testing::AppModelBench bench;
+    grubin::testing::AppModelBench bench;
     std::unique_ptr<AppModel> model;
     AnimationDriver animations{bench.loop};
 
