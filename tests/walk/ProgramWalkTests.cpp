@@ -385,7 +385,8 @@ protected:
         screenshot("status-menu");
         ASSERT_EQ(xdotool("key Up Up Up Return"), 0);
 
-        // The question comes up with emptying as its default answer.
+        // The question comes up with keeping everything as its default answer; emptying is chosen
+        // on purpose, by moving to its button and pressing it.
         const auto question = [&]() -> std::optional<SeenWindow> {
             for (const auto& window : desktop_.windows()) {
                 if (window.isViewable && window.instance == "grubin" && window.frame.height > 80 &&
@@ -398,7 +399,7 @@ protected:
         ASSERT_TRUE(waitFor("the emptying question", [&] { return question().has_value(); }, [&] { return windowList(); }));
         screenshot("question");
         const SeenWindow asked = *question();
-        ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key Return"), 0);
+        ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key shift+Tab space"), 0);
 
         // The truck drives over the overlay to the panel (no guest is as wide).
         const auto truckShown = [&] {
