@@ -202,7 +202,7 @@ struct Context::Implementation {
     /// painted by our own bilinear source-over instead of Cairo's general pipeline: straight onto
     /// the target, unclipped, unshadowed, and not shrunk so far that Cairo would filter with a
     /// wider kernel than bilinear. None otherwise.
-    std::optional<ImageSampling> ownSampling(const cairo_matrix_t& toImage) const {
+    std::optional<AffineTransform> ownSampling(const cairo_matrix_t& toImage) const {
         if (!usable() || !layerLevels.empty() || state.isClipped || state.shadow || state.blendMode != BlendMode::normal) {
             return std::nullopt;
         }
@@ -212,7 +212,7 @@ struct Context::Implementation {
         cairo_matrix_multiply(&m, &toUser, &toImage);
         constexpr double bilinearUpTo = 1 / 0.75;
         if (!(std::hypot(m.xx, m.xy) < bilinearUpTo && std::hypot(m.yx, m.yy) < bilinearUpTo)) return std::nullopt;
-        return ImageSampling{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        return AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     }
 
     void setPixelSpace(cairo_t* cr) const {

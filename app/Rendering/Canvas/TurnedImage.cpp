@@ -80,12 +80,12 @@ std::uint32_t interpolate(std::uint64_t top, std::uint64_t bottom, std::uint32_t
 } // namespace
 
 void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image, const PixelBox& cell,
-                      const ImageSampling& sampling, double alpha) {
+                      const AffineTransform& sampling, double alpha) {
     // The mask Cairo makes of the alpha: 16 bits, of which pixman keeps the top 8.
     const auto mask = static_cast<std::uint32_t>(std::lround(std::fmax(0.0, std::fmin(1.0, alpha)) * 0xffff)) >> 8;
     if (mask == 0) return;
-    const Fixed stepX = toFixed(sampling.xx);
-    const Fixed stepY = toFixed(sampling.yx);
+    const Fixed stepX = toFixed(sampling.a);
+    const Fixed stepY = toFixed(sampling.b);
     const std::uint8_t* pixels = image.data();
     const std::ptrdiff_t stride = image.stride();
     const auto texel = [&](int x, int y) -> std::uint64_t {
@@ -104,8 +104,8 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image,
     for (int row = area.top; row < area.bottom; ++row) {
         const double centreX = area.left + 0.5;
         const double centreY = row + 0.5;
-        Fixed x = toFixed(sampling.xx * centreX + sampling.xy * centreY + sampling.x0) - fixedOne / 2;
-        Fixed y = toFixed(sampling.yx * centreX + sampling.yy * centreY + sampling.y0) - fixedOne / 2;
+        Fixed x = toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2;
+        Fixed y = toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2;
         auto* line = reinterpret_cast<std::uint32_t*>(target.data() + static_cast<std::ptrdiff_t>(row) * target.stride());
         for (int column = area.left; column < area.right; ++column, x += stepX, y += stepY) {
             const int left = static_cast<int>(x >> 16);
