@@ -1,5 +1,6 @@
 #include "Rendering/Canvas/TurnedImage.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,24 @@ std::uint32_t interpolate(std::uint64_t top, std::uint64_t bottom, std::uint32_t
 #endif
 }
 
+/// `numerator` / `denominator` rounded down, for a positive denominator.
+std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator) {
+    return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
+}
+
+/// The steps n in [first, last) of [0, count) for which `start` + n `step` lies in [low, high].
+struct Steps {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+Steps stepsWithin(Fixed start, Fixed step, Fixed low, Fixed high, std::int64_t count) {
+    if (step < 0) return stepsWithin(-start, -step, -high, -low, count);
+    if (step == 0) return start >= low && start <= high ? Steps{0, count} : Steps{};
+    const std::int64_t first = std::max<std::int64_t>(0, -floorDivide(start - low, step));
+    const std::int64_t last = std::min<std::int64_t>(count, floorDivide(high - start, step) + 1);
+    return first < last ? Steps{first, last} : Steps{};
+}
+
 } // namespace
 
 void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image, const PixelBox& cell,
@@ -94,23 +113,34 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image,
         std::memcpy(&pixel, pixels + y * stride + x * 4, 4);
         return pixel;
     };
-    // A sample reads the pixels at (left, top) to (left + 1, top + 1).
-    const auto spans = [](int first, int begin, int end) {
-        return static_cast<unsigned>(first - (begin - 1)) < static_cast<unsigned>(end - begin + 1);
-    };
+    // A sample reads the pixels at (left, top) to (left + 1, top + 1): it touches the cell while
+    // left lies in [cell.left - 1, cell.right - 1], and likewise top.
+    const Fixed lowX = static_cast<Fixed>(cell.left - 1) * fixedOne;
+    const Fixed highX = static_cast<Fixed>(cell.right) * fixedOne - 1;
+    const Fixed lowY = static_cast<Fixed>(cell.top - 1) * fixedOne;
+    const Fixed highY = static_cast<Fixed>(cell.bottom) * fixedOne - 1;
     const auto inside = [](int first, int begin, int end) {
         return static_cast<unsigned>(first - begin) < static_cast<unsigned>(end - begin - 1);
     };
+    const std::int64_t width = area.right - area.left;
     for (int row = area.top; row < area.bottom; ++row) {
         const double centreX = area.left + 0.5;
         const double centreY = row + 0.5;
-        Fixed x = toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2;
-        Fixed y = toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2;
+        const Fixed rowX = toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2;
+        const Fixed rowY = toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2;
+        // Only the columns whose samples touch the cell: most of a turned cell's box lies beyond it.
+        const Steps acrossX = stepsWithin(rowX, stepX, lowX, highX, width);
+        const Steps acrossY = stepsWithin(rowY, stepY, lowY, highY, width);
+        const std::int64_t first = std::max(acrossX.first, acrossY.first);
+        const std::int64_t last = std::min(acrossX.last, acrossY.last);
+        if (first >= last) continue;
+        Fixed x = rowX + first * stepX;
+        Fixed y = rowY + first * stepY;
         auto* line = reinterpret_cast<std::uint32_t*>(target.data() + static_cast<std::ptrdiff_t>(row) * target.stride());
-        for (int column = area.left; column < area.right; ++column, x += stepX, y += stepY) {
+        const int end = area.left + static_cast<int>(last);
+        for (int column = area.left + static_cast<int>(first); column < end; ++column, x += stepX, y += stepY) {
             const int left = static_cast<int>(x >> 16);
             const int top = static_cast<int>(y >> 16);
-            if (!spans(left, cell.left, cell.right) || !spans(top, cell.top, cell.bottom)) continue;
             std::uint64_t above;
             std::uint64_t below;
             if (inside(left, cell.left, cell.right) && inside(top, cell.top, cell.bottom)) {
@@ -126,7 +156,8 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image,
             if (mask != 0xff) source = multiplyChannels(source, mask);
             if (source == 0) continue;
             const std::uint32_t sourceAlpha = source >> 24;
-            line[column] = sourceAlpha == 0xff ? source : addChannels(source, multiplyChannels(line[column], 0xff - sourceAlpha));
+            const std::uint32_t under = line[column];
+            line[column] = sourceAlpha == 0xff || under == 0 ? source : addChannels(source, multiplyChannels(under, 0xff - sourceAlpha));
         }
     }
 }
