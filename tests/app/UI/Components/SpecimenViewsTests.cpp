@@ -2,8 +2,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Rendering/Canvas/Png.hpp"
@@ -144,6 +147,8 @@ TEST_F(SpecimenViewsTest, ASpeciesChangeBuildsANewRigAndASizeChangeEases) {
 
 TEST_F(SpecimenViewsTest, ALiveSpecimenShowsItsSheetOnceBuiltWhereAndAsLargeAsItsRigDrewIt) {
     constexpr double side = 90;
+    // The idle routine lasts 12 s.
+    constexpr int routineFrames = static_cast<int>(12 * LiveSpecimenMotion::frameRate) + 1;
     ManualMainLoop loop;
     const auto sheets = std::make_shared<SpriteSheetStore>(
         loop, SpriteSheetStore::Builder{},
@@ -163,21 +168,35 @@ TEST_F(SpecimenViewsTest, ALiveSpecimenShowsItsSheetOnceBuiltWhereAndAsLargeAsIt
         ASSERT_TRUE(view.showsSheet());
         EXPECT_FALSE(view.hasRig());
 
-        // The pose of the last tick, drawn by a rig.
+        // Every frame of a whole routine, since the view starts it at a chance moment: each
+        // compared with the same pose drawn by a rig.
         const auto fitting = specimenFitting(species, Rect(0, 0, side, side));
-        const InsectPose pose =
-            specimenIdlePose(species, view.motion().displayedLength(), fitting.center, view.motion().clock());
-        const auto drawn = SpecimenRenderer::image(pose, Size{side, side}, 1, true);
-        ASSERT_TRUE(drawn);
-        ASSERT_NE(view.frame(), nullptr);
-        // The cells step the antennae's sway, so the edges may differ by a few pixels.
-        const Coverage expected = coverage(*drawn);
-        const Coverage shown = coverage(*view.frame());
-        EXPECT_NEAR(double(shown.alpha), double(expected.alpha), 0.15 * double(expected.alpha));
-        EXPECT_NEAR(shown.left, expected.left, 7);
-        EXPECT_NEAR(shown.right, expected.right, 7);
-        EXPECT_NEAR(shown.top, expected.top, 7);
-        EXPECT_NEAR(shown.bottom, expected.bottom, 7);
+        int highestDrawnTop = std::numeric_limits<int>::max();
+        int lowestDrawnTop = std::numeric_limits<int>::min();
+        std::vector<int> shownTops;
+        for (int frame = 0; frame < routineFrames; ++frame, view.tick()) {
+            const InsectPose pose =
+                specimenIdlePose(species, view.motion().displayedLength(), fitting.center, view.motion().clock());
+            const auto drawn = SpecimenRenderer::image(pose, Size{side, side}, 1, true);
+            ASSERT_TRUE(drawn);
+            ASSERT_NE(view.frame(), nullptr);
+            const Coverage expected = coverage(*drawn);
+            const Coverage shown = coverage(*view.frame());
+            EXPECT_NEAR(double(shown.alpha), double(expected.alpha), 0.15 * double(expected.alpha)) << frame;
+            EXPECT_NEAR(shown.left, expected.left, 7) << frame;
+            EXPECT_NEAR(shown.right, expected.right, 7) << frame;
+            EXPECT_NEAR(shown.bottom, expected.bottom, 7) << frame;
+            highestDrawnTop = std::min(highestDrawnTop, expected.top);
+            lowestDrawnTop = std::max(lowestDrawnTop, expected.top);
+            shownTops.push_back(shown.top);
+        }
+        // The antennae lead, facing up: the cells step their sway and grooming and leave out the
+        // small flick, so at a given moment the top edge may lie far from the rig's, but not far
+        // beyond where the rig's antennae reach over the routine (up to 8 pixels, the ant's).
+        for (const int top : shownTops) {
+            EXPECT_GE(top, highestDrawnTop - 10);
+            EXPECT_LE(top, lowestDrawnTop + 10);
+        }
     }
 }
 
