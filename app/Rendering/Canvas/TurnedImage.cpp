@@ -83,11 +83,13 @@ std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator) {
     return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
 }
 
-/// The steps n in [first, last) of [0, count) for which `start` + n `step` lies in [low, high].
+/// A run of steps, [first, last); empty when first >= last.
 struct Steps {
     std::int64_t first = 0;
     std::int64_t last = 0;
 };
+
+/// The steps n of [0, count) for which `start` + n `step` lies in [low, high].
 Steps stepsWithin(Fixed start, Fixed step, Fixed low, Fixed high, std::int64_t count) {
     if (step < 0) return stepsWithin(-start, -step, -high, -low, count);
     if (step == 0) return start >= low && start <= high ? Steps{0, count} : Steps{};
@@ -128,7 +130,7 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image,
         const double centreY = row + 0.5;
         const Fixed rowX = toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2;
         const Fixed rowY = toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2;
-        // Only the columns whose samples touch the cell: most of a turned cell's box lies beyond it.
+        // Only the columns whose samples touch the cell: up to half a turned cell's box lies beyond it.
         const Steps acrossX = stepsWithin(rowX, stepX, lowX, highX, width);
         const Steps acrossY = stepsWithin(rowY, stepY, lowY, highY, width);
         const std::int64_t first = std::max(acrossX.first, acrossY.first);
