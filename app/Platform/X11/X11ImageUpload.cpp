@@ -67,8 +67,19 @@ std::uint8_t* X11ImageUpload::image(int width, int height) {
         return scratch_.data();
     }
     if (used_ + bytes > capacity_) {
-        waitForCompletion();
+        // The first half's images of the round that ends were all put by the one that reached the
+        // middle; an image larger than the half needs every one read.
+        waitUntilRead(pastMiddle_ && bytes <= capacity_ / 2 ? middlePut_ : lastPut_);
+        roundEnd_ = lastPut_;
         used_ = 0;
+        pastMiddle_ = false;
+    }
+    marksMiddle_ = !pastMiddle_ && used_ + bytes > capacity_ / 2;
+    if (marksMiddle_) {
+        // The second half's images of the round before were all put before it ended.
+        waitUntilRead(roundEnd_);
+        pastMiddle_ = true;
+        middlePut_ = lastPut_;
     }
     offset_ = used_;
     used_ += bytes;
@@ -83,11 +94,16 @@ void X11ImageUpload::put(xcb_drawable_t drawable, xcb_gcontext_t gc, int x, int 
     }
     const auto width = static_cast<std::uint16_t>(width_);
     const auto height = static_cast<std::uint16_t>(height_);
+    // Only the two images that begin a half say when the server has read them: each event costs
+    // the server a write and this process a wake-up, and two a round tell enough.
+    const bool asksCompletion = offset_ == 0 || marksMiddle_;
     const xcb_void_cookie_t cookie =
         xcb_shm_put_image(connection_.get(), drawable, gc, width, height, 0, 0, width, height,
                           static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, static_cast<std::uint32_t>(offset_));
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, asksCompletion ? 1 : 0, segment_,
+                          static_cast<std::uint32_t>(offset_));
     lastPut_ = cookie.sequence;
+    if (marksMiddle_) middlePut_ = cookie.sequence;
 }
 
 void X11ImageUpload::handleEvent(const xcb_generic_event_t& event) {
@@ -97,8 +113,8 @@ void X11ImageUpload::handleEvent(const xcb_generic_event_t& event) {
     if (isSequenceAtOrAfter(event.full_sequence, lastRead_)) lastRead_ = event.full_sequence;
 }
 
-void X11ImageUpload::waitForCompletion() {
-    if (isSequenceAtOrAfter(lastRead_, lastPut_)) return;
+void X11ImageUpload::waitUntilRead(std::uint32_t put) {
+    if (isSequenceAtOrAfter(lastRead_, put)) return;
     // The server handles requests in order: once it answers a later one, it has read the segment.
     connection_.sync();
     lastRead_ = lastPut_;

@@ -17,10 +17,11 @@ class X11Connection;
 /// reach this process's memory, the pixels go through a shared segment and only a short request
 /// crosses the socket; elsewhere (a remote display) they go as PutImage requests.
 ///
-/// The segment is filled from its start onwards, image after image, and is begun again only once
-/// the server has read every image put from it: its completion events (handed in by whoever reads
-/// the connection's events) say so, and when one has not come yet, a round trip does. Main thread
-/// only.
+/// The segment is filled from its start onwards, image after image, and begun again when full: a
+/// round. Before a half of it is written again, the server must have read the images put there in
+/// the round before. The images that begin each half ask for a completion event (handed in by
+/// whoever reads the connection's events), which says so half a round later; when it has not come
+/// yet, a round trip does. Main thread only.
 class X11ImageUpload {
 public:
     /// The connection must outlive the upload. `capacity` is the size in bytes of the segment, enough for the largest image put at once;
@@ -46,8 +47,8 @@ public:
 private:
     void attach(std::size_t capacity);
     void detach();
-    /// Waits until the server has read everything put from the segment.
-    void waitForCompletion();
+    /// Waits until the server has read the image of sequence number `put` and all before it.
+    void waitUntilRead(std::uint32_t put);
     void putOverSocket(xcb_drawable_t drawable, xcb_gcontext_t gc, int x, int y);
 
     X11Connection& connection_;
@@ -58,10 +59,16 @@ private:
     std::size_t capacity_ = 0;
     /// Where the next image goes in the segment.
     std::size_t used_ = 0;
-    /// The sequence numbers of the last put from the segment and of the last one the server has
-    /// read; the segment may be begun again when they are equal.
+    /// Whether this round has reached the segment's second half.
+    bool pastMiddle_ = false;
+    /// Whether the image handed out is the first to reach the second half.
+    bool marksMiddle_ = false;
+    /// Sequence numbers: the last put from the segment, the last one the server is known to have
+    /// read, the last put of the round before, and the put that reached this round's second half.
     std::uint32_t lastPut_ = 0;
     std::uint32_t lastRead_ = 0;
+    std::uint32_t roundEnd_ = 0;
+    std::uint32_t middlePut_ = 0;
     /// The image handed out: its place in the segment, or in `scratch_` when it goes over the socket.
     int width_ = 0;
     int height_ = 0;

@@ -89,6 +89,33 @@ TEST_P(X11ImageUploadTest, TheSegmentIsBegunAgainOnlyOnceTheServerHasReadIt) {
     EXPECT_FALSE(upload.takeWaited());
 }
 
+TEST_P(X11ImageUploadTest, OnlyTheImagesBeginningEachHalfOfTheSegmentBringAnEvent) {
+    if (!GetParam().sharesMemory) GTEST_SKIP() << "no segment over the socket";
+    // Each completion costs the server a write and this process a wake-up, so a frame's many
+    // small images must not each bring one.
+    constexpr int imageSide = 8;
+    constexpr int imagesPerRound = 20;
+    X11ImageUpload upload(*connection, 24, std::size_t{imageSide} * imageSide * 4 * imagesPerRound);
+    for (int image = 0; image < 2 * imagesPerRound + 3; ++image) {
+        std::memset(upload.image(imageSide, imageSide), 0x40, std::size_t{imageSide} * imageSide * 4);
+        upload.put(pixmap, gc, image % 40 * imageSide, 0);
+        connection->flush();
+        // Read as the overlay reads them, a frame at a time; the round trip makes them come now.
+        connection->sync();
+        int completions = 0;
+        const std::uint8_t completion =
+            xcb_get_extension_data(connection->get(), &xcb_shm_id)->first_event + XCB_SHM_COMPLETION;
+        while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection->get())}) {
+            completions += (event->response_type & 0x7f) == completion ? 1 : 0;
+            upload.handleEvent(*event);
+        }
+        const int place = image % imagesPerRound;
+        EXPECT_EQ(completions, place == 0 || place == imagesPerRound / 2 ? 1 : 0) << "image " << image;
+        // Told in time, the upload never has to wait.
+        EXPECT_FALSE(upload.takeWaited()) << "image " << image;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, X11ImageUploadTest,
                          ::testing::Values(UploadCase{"SharedMemory", {}, true},
                                            UploadCase{"OverTheSocket", {"-extension", "MIT-SHM"}, false}),
