@@ -120,6 +120,8 @@ struct GraphicsState {
     BlendMode blendMode = BlendMode::normal;
     std::optional<Shadow> shadow;
     bool isClipped = false;
+    /// The only pixels the caller keeps (rows down); everywhere by default.
+    PixelBox keptArea = everywhere();
 };
 
 /// What one drawing operation paints: a shape and a source.
@@ -597,6 +599,9 @@ void Context::setLineDash(double phase, std::vector<double> lengths) {
 }
 void Context::setAlpha(double alpha) { implementation_->state.alpha = unitInterval(alpha); }
 void Context::setBlendMode(BlendMode mode) { implementation_->state.blendMode = mode; }
+void Context::setKeptArea(const Rect& deviceRect) {
+    implementation_->state.keptArea = deviceRect.isNull() ? everywhere() : pixelBoxOf(deviceRect, height());
+}
 void Context::setShadow(Vector offset, double blur, Color color) {
     implementation_->state.shadow = Shadow{offset, std::isfinite(blur) ? std::fmax(0.0, blur) : 0.0, color};
 }
@@ -707,10 +712,11 @@ void Context::drawImage(const Bitmap& image, const Rect& destination, const Rect
     const bool upright = (t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0);
     const std::optional<PixelBox> cell = upright ? std::nullopt : wholePixelCell(source, image.width(), image.height());
     if (const auto sampling = cell ? self.ownSampling(toImage) : std::nullopt) {
-        const PixelBox area = extent->intersected({0, 0, self.target.width(), self.target.height()});
+        const PixelBox whole = extent->intersected({0, 0, self.target.width(), self.target.height()});
+        const PixelBox area = whole.intersected(self.state.keptArea);
         if (!area.isEmpty()) {
             cairo_surface_flush(self.surface);
-            paintTurnedImage(self.target, area, image, *cell, *sampling, self.state.alpha);
+            paintTurnedImage(self.target, area, whole.left, image, *cell, *sampling, self.state.alpha);
             cairo_surface_mark_dirty_rectangle(self.surface, area.left, area.top, area.width(), area.height());
         }
         return;

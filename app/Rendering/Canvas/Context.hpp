@@ -52,7 +52,7 @@ public:
     void flush();
 
     // Graphics state: `save` and `restore` cover the transform, clip, colours, line settings,
-    // alpha, blend mode and shadow. A restore with nothing saved does nothing.
+    // alpha, blend mode, shadow and kept area. A restore with nothing saved does nothing.
     void save();
     void restore();
 
@@ -97,6 +97,10 @@ public:
     /// Multiplies everything drawn, shadows included; clamped to 0...1.
     void setAlpha(double alpha);
     void setBlendMode(BlendMode mode);
+    /// Says that only the pixels touching `deviceRect` (y-up device pixels) are kept, so drawing
+    /// may leave the others as they were; turned images do. A null rectangle keeps every pixel, as
+    /// in a fresh context. Part of the graphics state.
+    void setKeptArea(const Rect& deviceRect);
 
     /// Everything drawn while a shadow is set casts it first: the drawing's own alpha, blurred by
     /// `blur` (a Gaussian's blur radius, about two standard deviations) and tinted with `color`,

@@ -100,7 +100,7 @@ Steps stepsWithin(Fixed start, Fixed step, Fixed low, Fixed high, std::int64_t c
 
 } // namespace
 
-void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image, const PixelBox& cell,
+void paintTurnedImage(Bitmap& target, const PixelBox& area, int startColumn, const Bitmap& image, const PixelBox& cell,
                       const AffineTransform& sampling, double alpha) {
     // The mask Cairo makes of the alpha: 16 bits, of which pixman keeps the top 8.
     const auto mask = static_cast<std::uint32_t>(std::lround(std::fmax(0.0, std::fmin(1.0, alpha)) * 0xffff)) >> 8;
@@ -126,10 +126,13 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, const Bitmap& image,
     };
     const std::int64_t width = area.right - area.left;
     for (int row = area.top; row < area.bottom; ++row) {
-        const double centreX = area.left + 0.5;
+        const double centreX = startColumn + 0.5;
         const double centreY = row + 0.5;
-        const Fixed rowX = toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2;
-        const Fixed rowY = toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2;
+        const std::int64_t skipped = area.left - startColumn;
+        const Fixed rowX =
+            toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2 + skipped * stepX;
+        const Fixed rowY =
+            toFixed(sampling.b * centreX + sampling.d * centreY + sampling.ty) - fixedOne / 2 + skipped * stepY;
         // Only the columns whose samples touch the cell: up to half a turned cell's box lies beyond it.
         const Steps acrossX = stepsWithin(rowX, stepX, lowX, highX, width);
         const Steps acrossY = stepsWithin(rowY, stepY, lowY, highY, width);

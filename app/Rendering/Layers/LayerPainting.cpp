@@ -55,9 +55,13 @@ void paintTree(Context& context, const Layer& layer, float inheritedOpacity, con
     }
     const Rect& bounds = layer.bounds();
     if (layer.contents() && bounds.width() > 0 && bounds.height() > 0 && isFiniteRect(layer.contentsRect())) {
-        if (!filter || (*filter)(context.transform().apply(bounds))) {
+        const std::optional<Rect> wanted =
+            filter ? (*filter)(context.transform().apply(bounds)) : std::optional<Rect>(Rect::null());
+        if (wanted) {
             context.setAlpha(opacity);
+            context.setKeptArea(*wanted);
             context.drawImage(*layer.contents(), bounds.standardized(), layer.contentsRect());
+            context.setKeptArea(Rect::null());
         }
     }
     forEachInDrawingOrder(layer, [&](const Layer& sublayer) {

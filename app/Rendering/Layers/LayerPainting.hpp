@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Geometry/Rect.hpp"
 #include "Rendering/Canvas/Context.hpp"
@@ -16,8 +17,9 @@ void renderLayer(Context& context, const Layer& layer);
 
 namespace layerpainting {
 
-/// Whether the contents covering a device rectangle (y-up pixels) need painting.
-using ContentsFilter = std::function<bool(const Rect& deviceBox)>;
+/// The part of the contents covering a device rectangle (y-up pixels) that needs painting; none
+/// when no part does.
+using ContentsFilter = std::function<std::optional<Rect>(const Rect& deviceBox)>;
 
 /// False for a layer skipped with its sublayers: hidden, of opacity 0 or NaN, or placed by
 /// geometry that is not finite or collapses to nothing.

@@ -214,9 +214,13 @@ void LayerRenderer::repaint(const std::vector<PixelRect>& rects) {
     if (rootIsVisible()) {
         Context context(*scratch_);
         context.concatenate(rootToDevice());
-        const layerpainting::ContentsFilter wanted = [&](const Rect& box) {
+        // Only what lies in the damage is copied in, so only that needs painting.
+        const layerpainting::ContentsFilter wanted = [&](const Rect& box) -> std::optional<Rect> {
             const PixelRect pixels = deviceBox(box);
-            return std::any_of(rects.begin(), rects.end(), [&](const PixelRect& rect) { return rect.intersects(pixels); });
+            PixelRect damaged;
+            for (const PixelRect& rect : rects) damaged = damaged.united(rect.intersected(pixels));
+            if (damaged.isEmpty()) return std::nullopt;
+            return Rect(damaged.left, scratch_->height() - damaged.bottom(), damaged.width, damaged.height);
         };
         layerpainting::paintTree(context, *root_, 1.0f, &wanted);
     }

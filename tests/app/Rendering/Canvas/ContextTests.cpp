@@ -522,6 +522,54 @@ TEST(Context, TurnedCellsPaintAsCairosBilinearFilterPaintsThem) {
     }
 }
 
+TEST(Context, ATurnedCellPaintsTheKeptAreaAsItPaintsTheWholeAndLeavesTheRest) {
+    const Bitmap atlas = blobAtlas();
+    const Rect kept(13, 9, 11, 15);
+    const auto paint = [&](bool keeping) {
+        Bitmap bitmap = blank(40, 40);
+        Context context(bitmap);
+        context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
+        context.fillRect(Rect(0, 0, 40, 20));
+        context.save();
+        if (keeping) context.setKeptArea(kept);
+        context.translate(20.3, 19.6);
+        context.rotate(0.7);
+        context.setAlpha(0.8);
+        context.drawImage(atlas, Rect(-8, -8, 16, 16), Rect(1 / 3.0, 0.5, 1 / 3.0, 0.5));
+        context.restore();
+        // The kept area is part of the saved state: after the restore every pixel is painted.
+        context.translate(30, 30);
+        context.rotate(0.2);
+        context.drawImage(atlas, Rect(-8, -8, 16, 16), Rect(0, 0, 1 / 3.0, 0.5));
+        context.flush();
+        return bitmap;
+    };
+    const Bitmap whole = paint(false);
+    const Bitmap keptOnly = paint(true);
+    const Bitmap background = [] {
+        Bitmap bitmap = blank(40, 40);
+        Context context(bitmap);
+        context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
+        context.fillRect(Rect(0, 0, 40, 20));
+        context.translate(30, 30);
+        context.rotate(0.2);
+        context.drawImage(blobAtlas(), Rect(-8, -8, 16, 16), Rect(0, 0, 1 / 3.0, 0.5));
+        context.flush();
+        return bitmap;
+    }();
+    int paintedOutside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = kept.contains({x + 0.5, y + 0.5});
+            const Pixel expected = inside ? whole.pixelYUp(x, y) : background.pixelYUp(x, y);
+            ASSERT_EQ(keptOnly.pixelYUp(x, y), expected) << x << "," << y;
+            paintedOutside += !inside && whole.pixelYUp(x, y) != background.pixelYUp(x, y) ? 1 : 0;
+        }
+    }
+    // The cell reaches beyond the kept area, so leaving those pixels out is seen.
+    EXPECT_GT(paintedOutside, 20);
+}
+
 TEST(Context, AnImageStretchedBeyondAnyBitmapIsLeftOut) {
     // Finite but absurd sizes, as a layer of a huge effect can carry: nothing to see, no failure.
     Bitmap bitmap = blank(8, 8);
