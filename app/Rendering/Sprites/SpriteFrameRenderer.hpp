@@ -29,8 +29,6 @@ public:
     Point anchor() const;
     /// A frame's size in points.
     Size pointSize() const { return stage_->bounds().size; }
-    /// The rig's ground-shadow layer (design units), never posed here.
-    const Layer& shadowLayerTemplate() const { return *rig_.shadow(); }
 
     /// The frame showing `pose`; none when its pixel size is not 1...4095 on each side (a size
     /// that is not a number included) or the bitmap cannot be made.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Foundation/SerialQueue.hpp"
+#include "Rendering/Artwork/ArtworkCache.hpp"
 #include "Rendering/Artwork/InsectDesignCatalog.hpp"
+#include "Rendering/Rig/InsectRig.hpp"
 #include "Rendering/Sprites/SpriteClipBook.hpp"
 #include "Rendering/Sprites/SpriteFrameRenderer.hpp"
 #include "Rendering/Sprites/SpriteGeometry.hpp"
@@ -18,12 +20,17 @@ SerialQueue& charringQueue() {
     return queue;
 }
 
-SpriteSheet::Shadow shadowSprite(const Layer& layer, double pointsPerUnit) {
-    const Rect& bounds = layer.bounds();
-    return {layer.contents(),
-            Rect(bounds.origin.x * pointsPerUnit, bounds.origin.y * pointsPerUnit, bounds.size.width * pointsPerUnit,
-                 bounds.size.height * pointsPerUnit),
-            layer.anchorPoint()};
+/// The ground shadow at the frames' own pixel density. The rig's parts are drawn finer, as they
+/// are shrunk into the frames; the shadow is shown as it is, and shrunk by more than a third it
+/// would take the canvas's slow filtered path every frame.
+SpriteSheet::Shadow shadowSprite(const InsectDesign& design, double pointsPerUnit, double scale) {
+    const PartArt art = InsectRig::shadowArt(design.shadowOutline);
+    const Rect& canvas = art.canvas;
+    const std::string key = InsectRig::artworkKey(design.species, "shadow");
+    return {ArtworkCache::shared().image(art, key, pointsPerUnit * scale, false),
+            Rect(canvas.origin.x * pointsPerUnit, canvas.origin.y * pointsPerUnit, canvas.size.width * pointsPerUnit,
+                 canvas.size.height * pointsPerUnit),
+            {-canvas.minX() / canvas.width(), -canvas.minY() / canvas.height()}};
 }
 
 } // namespace
@@ -47,7 +54,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::make(InsectSpecies species, double bod
     }
     return std::make_shared<SpriteSheet>(species, bodyLength, scale, renderer.pointSize(), renderer.anchor(),
                                          SpriteClipBook::clipSet(species),
-                                         shadowSprite(renderer.shadowLayerTemplate(), pointsPerUnit),
+                                         shadowSprite(design, pointsPerUnit, scale),
                                          SpriteAtlas::pack(lists));
 }
 

@@ -169,6 +169,9 @@ TEST_F(SpriteSheetTest, EverySpeciesRendersEveryFrameIntoItsAtlas) {
         EXPECT_NEAR(sheet->frameSize().width, extent.width() * sheet->bodyLength() / 100, 1e-9);
         EXPECT_EQ(sheet->byteCount(), static_cast<std::size_t>(sheet->atlas()->stride() * sheet->atlas()->height()));
         ASSERT_TRUE(sheet->shadow().image);
+        // Shown at the sheet's scale, the shadow must not be shrunk by a third or more, which
+        // takes the canvas's slow filtered path.
+        EXPECT_LT(sheet->shadow().image->width() / (sheet->shadow().bounds.width() * sheet->scale()), 1 / 0.75);
         EXPECT_TRUE(sheet->clips().contains(dead));
         const std::string name(rawValue(species));
         testsupport::writeTestPicture(*sheet->atlas(), "sprite-atlas-" + name + ".png");
