@@ -205,6 +205,8 @@ void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect>
         }
     }
     if (areas_.empty()) return;
+    shownExtent_ = {};
+    for (const PixelRect& area : areas_) shownExtent_ = shownExtent_.united(area);
     // The new picture first, where nothing shows it yet; then the shape; then the damage,
     // gained pixels and those that stayed, copied to the window.
     for (const PixelRect& area : areas_) put(picture, area);
@@ -227,9 +229,9 @@ void X11OverlayWindow::handleEvent(const xcb_generic_event_t& event) {
     const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
     if (expose.window != window_ || isClosed_ || !isMapped_) return;
     const PixelRect exposed{expose.x, expose.y, expose.width, expose.height};
-    // What the last reshape uncovered lies within the areas shown right after it.
-    const bool shownAlready = expose.sequence == reshapeSequence_ &&
-                              std::ranges::any_of(areas_, [&](const PixelRect& area) { return area.intersected(exposed) == exposed; });
+    // What the last reshape uncovered lies within the areas shown right after it. The server
+    // tells many such pieces as one rectangle around them all, so that is what they are held to.
+    const bool shownAlready = expose.sequence == reshapeSequence_ && shownExtent_.intersected(exposed) == exposed;
     if (shownAlready) return;
     showPicture(exposed);
     display_->connection().flush();
