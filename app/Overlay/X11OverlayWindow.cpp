@@ -205,8 +205,6 @@ void X11OverlayWindow::present(const Bitmap& picture, std::span<const PixelRect>
         }
     }
     if (areas_.empty()) return;
-    shownExtent_ = {};
-    for (const PixelRect& area : areas_) shownExtent_ = shownExtent_.united(area);
     // The new picture first, where nothing shows it yet; then the shape; then the damage,
     // gained pixels and those that stayed, copied to the window.
     for (const PixelRect& area : areas_) put(picture, area);
@@ -231,8 +229,11 @@ void X11OverlayWindow::handleEvent(const xcb_generic_event_t& event) {
     const PixelRect exposed{expose.x, expose.y, expose.width, expose.height};
     // What the last reshape uncovered lies within the areas shown right after it. The server
     // tells many such pieces as one rectangle around them all, so that is what they are held to.
-    const bool shownAlready = expose.sequence == reshapeSequence_ && shownExtent_.intersected(exposed) == exposed;
-    if (shownAlready) return;
+    if (expose.sequence == reshapeSequence_) {
+        PixelRect shown;
+        for (const PixelRect& area : areas_) shown = shown.united(area);
+        if (shown.intersected(exposed) == exposed) return;
+    }
     showPicture(exposed);
     display_->connection().flush();
 }

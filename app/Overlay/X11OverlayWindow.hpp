@@ -109,8 +109,6 @@ private:
     const Bitmap* picture_ = nullptr;
     // Kept between frames so a frame allocates nothing.
     std::vector<PixelRect> areas_;
-    /// The smallest rectangle holding the areas shown last.
-    PixelRect shownExtent_;
     std::vector<xcb_rectangle_t> shapeRectangles_;
     OpaqueShapeScanner shapeScanner_;
     std::vector<PixelRect> opaqueRuns_;

@@ -66,19 +66,18 @@ std::uint8_t* X11ImageUpload::image(int width, int height) {
         scratch_.resize(bytes);
         return scratch_.data();
     }
+    const std::size_t middle = capacity_ / 2;
     if (used_ + bytes > capacity_) {
         // The first half's images of the round that ends were all put by the one that reached the
         // middle; an image larger than the half needs every one read.
-        waitUntilRead(pastMiddle_ && bytes <= capacity_ / 2 ? middlePut_ : lastPut_);
+        waitUntilRead(used_ > middle && bytes <= middle ? middlePut_ : lastPut_);
         roundEnd_ = lastPut_;
         used_ = 0;
-        pastMiddle_ = false;
     }
-    marksMiddle_ = !pastMiddle_ && used_ + bytes > capacity_ / 2;
+    marksMiddle_ = used_ <= middle && used_ + bytes > middle;
     if (marksMiddle_) {
         // The second half's images of the round before were all put before it ended.
         waitUntilRead(roundEnd_);
-        pastMiddle_ = true;
         middlePut_ = lastPut_;
     }
     offset_ = used_;

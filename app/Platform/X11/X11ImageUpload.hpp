@@ -59,8 +59,6 @@ private:
     std::size_t capacity_ = 0;
     /// Where the next image goes in the segment.
     std::size_t used_ = 0;
-    /// Whether this round has reached the segment's second half.
-    bool pastMiddle_ = false;
     /// Whether the image handed out is the first to reach the second half.
     bool marksMiddle_ = false;
     /// Sequence numbers: the last put from the segment, the last one the server is known to have

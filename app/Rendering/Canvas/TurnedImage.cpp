@@ -125,10 +125,10 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, int startColumn, con
         return static_cast<unsigned>(first - begin) < static_cast<unsigned>(end - begin - 1);
     };
     const std::int64_t width = area.right - area.left;
+    const double centreX = startColumn + 0.5;
+    const std::int64_t skipped = area.left - startColumn;
     for (int row = area.top; row < area.bottom; ++row) {
-        const double centreX = startColumn + 0.5;
         const double centreY = row + 0.5;
-        const std::int64_t skipped = area.left - startColumn;
         const Fixed rowX =
             toFixed(sampling.a * centreX + sampling.c * centreY + sampling.tx) - fixedOne / 2 + skipped * stepX;
         const Fixed rowY =

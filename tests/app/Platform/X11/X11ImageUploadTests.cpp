@@ -96,6 +96,8 @@ TEST_P(X11ImageUploadTest, OnlyTheImagesBeginningEachHalfOfTheSegmentBringAnEven
     constexpr int imageSide = 8;
     constexpr int imagesPerRound = 20;
     X11ImageUpload upload(*connection, 24, std::size_t{imageSide} * imageSide * 4 * imagesPerRound);
+    const std::uint8_t completion =
+        xcb_get_extension_data(connection->get(), &xcb_shm_id)->first_event + XCB_SHM_COMPLETION;
     for (int image = 0; image < 2 * imagesPerRound + 3; ++image) {
         std::memset(upload.image(imageSide, imageSide), 0x40, std::size_t{imageSide} * imageSide * 4);
         upload.put(pixmap, gc, image % 40 * imageSide, 0);
@@ -103,8 +105,6 @@ TEST_P(X11ImageUploadTest, OnlyTheImagesBeginningEachHalfOfTheSegmentBringAnEven
         // Read as the overlay reads them, a frame at a time; the round trip makes them come now.
         connection->sync();
         int completions = 0;
-        const std::uint8_t completion =
-            xcb_get_extension_data(connection->get(), &xcb_shm_id)->first_event + XCB_SHM_COMPLETION;
         while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection->get())}) {
             completions += (event->response_type & 0x7f) == completion ? 1 : 0;
             upload.handleEvent(*event);

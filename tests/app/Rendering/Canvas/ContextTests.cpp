@@ -525,13 +525,14 @@ TEST(Context, TurnedCellsPaintAsCairosBilinearFilterPaintsThem) {
 TEST(Context, ATurnedCellPaintsTheKeptAreaAsItPaintsTheWholeAndLeavesTheRest) {
     const Bitmap atlas = blobAtlas();
     const Rect kept(13, 9, 11, 15);
-    const auto paint = [&](bool keeping) {
+    // The first cell drawn with the kept area given, if any; the second always whole.
+    const auto paint = [&](std::optional<Rect> keptArea) {
         Bitmap bitmap = blank(40, 40);
         Context context(bitmap);
         context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
         context.fillRect(Rect(0, 0, 40, 20));
         context.save();
-        if (keeping) context.setKeptArea(kept);
+        if (keptArea) context.setKeptArea(*keptArea);
         context.translate(20.3, 19.6);
         context.rotate(0.7);
         context.setAlpha(0.8);
@@ -544,19 +545,10 @@ TEST(Context, ATurnedCellPaintsTheKeptAreaAsItPaintsTheWholeAndLeavesTheRest) {
         context.flush();
         return bitmap;
     };
-    const Bitmap whole = paint(false);
-    const Bitmap keptOnly = paint(true);
-    const Bitmap background = [] {
-        Bitmap bitmap = blank(40, 40);
-        Context context(bitmap);
-        context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
-        context.fillRect(Rect(0, 0, 40, 20));
-        context.translate(30, 30);
-        context.rotate(0.2);
-        context.drawImage(blobAtlas(), Rect(-8, -8, 16, 16), Rect(0, 0, 1 / 3.0, 0.5));
-        context.flush();
-        return bitmap;
-    }();
+    const Bitmap whole = paint(std::nullopt);
+    const Bitmap keptOnly = paint(kept);
+    // Kept far away from it, the first cell paints nothing.
+    const Bitmap background = paint(Rect(100, 100, 1, 1));
     int paintedOutside = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
