@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 namespace grubin {
 namespace {
@@ -72,22 +73,36 @@ void FileSystemWatcher::armAll() {
 }
 
 void FileSystemWatcher::arm(std::size_t pathIndex) {
+    const std::filesystem::path& path = paths_[pathIndex];
     Watch& watch = watches_[pathIndex];
-    // inotify hands back the same descriptor for the same inode, so re-adding is harmless.
-    const int direct = inotify_add_watch(inotifyFd_, paths_[pathIndex].c_str(), folderEvents);
-    if (direct >= 0) {
-        watch = Watch{direct, false};
-        return;
-    }
-    for (auto ancestor = paths_[pathIndex].parent_path(); !ancestor.empty(); ancestor = ancestor.parent_path()) {
-        const int descriptor = inotify_add_watch(inotifyFd_, ancestor.c_str(), ancestorEvents);
-        if (descriptor >= 0) {
-            watch = Watch{descriptor, true};
+    std::ptrdiff_t lastAncestorDepth = -1;
+    for (;;) {
+        // inotify hands back the same descriptor for the same inode, so re-adding is harmless.
+        const int direct = inotify_add_watch(inotifyFd_, path.c_str(), folderEvents);
+        if (direct >= 0) {
+            watch = Watch{direct, false};
             return;
         }
-        if (ancestor == ancestor.root_path()) break;
+        watch = Watch{};
+        std::filesystem::path ancestor = path.parent_path();
+        for (; !ancestor.empty(); ancestor = ancestor.parent_path()) {
+            const int descriptor = inotify_add_watch(inotifyFd_, ancestor.c_str(), ancestorEvents);
+            if (descriptor >= 0) {
+                watch = Watch{descriptor, true};
+                break;
+            }
+            if (ancestor == ancestor.root_path()) return;
+        }
+        if (!watch.isAncestor) return;
+        // The next folder down may have been made between the two calls, its event sent before the
+        // ancestor was watched: look again, as long as each look gets nearer.
+        const auto relative = path.lexically_relative(ancestor);
+        std::error_code error;
+        const bool nextExists = !relative.empty() && std::filesystem::is_directory(ancestor / *relative.begin(), error);
+        const auto depth = std::distance(ancestor.begin(), ancestor.end());
+        if (!nextExists || depth <= lastAncestorDepth) return;
+        lastAncestorDepth = depth;
     }
-    watch = Watch{};
 }
 
 void FileSystemWatcher::handleEvents(bool& changed) {
