@@ -46,6 +46,9 @@ public:
     std::optional<Bitmap> copy() const;
     /// Hands the pixels over as an immutable, shareable image.
     std::shared_ptr<const Bitmap> share() &&;
+    /// True when every pixel is black at some opacity, so only the alpha tells them apart (a
+    /// ground shadow). Worked out when the bitmap is shared; false before.
+    bool isBlackShade() const { return blackShade_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -71,6 +74,7 @@ private:
     int height_ = 0;
     int stride_ = 0;
     std::unique_ptr<std::uint8_t[]> pixels_;
+    bool blackShade_ = false;
 };
 
 } // namespace grubin

@@ -78,6 +78,20 @@ std::uint32_t interpolate(std::uint64_t top, std::uint64_t bottom, std::uint32_t
 #endif
 }
 
+/// The alpha `interpolate` gives the same four pixels.
+std::uint32_t interpolateAlpha(std::uint64_t top, std::uint64_t bottom, std::uint32_t weightX, std::uint32_t weightY) {
+    const auto alpha = [](std::uint64_t pair, int shift) { return static_cast<std::uint32_t>(pair >> shift) & 0xffu; };
+    const std::uint32_t left = alpha(top, 24) * (weightOne - weightY) + alpha(bottom, 24) * weightY;
+    const std::uint32_t right = alpha(top, 56) * (weightOne - weightY) + alpha(bottom, 56) * weightY;
+    return (left * (weightOne - weightX) + right * weightX) >> (2 * weightBits);
+}
+
+/// `value` times `factor` / 255, rounded as `multiplyChannels` rounds each channel.
+std::uint32_t multiplyAlpha(std::uint32_t value, std::uint32_t factor) {
+    const std::uint32_t product = value * factor + 0x80u;
+    return (product + (product >> 8)) >> 8;
+}
+
 /// `numerator` / `denominator` rounded down, for a positive denominator.
 std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator) {
     return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
@@ -98,13 +112,12 @@ Steps stepsWithin(Fixed start, Fixed step, Fixed low, Fixed high, std::int64_t c
     return first < last ? Steps{first, last} : Steps{};
 }
 
-} // namespace
-
-void paintTurnedImage(Bitmap& target, const PixelBox& area, int startColumn, const Bitmap& image, const PixelBox& cell,
-                      const AffineTransform& sampling, double alpha) {
-    // The mask Cairo makes of the alpha: 16 bits, of which pixman keeps the top 8.
-    const auto mask = static_cast<std::uint32_t>(std::lround(std::fmax(0.0, std::fmin(1.0, alpha)) * 0xffff)) >> 8;
-    if (mask == 0) return;
+/// The painting, for any picture or, when `blackShade`, for one whose pixels are all black at
+/// some opacity: only its alpha is sampled and only the pixels beneath are darkened, with the
+/// same result.
+template <bool blackShade>
+void paint(Bitmap& target, const PixelBox& area, int startColumn, const Bitmap& image, const PixelBox& cell,
+           const AffineTransform& sampling, std::uint32_t mask) {
     const Fixed stepX = toFixed(sampling.a);
     const Fixed stepY = toFixed(sampling.b);
     const std::uint8_t* pixels = image.data();
@@ -157,13 +170,37 @@ void paintTurnedImage(Bitmap& target, const PixelBox& area, int startColumn, con
                 below = texel(left, top + 1) | texel(left + 1, top + 1) << 32;
             }
             if ((above | below) == 0) continue;
-            std::uint32_t source = interpolate(above, below, weightOf(x), weightOf(y));
-            if (mask != 0xff) source = multiplyChannels(source, mask);
-            if (source == 0) continue;
-            const std::uint32_t sourceAlpha = source >> 24;
-            const std::uint32_t under = line[column];
-            line[column] = sourceAlpha == 0xff || under == 0 ? source : addChannels(source, multiplyChannels(under, 0xff - sourceAlpha));
+            if constexpr (blackShade) {
+                std::uint32_t shade = interpolateAlpha(above, below, weightOf(x), weightOf(y));
+                if (mask != 0xff) shade = multiplyAlpha(shade, mask);
+                if (shade == 0) continue;
+                // Black adds nothing to the colour, and the alpha sum stays within 255.
+                line[column] = multiplyChannels(line[column], 0xff - shade) + (shade << 24);
+            } else {
+                std::uint32_t source = interpolate(above, below, weightOf(x), weightOf(y));
+                if (mask != 0xff) source = multiplyChannels(source, mask);
+                if (source == 0) continue;
+                const std::uint32_t sourceAlpha = source >> 24;
+                const std::uint32_t under = line[column];
+                line[column] = sourceAlpha == 0xff || under == 0
+                                   ? source
+                                   : addChannels(source, multiplyChannels(under, 0xff - sourceAlpha));
+            }
         }
+    }
+}
+
+} // namespace
+
+void paintTurnedImage(Bitmap& target, const PixelBox& area, int startColumn, const Bitmap& image, const PixelBox& cell,
+                      const AffineTransform& sampling, double alpha) {
+    // The mask Cairo makes of the alpha: 16 bits, of which pixman keeps the top 8.
+    const auto mask = static_cast<std::uint32_t>(std::lround(std::fmax(0.0, std::fmin(1.0, alpha)) * 0xffff)) >> 8;
+    if (mask == 0) return;
+    if (image.isBlackShade()) {
+        paint<true>(target, area, startColumn, image, cell, sampling, mask);
+    } else {
+        paint<false>(target, area, startColumn, image, cell, sampling, mask);
     }
 }
 

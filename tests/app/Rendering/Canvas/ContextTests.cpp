@@ -470,21 +470,23 @@ Bitmap blobAtlas() {
     return atlas;
 }
 
+/// Where and how a cell is drawn turned: about (x, y) of a 40 x 40 bitmap.
+struct TurnedCase {
+    double angle;
+    double scale;
+    double x;
+    double y;
+    double alpha;
+};
+constexpr TurnedCase turnedCases[] = {
+    {0.3, 1, 20.25, 17.5, 1},     {-1.1, 1.2, 19.7, 22.1, 1},  {2.5, 0.8, 21.33, 20.9, 0.36},  {0.01, 1, 20, 20, 1},
+    {3.9, 1.05, 18.61, 19.07, 0.5}, {-0.7, 0.76, 23.4, 17.8, 0.9}, {1.5707, 1.3, 20.5, 20.5, 0.28}, {5.2, 0.95, 2.2, 37.6, 1}};
+
 TEST(Context, TurnedCellsPaintAsCairosBilinearFilterPaintsThem) {
     // Straight onto the bitmap turned cells take their own painting; under a clip Cairo paints
     // them. Both must give the same picture, whatever the angle, scale, offset and alpha.
     const Bitmap atlas = blobAtlas();
-    struct Case {
-        double angle;
-        double scale;
-        double x;
-        double y;
-        double alpha;
-    };
-    const Case cases[] = {{0.3, 1, 20.25, 17.5, 1},        {-1.1, 1.2, 19.7, 22.1, 1},   {2.5, 0.8, 21.33, 20.9, 0.36},
-                          {0.01, 1, 20, 20, 1},            {3.9, 1.05, 18.61, 19.07, 0.5}, {-0.7, 0.76, 23.4, 17.8, 0.9},
-                          {1.5707, 1.3, 20.5, 20.5, 0.28}, {5.2, 0.95, 2.2, 37.6, 1}};
-    for (const Case& c : cases) {
+    for (const TurnedCase& c : turnedCases) {
         for (int cell = 0; cell < 6; ++cell) {
             const Rect source(cell % 3 / 3.0, (1 - cell / 3) / 2.0, 1 / 3.0, 0.5);
             const auto paint = [&](bool clipped) {
@@ -519,6 +521,43 @@ TEST(Context, TurnedCellsPaintAsCairosBilinearFilterPaintsThem) {
             }
             EXPECT_LE(differing, 8) << "angle " << c.angle << " cell " << cell;
         }
+    }
+}
+
+TEST(Context, ABlackShadeTurnedPaintsAsAnyPictureWould) {
+    // Soft black blobs, as a ground shadow is: shared, the picture is known to be black and
+    // painted from its alpha alone; its unshared copy takes the painting for any picture.
+    Bitmap shade = blank(16, 16);
+    {
+        Context context(shade);
+        context.setFillColor(Color{0, 0, 0, 0.45});
+        context.fillEllipse(Rect(1.3, 2.6, 13.1, 9.4));
+        context.setFillColor(black);
+        context.fillEllipse(Rect(5.2, 4.1, 4.7, 7.3));
+    }
+    auto copy = shade.copy();
+    ASSERT_TRUE(copy);
+    const auto shared = std::move(shade).share();
+    ASSERT_TRUE(shared->isBlackShade());
+    ASSERT_FALSE(blobAtlas().copy()->isBlackShade());
+    ASSERT_FALSE(std::move(*blobAtlas().copy()).share()->isBlackShade());
+    for (const TurnedCase& c : turnedCases) {
+        const auto paint = [&](const Bitmap& image) {
+            Bitmap bitmap = blank(40, 40);
+            Context context(bitmap);
+            context.setFillColor(Color{0.3, 0.6, 0.9, 0.5});
+            context.fillRect(Rect(0, 0, 40, 20));
+            context.setFillColor(Color{0.9, 0.2, 0.1, 1});
+            context.fillRect(Rect(0, 20, 20, 20));
+            context.translate(c.x, c.y);
+            context.rotate(c.angle);
+            context.scale(c.scale, c.scale);
+            context.setAlpha(c.alpha);
+            context.drawImage(image, Rect(-8, -8, 16, 16), Rect(0, 0, 1, 1));
+            context.flush();
+            return bitmap;
+        };
+        EXPECT_TRUE(paint(*shared).samePixels(paint(*copy))) << "angle " << c.angle;
     }
 }
 
