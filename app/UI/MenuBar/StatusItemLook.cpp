@@ -29,10 +29,13 @@ StatusItemLook statusItemLook(const AppModel& model, bool hasTrayHost) {
     look.state = statusIconState(needsAccess, model.phase());
     const auto& snapshot = model.snapshot();
     if (general.showTrashSizeInMenuBar && !needsAccess && snapshot) {
-        look.title = " " + Formatters::bytes(snapshot->totalBytes);
+        // Built up rather than joined with +: GCC 12 warns falsely (-Wrestrict) on a literal + string.
+        std::string title(" ");
+        title += Formatters::bytes(snapshot->totalBytes);
+        look.title = std::move(title);
     }
     look.toolTip = L10n::App::name() + " \u2014 " + model.statusLine().text;
-    if (!look.title.empty()) look.toolTip += "\n" + look.title.substr(1);
+    if (!look.title.empty()) look.toolTip.append("\n").append(look.title, 1);
     return look;
 }
 

@@ -41,7 +41,7 @@ std::string placeOf(const QWidget& widget) {
     std::string place;
     for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget()) {
         std::string step = at->metaObject()->className();
-        if (!at->objectName().isEmpty()) step += "#" + at->objectName().toStdString();
+        if (!at->objectName().isEmpty()) step.append("#").append(at->objectName().toStdString());
         place = place.empty() ? step : step + " < " + place;
         if (place.size() > 200) break;
     }
