@@ -41,19 +41,20 @@ std::optional<Bitmap> Bitmap::copy() const {
 }
 
 std::shared_ptr<const Bitmap> Bitmap::share() && {
-    blackShade_ = true;
-    for (int row = 0; row < height_ && blackShade_; ++row) {
+    blackShade_ = hasOnlyBlack();
+    return std::make_shared<const Bitmap>(std::move(*this));
+}
+
+bool Bitmap::hasOnlyBlack() const {
+    for (int row = 0; row < height_; ++row) {
         const std::uint8_t* line = pixels_.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_);
         for (int x = 0; x < width_; ++x) {
             std::uint32_t word;
             std::memcpy(&word, line + static_cast<std::size_t>(x) * 4, sizeof word);
-            if ((word & 0x00ffffffu) != 0) {
-                blackShade_ = false;
-                break;
-            }
+            if ((word & 0x00ffffffu) != 0) return false;
         }
     }
-    return std::make_shared<const Bitmap>(std::move(*this));
+    return true;
 }
 
 Pixel Bitmap::pixel(int x, int row) const {

@@ -69,6 +69,8 @@ public:
 private:
     Bitmap(int width, int height, int stride, std::unique_ptr<std::uint8_t[]> pixels)
         : width_(width), height_(height), stride_(stride), pixels_(std::move(pixels)) {}
+    /// Whether every colour component is 0, whatever the alpha.
+    bool hasOnlyBlack() const;
 
     int width_ = 0;
     int height_ = 0;
