@@ -19,6 +19,8 @@ constexpr Fixed fixedOne = 1 << 16;
 
 Fixed toFixed(double value) { return static_cast<Fixed>(std::llround(value * fixedOne)); }
 
+constexpr int cacheLineBytes = 64;
+
 /// The bilinear weights keep seven bits.
 constexpr int weightBits = 7;
 constexpr std::uint32_t weightOne = 1u << weightBits;
@@ -112,6 +114,19 @@ Steps stepsWithin(Fixed start, Fixed step, Fixed low, Fixed high, std::int64_t c
     return first < last ? Steps{first, last} : Steps{};
 }
 
+/// The part of the cell that the samples of `area` read.
+PixelBox sampledPart(const PixelBox& cell, const PixelBox& area, const AffineTransform& sampling) {
+    const Rect read = sampling.apply(Rect(area.left, area.top, area.width(), area.height()));
+    // A sample reads its pixel and the next one across and down.
+    const auto within = [](double value, int low, int high) {
+        return static_cast<int>(std::fmax(low, std::fmin(high, value)));
+    };
+    return {within(std::floor(read.minX()) - 1, cell.left, cell.right),
+            within(std::floor(read.minY()) - 1, cell.top, cell.bottom),
+            within(std::ceil(read.maxX()) + 1, cell.left, cell.right),
+            within(std::ceil(read.maxY()) + 1, cell.top, cell.bottom)};
+}
+
 /// The painting, for any picture or, when `blackShade`, for one whose pixels are all black at
 /// some opacity: only its alpha is sampled and only the pixels beneath are darkened, with the
 /// same result.
@@ -137,6 +152,15 @@ void paint(Bitmap& target, const PixelBox& area, int startColumn, const Bitmap& 
     const auto inside = [](int first, int begin, int end) {
         return static_cast<unsigned>(first - begin) < static_cast<unsigned>(end - begin - 1);
     };
+    // The samples walk the cell aslant, where the processor's own prefetching does not follow,
+    // and a sprite's cell has mostly left the caches since the frame before: what they read is
+    // asked for first, a cache line at a time.
+    const PixelBox read = sampledPart(cell, area, sampling);
+    for (int y = read.top; y < read.bottom && read.left < read.right; ++y) {
+        const std::uint8_t* line = pixels + y * stride;
+        for (int x = read.left * 4; x < read.right * 4; x += cacheLineBytes) __builtin_prefetch(line + x);
+        __builtin_prefetch(line + read.right * 4 - 1);
+    }
     const std::int64_t width = area.right - area.left;
     const double centreX = startColumn + 0.5;
     const std::int64_t skipped = area.left - startColumn;
