@@ -44,6 +44,38 @@ void forEachRow(Bitmap& bitmap, const PixelRect& rect, Visit visit) {
     }
 }
 
+/// Copies the rectangle from `source` into `target`, which has the same size, and returns the
+/// box around the pixels that changed. A moving or turning sprite leaves much of its damage as
+/// it was (the corners of its box, what it covers both before and after), and whoever shows the
+/// picture need not take those pixels again.
+PixelRect copyChangedPixels(const Bitmap& source, Bitmap& target, const PixelRect& rect) {
+    int left = rect.right();
+    int right = rect.left;
+    int top = rect.bottom();
+    int bottom = rect.top;
+    for (int row = rect.top; row < rect.bottom(); ++row) {
+        const std::size_t start =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(source.stride()) + static_cast<std::size_t>(rect.left) * 4;
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source.data() + start);
+        auto* to = reinterpret_cast<std::uint32_t*>(target.data() + start);
+        if (std::memcmp(from, to, static_cast<std::size_t>(rect.width) * 4) == 0) continue;
+        // Four pixels at a time to the first and past the last that differ, then one at a time.
+        constexpr int block = 4;
+        int first = 0;
+        while (first + block <= rect.width && std::memcmp(from + first, to + first, block * 4) == 0) first += block;
+        while (from[first] == to[first]) ++first;
+        int last = rect.width;
+        while (last - block >= first && std::memcmp(from + last - block, to + last - block, block * 4) == 0) last -= block;
+        while (from[last - 1] == to[last - 1]) --last;
+        std::memcpy(to + first, from + first, static_cast<std::size_t>(last - first) * 4);
+        left = std::min(left, rect.left + first);
+        right = std::max(right, rect.left + last);
+        top = std::min(top, row);
+        bottom = row + 1;
+    }
+    return bottom > top ? PixelRect{left, top, right - left, bottom - top} : PixelRect{};
+}
+
 /// Whether merging two rectangles wastes no more than their overlap saves.
 bool worthMerging(const PixelRect& a, const PixelRect& b) { return a.united(b).area() <= a.area() + b.area(); }
 
@@ -177,9 +209,9 @@ std::vector<PixelRect> LayerRenderer::render() {
     std::vector<PixelRect> rects = std::move(damage_);
     damage_.clear();
     if (rects.empty()) return rects;
-    repaint(rects);
-    repainted.emit(rects);
-    return rects;
+    std::vector<PixelRect> changed = repaint(rects);
+    if (!changed.empty()) repainted.emit(changed);
+    return changed;
 }
 
 void LayerRenderer::renderAll() {
@@ -199,14 +231,14 @@ void LayerRenderer::renderAll() {
     repainted.emit(std::vector<PixelRect>{whole});
 }
 
-void LayerRenderer::repaint(const std::vector<PixelRect>& rects) {
+std::vector<PixelRect> LayerRenderer::repaint(const std::vector<PixelRect>& rects) {
     // The damage is painted into a scratch picture of the same size, unclipped, and copied in:
     // a clip, or a picture of another size, would make Cairo round antialiased edges
     // differently from a full repaint, while the same operation on the same grid gives the same
     // pixels. Layers that touch no damaged rectangle are skipped.
     if (!scratch_) {
         scratch_ = Bitmap::make(bitmap_.width(), bitmap_.height());
-        if (!scratch_) return;
+        if (!scratch_) return {};
     }
     for (const PixelRect& rect : rects) forEachRow(*scratch_, rect, [](std::uint8_t* row, std::size_t bytes) {
         std::memset(row, 0, bytes);
@@ -224,16 +256,12 @@ void LayerRenderer::repaint(const std::vector<PixelRect>& rects) {
         };
         layerpainting::paintTree(context, *root_, 1.0f, &wanted);
     }
+    std::vector<PixelRect> changed;
     for (const PixelRect& rect : rects) {
-        const std::uint8_t* source = scratch_->data();
-        const auto offset = [](const Bitmap& bitmap, int row, int column) {
-            return static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.stride()) + static_cast<std::size_t>(column) * 4;
-        };
-        const std::size_t bytes = static_cast<std::size_t>(rect.width) * 4;
-        for (int row = rect.top; row < rect.bottom(); ++row) {
-            std::memcpy(bitmap_.data() + offset(bitmap_, row, rect.left), source + offset(*scratch_, row, rect.left), bytes);
-        }
+        const PixelRect box = copyChangedPixels(*scratch_, bitmap_, rect);
+        if (!box.isEmpty()) changed.push_back(box);
     }
+    return changed;
 }
 
 } // namespace grubin

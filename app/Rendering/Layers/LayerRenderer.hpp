@@ -35,12 +35,13 @@ public:
 
     /// Whether a write since the last render may have changed the picture.
     bool needsRender() const { return needsRender_; }
-    /// Repaints what changed; returns the repainted rectangles (none when nothing changed).
+    /// Repaints what changed; returns the boxes around the pixels that changed (none when
+    /// nothing did).
     std::vector<PixelRect> render();
     /// Repaints everything, as the first render does.
     void renderAll();
 
-    /// After a repaint, with the repainted rectangles.
+    /// After a repaint that changed pixels, with the boxes around them.
     Signal<std::vector<PixelRect>> repainted;
     /// The tree changed while no transaction was open: someone should call `render()` soon.
     Signal<> changedOutsideTransaction;
@@ -65,7 +66,8 @@ private:
     /// From the root's bounds space to the bitmap's y-up pixels.
     AffineTransform rootToDevice() const;
     bool rootIsVisible() const;
-    void repaint(const std::vector<PixelRect>& rects);
+    /// Repaints the rectangles; returns the boxes around the pixels that changed.
+    std::vector<PixelRect> repaint(const std::vector<PixelRect>& rects);
 
     Bitmap bitmap_;
     double scale_;

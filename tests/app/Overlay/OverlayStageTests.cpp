@@ -45,7 +45,9 @@ protected:
     DisplayScreen screen = testing::screen({0, 0, 400, 300}, "A");
     Rect frame{0, 0, 400, 300};
     std::shared_ptr<testing::FakeWindowState> window = std::make_shared<testing::FakeWindowState>();
-    SpriteSheetStore sheets{loop, [](const SpriteSheetStore::Key& key, double) { return testing::blankSheet(key); }};
+    SpriteSheetStore sheets{loop, [](const SpriteSheetStore::Key& key, double) {
+                                return testing::blankSheet(key, Color{0.8, 0.2, 0.1, 1});
+                            }};
     std::unique_ptr<OverlayStage> stage;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Overlay/OverlayWindow.hpp"
+#include "Rendering/Canvas/Context.hpp"
 #include "Rendering/Sprites/SpriteAtlas.hpp"
 #include "Rendering/Sprites/SpriteSheet.hpp"
 #include "Rendering/Sprites/SpriteSheetStore.hpp"
@@ -90,11 +92,21 @@ struct FakeWindows {
     }
 };
 
-/// A small sheet of blank 8 x 6 point frames, quick to make, for any key.
-inline std::shared_ptr<SpriteSheet> blankSheet(const SpriteSheetStore::Key& key) {
+/// A small sheet of 8 x 6 point frames, quick to make, for any key: blank, or filled with one
+/// colour where a test looks at what is shown.
+inline std::shared_ptr<SpriteSheet> blankSheet(const SpriteSheetStore::Key& key, std::optional<Color> fill = {}) {
+    const auto frame = [&] {
+        auto bitmap = Bitmap::make(8, 6);
+        if (fill) {
+            Context context(*bitmap);
+            context.setFillColor(*fill);
+            context.fillRect(Rect(0, 0, 8, 6));
+        }
+        return std::move(*bitmap).share();
+    };
     std::vector<SpriteFrameList> lists{{{SpriteClip::stand, {}}, {}}, {{SpriteClip::fly, {}}, {}}};
-    for (int i = 0; i < 6; ++i) lists[0].images.push_back(std::move(*Bitmap::make(8, 6)).share());
-    for (int i = 0; i < 4; ++i) lists[1].images.push_back(std::move(*Bitmap::make(8, 6)).share());
+    for (int i = 0; i < 6; ++i) lists[0].images.push_back(frame());
+    for (int i = 0; i < 4; ++i) lists[1].images.push_back(frame());
     auto shadow = std::move(*Bitmap::make(4, 4)).share();
     return std::make_shared<SpriteSheet>(key.species, SpriteSheetStore::sheetBodyLength(key.species, key.size),
                                          key.scale, Size{8, 6}, Point{4, 3},

@@ -194,7 +194,7 @@ TEST(LayerRenderer, NonFiniteOrHiddenLayersAreSkippedWithTheirSublayers) {
     }
 }
 
-TEST(LayerRenderer, AnUnchangedWriteDamagesNothing) {
+TEST(LayerRenderer, OnlyChangedPixelsAreShownAgain) {
     Stage stage(40, 40);
     auto sprite = layerWith(solid(4, 4, {1, 0, 0, 1}), Rect(0, 0, 6, 6), {10, 10});
     stage.root->addSublayer(sprite);
@@ -208,11 +208,21 @@ TEST(LayerRenderer, AnUnchangedWriteDamagesNothing) {
     EXPECT_FALSE(stage.renderer->needsRender());
     EXPECT_TRUE(stage.renderer->render().empty());
 
-    // A move damages the old and the new box only, merged as they overlap.
+    // The same pixels from another picture repaint the box but change nothing to show.
+    int repaints = 0;
+    const Connection counting = stage.renderer->repainted.connect([&](const std::vector<PixelRect>&) { ++repaints; });
+    sprite->setContents(solid(4, 4, {1, 0, 0, 1}));
+    EXPECT_TRUE(stage.renderer->needsRender());
+    EXPECT_TRUE(stage.renderer->render().empty());
+    EXPECT_EQ(repaints, 0);
+
+    // A move repaints the old and the new box with their rim, merged as they overlap, and shows
+    // the pixels that changed: the rim stayed clear.
     sprite->setPosition({12, 10});
-    const std::vector<PixelRect> damage = stage.renderer->render();
-    ASSERT_EQ(damage.size(), 1u);
-    EXPECT_EQ(damage[0], (PixelRect{6, 26, 10, 8})); // x 7...15, y 7...13, one pixel of rim
+    const std::vector<PixelRect> changed = stage.renderer->render();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (PixelRect{7, 27, 8, 6})); // x 7...15, y 7...13
+    EXPECT_EQ(repaints, 1);
 }
 
 TEST(LayerRenderer, ScaleAndRootOriginPlaceTheScene) {
