@@ -44,7 +44,7 @@ void forEachRow(Bitmap& bitmap, const PixelRect& rect, Visit visit) {
     }
 }
 
-/// Copies the rectangle from `source` into `target`, which has the same size, and returns the
+/// Copies the rectangle from `source` into `target`, both at least as large, and returns the
 /// box around the pixels that changed. A moving or turning sprite leaves much of its damage as
 /// it was (the corners of its box, what it covers both before and after), and whoever shows the
 /// picture need not take those pixels again.
@@ -54,10 +54,12 @@ PixelRect copyChangedPixels(const Bitmap& source, Bitmap& target, const PixelRec
     int top = rect.bottom();
     int bottom = rect.top;
     for (int row = rect.top; row < rect.bottom(); ++row) {
-        const std::size_t start =
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(source.stride()) + static_cast<std::size_t>(rect.left) * 4;
-        const auto* from = reinterpret_cast<const std::uint32_t*>(source.data() + start);
-        auto* to = reinterpret_cast<std::uint32_t*>(target.data() + start);
+        const auto start = [&](const Bitmap& bitmap) {
+            return static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.stride()) +
+                   static_cast<std::size_t>(rect.left) * 4;
+        };
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source.data() + start(source));
+        auto* to = reinterpret_cast<std::uint32_t*>(target.data() + start(target));
         if (std::memcmp(from, to, static_cast<std::size_t>(rect.width) * 4) == 0) continue;
         // Four pixels at a time to the first and past the last that differ, then one at a time.
         constexpr int block = 4;
