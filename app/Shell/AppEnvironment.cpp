@@ -63,6 +63,7 @@
 #include "Trash/TrashScanner.hpp"
 #include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
+#include "Trash/VolumeTrashSearch.hpp"
 #include "UI/DesktopBin/DesktopBinController.hpp"
 #include "UI/MainWindow/MainView.hpp"
 #include "UI/MainWindow/MainWindowController.hpp"
@@ -186,14 +187,17 @@ void AppEnvironment::keepLanguage() {
                                 });
 }
 
-/// The Trash: resolved afresh at each rebuild, so mounts are read anew; measured on the home
-/// folder's volume; watched, but not started yet.
+/// The Trash: resolved afresh at each rebuild, so mounts are read anew, the other volumes looked
+/// at off the main thread; measured on the home folder's volume; watched, but not started yet.
 void AppEnvironment::makeTrash() {
     auto scanner = std::make_shared<TrashScanner>(homeFolder(), localTimeConverter(calendar_));
     trashMonitor_ = TrashMonitor::make(
         settingsStore_->settings().general.trashLocations,
-        [](const TrashLocationOptions& options) { return TrashLocationResolver::forCurrentUser().resolve(options); },
-        scanner, trashPollInterval, mainLoop_, systemClock());
+        [](TrashLocationOptions options) {
+            options.includeExternalVolumes = false;
+            return TrashLocationResolver::forCurrentUser().resolve(options);
+        },
+        scanner, trashPollInterval, mainLoop_, systemClock(), VolumeTrashSearch::forCurrentUser());
 }
 
 void AppEnvironment::makeRules() {

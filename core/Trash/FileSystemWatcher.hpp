@@ -1,10 +1,9 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "Foundation/Date.hpp"
@@ -17,43 +16,51 @@ namespace grubin {
 ///
 /// A watched folder that is missing, or that is removed (emptying the Trash does that), is waited
 /// for through its nearest existing ancestor and watched again when it reappears.
+///
+/// Setting up a watch asks the folder's volume, which may not answer (a network share whose
+/// server has gone): for folders on other volumes that is done on the watcher's own thread. That
+/// thread holds only what it shares with the watcher, so stopping never waits for it.
 class FileSystemWatcher {
 public:
+    /// Where the watches are set up.
+    enum class Setup {
+        /// In `start()`, on the caller's thread: every change after `start()` is reported.
+        atStart,
+        /// On the watcher's own thread, which may wait there for a volume that does not answer;
+        /// the handler is called once when they are set up, as anything may have changed before.
+        onOwnThread,
+    };
+
     /// Runs the handler where the owner wants it (the monitor's serial queue).
     using Dispatch = std::function<void(std::function<void()>)>;
+    /// Adds an inotify watch, as `inotify_add_watch` does.
+    using AddWatch = std::function<int(int inotifyFd, const char* path, std::uint32_t mask)>;
 
     FileSystemWatcher(std::vector<std::filesystem::path> paths, TimeInterval latency, Dispatch dispatch,
-                      std::function<void()> handler);
+                      std::function<void()> handler, Setup setup = Setup::atStart, AddWatch addWatch = {});
     ~FileSystemWatcher();
     FileSystemWatcher(const FileSystemWatcher&) = delete;
     FileSystemWatcher& operator=(const FileSystemWatcher&) = delete;
 
-    /// Starts watching when not running and there is at least one path; only later changes count.
+    /// Starts watching when not running and there is at least one path.
     void start();
-    /// Stops watching; returns once the reader thread has ended, so no delivery follows.
+    /// Stops watching without waiting for the watcher's thread; no delivery follows.
     void stop();
-    bool isRunning() const { return running_.load(); }
+    /// From `start()` until `stop()`, or until no path nor any ancestor of one could be watched.
+    bool isRunning() const;
+    /// Every path is watched, or waited for through an ancestor: later changes are reported.
+    bool isWatching() const;
 
 private:
-    struct Watch;
+    struct Reader;
 
-    void readEvents();
-    void armAll();
-    void arm(std::size_t pathIndex);
-    void handleEvents(bool& changed);
-    void deliver();
-
+    std::shared_ptr<Reader> reader_;
     const std::vector<std::filesystem::path> paths_;
     const TimeInterval latency_;
     const Dispatch dispatch_;
     const std::function<void()> handler_;
-
-    int inotifyFd_ = -1;
-    int stopFd_ = -1;
-    std::thread reader_;
-    std::atomic<bool> running_{false};
-    // Watch bookkeeping belongs to the reader thread once it runs; start() fills it before.
-    std::vector<Watch> watches_;
+    const Setup setup_;
+    const AddWatch addWatch_;
 };
 
 } // namespace grubin

@@ -61,26 +61,36 @@ std::filesystem::path TrashLocationResolver::homeTrashPath() const {
     return homeDirectory_ / fallbackHomeTrashName;
 }
 
-std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOptions& options) const {
-    std::vector<TrashLocation> candidates{{TrashLocationKind::home(), homeTrashPath()}};
-    if (options.includeICloudDrive) {
-        if (auto iCloud = iCloudDriveTrash()) candidates.push_back(std::move(*iCloud));
-    }
-    if (options.includeExternalVolumes) {
-        for (auto& location : volumeTrashes()) candidates.push_back(std::move(location));
-    }
+FoundTrash FoundTrash::at(TrashLocation location) {
+    struct stat status {};
+    if (::stat(location.path.c_str(), &status) != 0) return FoundTrash{std::move(location), std::nullopt};
+    return FoundTrash{std::move(location), std::pair{status.st_dev, status.st_ino}};
+}
 
+std::vector<TrashLocation> withoutRepeats(const std::vector<FoundTrash>& found) {
     // The same folder under two names would be measured twice and its entries removed twice.
     std::vector<TrashLocation> locations;
     std::set<std::pair<dev_t, ino_t>> folders;
-    std::set<std::filesystem::path> urls;
-    for (auto& location : candidates) {
-        if (!urls.insert(location.path).second) continue;
-        struct stat status {};
-        if (::stat(location.path.c_str(), &status) == 0 && !folders.emplace(status.st_dev, status.st_ino).second) continue;
-        locations.push_back(std::move(location));
+    std::set<std::filesystem::path> paths;
+    for (const FoundTrash& trash : found) {
+        if (!paths.insert(trash.location.path).second) continue;
+        if (trash.folder && !folders.insert(*trash.folder).second) continue;
+        locations.push_back(trash.location);
     }
     return locations;
+}
+
+std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOptions& options) const {
+    std::vector<FoundTrash> found{FoundTrash::at({TrashLocationKind::home(), homeTrashPath()})};
+    if (options.includeICloudDrive) {
+        if (auto iCloud = iCloudDriveTrash()) found.push_back(FoundTrash::at(std::move(*iCloud)));
+    }
+    if (options.includeExternalVolumes) {
+        for (const MountedVolume& volume : volumesWithTrash()) {
+            for (FoundTrash& trash : lookForTrash(volume, uid_)) found.push_back(std::move(trash));
+        }
+    }
+    return withoutRepeats(found);
 }
 
 std::optional<TrashLocation> TrashLocationResolver::iCloudDriveTrash() const {
@@ -100,42 +110,56 @@ std::optional<dev_t> TrashLocationResolver::homeDevice() const {
     return std::nullopt;
 }
 
-bool TrashLocationResolver::mayCreateOwnTrash(const std::filesystem::path& topDirectory) const {
-    const auto perUser = topDirectory / (".Trash-" + std::to_string(uid_));
+namespace {
+
+bool mayCreateOwnTrash(const std::filesystem::path& topDirectory, uid_t uid) {
+    const auto perUser = topDirectory / (".Trash-" + std::to_string(uid));
     struct stat status {};
     switch (presence(perUser, status)) {
     case Presence::absent: return true;
     case Presence::unknown: return false;
     case Presence::present: break;
     }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != uid_) return false;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != uid) return false;
     return presence(perUser / "files", status) == Presence::absent;
 }
 
+} // namespace
+
 std::vector<TrashLocation> TrashLocationResolver::volumeTrashes() const {
-    const auto volumes = mounts_.volumes();
-    if (!volumes) return {};
-    const auto home = homeDevice();
-    const auto uidText = std::to_string(uid_);
-
     std::vector<TrashLocation> locations;
-    for (const auto& volume : *volumes) {
-        const bool isHomeFileSystem = home && ::major(*home) == volume.major && ::minor(*home) == volume.minor;
-        if (volume.isRootFileSystem || isHomeFileSystem || volume.isReadOnly) continue;
-
-        const auto kind = TrashLocationKind::volume(volume.name);
-        const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files"};
-        const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files"};
-        const bool sharedIsGenuine = isGenuine(shared, uid_);
-        const bool ownIsGenuine = isGenuine(own, uid_);
-        if (sharedIsGenuine) locations.push_back(shared);
-        if (ownIsGenuine) locations.push_back(own);
-        // A local volume without a Trash yet gets one at its first deletion; watch for it.
-        if (!sharedIsGenuine && !ownIsGenuine && volume.isLocal && mayCreateOwnTrash(volume.mountPoint)) {
-            locations.push_back(own);
-        }
+    for (const MountedVolume& volume : volumesWithTrash()) {
+        for (FoundTrash& trash : lookForTrash(volume, uid_)) locations.push_back(std::move(trash.location));
     }
     return locations;
+}
+
+std::vector<MountedVolume> TrashLocationResolver::volumesWithTrash() const {
+    auto volumes = mounts_.volumes();
+    if (!volumes) return {};
+    const auto home = homeDevice();
+    std::erase_if(*volumes, [&](const MountedVolume& volume) {
+        const bool isHomeFileSystem = home && ::major(*home) == volume.major && ::minor(*home) == volume.minor;
+        return volume.isRootFileSystem || isHomeFileSystem || volume.isReadOnly;
+    });
+    return std::move(*volumes);
+}
+
+std::vector<FoundTrash> TrashLocationResolver::lookForTrash(const MountedVolume& volume, uid_t uid) {
+    const auto uidText = std::to_string(uid);
+    const auto kind = TrashLocationKind::volume(volume.name);
+    const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files"};
+    const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files"};
+    const bool sharedIsGenuine = isGenuine(shared, uid);
+    const bool ownIsGenuine = isGenuine(own, uid);
+    std::vector<FoundTrash> found;
+    if (sharedIsGenuine) found.push_back(FoundTrash::at(shared));
+    if (ownIsGenuine) found.push_back(FoundTrash::at(own));
+    // A local volume without a Trash yet gets one at its first deletion; watch for it.
+    if (!sharedIsGenuine && !ownIsGenuine && volume.isLocal && mayCreateOwnTrash(volume.mountPoint, uid)) {
+        found.push_back(FoundTrash{own, std::nullopt});
+    }
+    return found;
 }
 
 } // namespace grubin

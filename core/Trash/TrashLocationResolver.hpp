@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Models/TrashLocationOptions.hpp"
@@ -13,6 +14,19 @@
 #include "Trash/MountTable.hpp"
 
 namespace grubin {
+
+/// A Trash folder as a look found it, with the device and inode of its folder when it exists: a
+/// folder reached under two names is then listed once without asking its volume again.
+struct FoundTrash {
+    TrashLocation location;
+    std::optional<std::pair<dev_t, ino_t>> folder;
+
+    /// `location` with the identity of its folder, read now (this asks the folder's volume).
+    static FoundTrash at(TrashLocation location);
+};
+
+/// The locations in order, each folder once: by path, and by identity where it is known.
+std::vector<TrashLocation> withoutRepeats(const std::vector<FoundTrash>& found);
 
 /// Decides which folders make up the Trash, after the freedesktop.org Trash specification: the
 /// home Trash, the iCloud Drive Trash when its folder exists, and the per-user Trash of every
@@ -35,16 +49,23 @@ public:
     /// a folder reached a second time (a bind mount, say) is listed once.
     std::vector<TrashLocation> resolve(const TrashLocationOptions& options) const;
 
-    /// The volumes' Trash folders in mount-table order: `$topdir/.Trash/$uid/files` and
-    /// `$topdir/.Trash-$uid/files` when genuine; on a local volume that has neither, the second
-    /// one while it does not exist yet.
+    /// The volumes' Trash folders in mount-table order, as `lookForTrash` finds them on each of
+    /// `volumesWithTrash`.
     std::vector<TrashLocation> volumeTrashes() const;
+
+    /// The volumes that may hold a Trash of their own: neither the root nor the home Trash's file
+    /// system, nor read-only. Reads the mount table and asks nothing of the volumes themselves.
+    std::vector<MountedVolume> volumesWithTrash() const;
+
+    /// One volume's Trash folders: `$topdir/.Trash/$uid/files` and `$topdir/.Trash-$uid/files`
+    /// when genuine; on a local volume that has neither, the second one while it does not exist
+    /// yet. Asks the volume, so it may not return while the volume does not answer.
+    static std::vector<FoundTrash> lookForTrash(const MountedVolume& volume, uid_t uid);
 
 private:
     std::optional<TrashLocation> iCloudDriveTrash() const;
     /// The device of the home Trash's file system: volumes on it hold no Trash of their own.
     std::optional<dev_t> homeDevice() const;
-    bool mayCreateOwnTrash(const std::filesystem::path& topDirectory) const;
 
     std::filesystem::path homeDirectory_;
     std::optional<std::string> xdgDataHome_;

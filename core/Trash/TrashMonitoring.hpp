@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Foundation/Signal.hpp"
@@ -22,6 +23,9 @@ public:
     /// None until the first scan has finished.
     virtual const Observable<std::optional<TrashSnapshot>>& snapshot() const = 0;
     virtual const Observable<std::vector<TrashLocation>>& locations() const = 0;
+    /// The names of the volumes whose Trash could not be looked for because they did not answer;
+    /// they are looked at again later.
+    virtual const Observable<std::vector<std::string>>& unansweredVolumes() const = 0;
 
     /// Takes new options; rebuilds the locations only when they changed and the monitor runs.
     virtual void setOptions(const TrashLocationOptions& options) = 0;
@@ -31,9 +35,10 @@ public:
     /// the monitor is (or gets) stopped first.
     virtual void requestScan(bool restart, Completion completion) = 0;
 
-    /// Told before the snapshot or the locations change.
+    /// Told before the snapshot, the locations or the unanswered volumes change.
     Stream<Notice> willChange() const {
-        return merge<Notice>({stream(snapshot().willChange), stream(locations().willChange)});
+        return merge<Notice>({stream(snapshot().willChange), stream(locations().willChange),
+                              stream(unansweredVolumes().willChange)});
     }
 };
 

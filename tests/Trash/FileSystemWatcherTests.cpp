@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
@@ -140,6 +145,88 @@ TEST_F(FileSystemWatcherTest, NothingIsDeliveredAfterStop) {
     watcher.reset();
     touch(files() / "late");
     EXPECT_EQ(counter_.waitBeyond(0, 200ms), 0);
+}
+
+/// Watches added through it hang on the folders under `hung` until the test lets them go, as on a
+/// volume whose server has gone.
+class HangingVolume {
+public:
+    explicit HangingVolume(fs::path hung) : state_(std::make_shared<State>()) { state_->hung = std::move(hung); }
+    ~HangingVolume() { answer(); }
+
+    FileSystemWatcher::AddWatch addWatch() const {
+        return [state = state_](int fd, const char* path, std::uint32_t mask) {
+            if (fs::path(path).string().starts_with(state->hung.string())) {
+                std::unique_lock lock(state->mutex);
+                ++state->waiting;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return state->answers; });
+                --state->waiting;
+                state->changed.notify_all();
+            }
+            return inotify_add_watch(fd, path, mask);
+        };
+    }
+    bool waitUntilSomethingWaits() {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->waiting > 0; });
+    }
+    bool isHolding() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->waiting > 0;
+    }
+    /// Lets every call go and waits until none is left in it.
+    void answer() {
+        std::unique_lock lock(state_->mutex);
+        state_->answers = true;
+        state_->changed.notify_all();
+        state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->waiting == 0; });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        fs::path hung;
+        bool answers = false;
+        int waiting = 0;
+    };
+    std::shared_ptr<State> state_;
+};
+
+TEST_F(FileSystemWatcherTest, AFolderOnAVolumeThatDoesNotAnswerHoldsUpNeitherStartNorStop) {
+    const fs::path share = folder_ / "share" / ".Trash-1000" / "files";
+    fs::create_directories(share);
+    HangingVolume volume(folder_ / "share");
+    std::atomic<bool> stopped{false};
+    std::thread owner([&] {
+        FileSystemWatcher watcher({share}, 0.05, counter_.dispatch(), counter_.handler(),
+                                  FileSystemWatcher::Setup::onOwnThread, volume.addWatch());
+        watcher.start();
+        EXPECT_TRUE(watcher.isRunning());
+        EXPECT_FALSE(watcher.isWatching());
+        EXPECT_TRUE(volume.waitUntilSomethingWaits());
+        watcher.stop();
+        stopped = true;
+    });
+    const bool stoppedWhileHeld = grubin::testing::eventually([&] { return stopped.load(); });
+    EXPECT_TRUE(!stoppedWhileHeld || volume.isHolding());
+    volume.answer();
+    owner.join();
+    EXPECT_TRUE(stoppedWhileHeld);
+    // The watch set up after the stop tells nothing.
+    touch(share / "late");
+    EXPECT_EQ(counter_.waitBeyond(0, 200ms), 0);
+}
+
+TEST_F(FileSystemWatcherTest, WatchesSetUpOnTheirOwnThreadTellOnceWhenReadyThenOfChanges) {
+    FileSystemWatcher watcher({files()}, 0.05, counter_.dispatch(), counter_.handler(), FileSystemWatcher::Setup::onOwnThread);
+    watcher.start();
+    ASSERT_GE(counter_.waitBeyond(0), 1);
+    EXPECT_TRUE(watcher.isWatching());
+    const int seen = counter_.waitForQuiet(200ms);
+    touch(files() / "new");
+    EXPECT_GT(counter_.waitBeyond(seen), seen);
 }
 
 } // namespace

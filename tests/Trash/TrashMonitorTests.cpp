@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "Foundation/ManualMainLoop.hpp"
@@ -16,6 +19,7 @@
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
+#include "Trash/VolumeTrashSearch.hpp"
 
 namespace grubin {
 namespace {
@@ -112,6 +116,104 @@ private:
     bool isComplete_ = true;
 };
 
+/// Mounted volumes, each with a Trash folder to find; a hung volume keeps the look at it waiting
+/// until the test lets it answer, as a share whose server has gone does.
+class HungVolumes {
+public:
+    explicit HungVolumes(std::filesystem::path media) : state_(std::make_shared<State>()) { state_->media = std::move(media); }
+    ~HungVolumes() { answerAll(); }
+
+    void mount(const std::string& name, bool isHung) {
+        std::lock_guard lock(state_->mutex);
+        MountedVolume volume;
+        volume.mountPoint = state_->media / name;
+        volume.name = name;
+        volume.minor = static_cast<unsigned>(state_->mounted.size() + 1);
+        state_->mounted.push_back(volume);
+        if (isHung) state_->hung.insert(name);
+    }
+    static TrashLocation trashOf(const MountedVolume& volume) {
+        return {TrashLocationKind::volume(volume.name), volume.mountPoint / ".Trash-1000" / "files"};
+    }
+    TrashLocation trashOf(const std::string& name) const {
+        std::lock_guard lock(state_->mutex);
+        const auto volume = std::find_if(state_->mounted.begin(), state_->mounted.end(),
+                                         [&](const MountedVolume& mounted) { return mounted.name == name; });
+        return trashOf(volume == state_->mounted.end() ? MountedVolume{} : *volume);
+    }
+
+    VolumeTrashSearch::Sources sources() const {
+        return {
+            .volumes = [state = state_] {
+                std::lock_guard lock(state->mutex);
+                return state->mounted;
+            },
+            .probe = [state = state_](const MountedVolume& volume) {
+                std::unique_lock lock(state->mutex);
+                ++state->asked[volume.name];
+                ++state->looking;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return !state->hung.contains(volume.name); });
+                --state->looking;
+                state->changed.notify_all();
+                return std::vector<FoundTrash>{{trashOf(volume), std::nullopt}};
+            },
+        };
+    }
+
+    int asked(const std::string& name) const {
+        std::lock_guard lock(state_->mutex);
+        return state_->asked[name];
+    }
+    bool waitUntilAsked(const std::string& name) {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->asked[name] > 0; });
+    }
+    /// A look is still held by a hung volume.
+    bool isHolding() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->looking > 0;
+    }
+    void answer(const std::string& name) {
+        std::lock_guard lock(state_->mutex);
+        state_->hung.erase(name);
+        state_->changed.notify_all();
+    }
+    /// Lets every look go, and waits until none is left asking.
+    void answerAll() {
+        std::unique_lock lock(state_->mutex);
+        state_->hung.clear();
+        state_->changed.notify_all();
+        state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->looking == 0; });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::filesystem::path media;
+        std::vector<MountedVolume> mounted;
+        std::set<std::string> hung;
+        std::map<std::string, int> asked;
+        int looking = 0;
+    };
+    std::shared_ptr<State> state_;
+};
+
+/// Whether `action` returns on a thread of its own while what it might wait for stays stuck; if it
+/// does not, `release` unsticks it so that the test still ends.
+bool returnsWhileStuck(const std::function<void()>& action, const std::function<void()>& release) {
+    std::atomic<bool> returned{false};
+    std::thread acting([&] {
+        action();
+        returned = true;
+    });
+    const bool inTime = grubin::testing::eventually([&] { return returned.load(); });
+    if (!inTime) release();
+    acting.join();
+    return inTime;
+}
+
 class TrashMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,14 +228,20 @@ protected:
 
     std::filesystem::path trashFiles() const { return folder_.path() / "Trash" / "files"; }
 
-    std::shared_ptr<TrashMonitor> makeMonitor() {
+    std::shared_ptr<TrashMonitor> makeMonitor(VolumeTrashSearch::Sources volumes = {}) {
         auto resolve = [this](const TrashLocationOptions& options) {
             resolvedWith_.push_back(options);
             if (!resolvesAnyLocation_) return std::vector<TrashLocation>{};
             return std::vector<TrashLocation>{{TrashLocationKind::home(), trashFiles()}};
         };
         return TrashMonitor::make(TrashLocationOptions{}, resolve, scanner_, 45, loop_,
-                                  [this] { return Date{now_.load()}; });
+                                  [this] { return Date{now_.load()}; }, std::move(volumes));
+    }
+    TrashLocation homeTrash() const { return {TrashLocationKind::home(), trashFiles()}; }
+    std::vector<TrashLocation> scannedLocations() const {
+        std::vector<TrashLocation> scanned;
+        for (const auto& summary : monitor_->snapshot().value()->locations) scanned.push_back(summary.location);
+        return scanned;
     }
 
     /// Runs main-loop work until `done` holds.
@@ -325,6 +433,63 @@ TEST_F(TrashMonitorTest, TickWithoutALiveWatcherAlwaysScansAndTickDuringAScanWai
     loop_.advance(45);  // in flight: a further request folds into one rescan
     scanner_->setGated(false);
     ASSERT_TRUE(runUntil([&] { return scanner_->started() == 4 && !monitor_->isScanInFlight(); }));
+}
+
+TEST_F(TrashMonitorTest, AVolumeThatDoesNotAnswerHoldsUpNeitherTheHomeTrashNorTheEnd) {
+    HungVolumes volumes(folder_ / "media");
+    volumes.mount("Share", true);
+    monitor_ = makeMonitor(volumes.sources());
+    ASSERT_TRUE(returnsWhileStuck([&] { monitor_->start(); }, [&] { volumes.answerAll(); }));
+    EXPECT_EQ(monitor_->locations().value(), std::vector{homeTrash()});
+    ASSERT_TRUE(volumes.waitUntilAsked("Share"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
+    EXPECT_TRUE(monitor_->unansweredVolumes().value().empty());
+
+    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+    EXPECT_EQ(monitor_->locations().value(), std::vector{homeTrash()});
+
+    // Looked at again after a while and at a rebuild, never with a second question to the volume.
+    loop_.advance(TrashMonitor::volumeRelookInterval);
+    monitor_->rebuildLocations();
+    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+    EXPECT_EQ(volumes.asked("Share"), 1);
+
+    EXPECT_TRUE(returnsWhileStuck(
+        [&] {
+            monitor_->stop();
+            monitor_.reset();
+        },
+        [&] { volumes.answerAll(); }));
+    EXPECT_TRUE(volumes.isHolding());
+}
+
+TEST_F(TrashMonitorTest, AVolumeThatAnswersLaterIsFoundAtTheNextLook) {
+    HungVolumes volumes(folder_ / "media");
+    volumes.mount("Share", true);
+    monitor_ = makeMonitor(volumes.sources());
+    monitor_->start();
+    ASSERT_TRUE(volumes.waitUntilAsked("Share"));
+    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+
+    // The share comes back, and a stick is mounted meanwhile.
+    volumes.answer("Share");
+    volumes.mount("Stick", false);
+    loop_.advance(TrashMonitor::volumeRelookInterval);
+    const std::vector<TrashLocation> all{homeTrash(), volumes.trashOf("Share"), volumes.trashOf("Stick")};
+    ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == all; }));
+    EXPECT_TRUE(monitor_->unansweredVolumes().value().empty());
+    ASSERT_TRUE(runUntil([&] { return !monitor_->isScanInFlight() && scannedLocations() == all; }));
+}
+
+TEST_F(TrashMonitorTest, AScanStuckOnAVolumeThatStoppedAnsweringDoesNotHoldUpTheEnd) {
+    scanner_->setGated(true);
+    monitor_->start();
+    ASSERT_TRUE(scanner_->waitForStarted(1));
+    EXPECT_TRUE(returnsWhileStuck([&] { monitor_.reset(); }, [&] { scanner_->setGated(false); }));
 }
 
 TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {

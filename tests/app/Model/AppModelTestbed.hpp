@@ -42,12 +42,14 @@ public:
 
     Observable<std::optional<TrashSnapshot>> published{std::nullopt};
     Observable<std::vector<TrashLocation>> publishedLocations;
+    Observable<std::vector<std::string>> unanswered;
     std::vector<TrashLocationOptions> options;
     int rebuilds = 0;
     std::vector<ScanRequest> scans;
 
     const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return published; }
     const Observable<std::vector<TrashLocation>>& locations() const override { return publishedLocations; }
+    const Observable<std::vector<std::string>>& unansweredVolumes() const override { return unanswered; }
     void setOptions(const TrashLocationOptions& newOptions) override { options.push_back(newOptions); }
     void rebuildLocations() override { rebuilds += 1; }
     void requestScan(bool restart, Completion completion) override { scans.push_back({restart, std::move(completion)}); }

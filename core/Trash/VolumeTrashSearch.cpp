@@ -1,0 +1,107 @@
+#include "Trash/VolumeTrashSearch.hpp"
+
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace grubin {
+namespace {
+
+/// A volume is the same volume while it stays mounted at the same place from the same device.
+std::string questionKey(const MountedVolume& volume) {
+    return volume.mountPoint.string() + '\n' + std::to_string(volume.major) + ':' + std::to_string(volume.minor);
+}
+
+} // namespace
+
+/// The volumes whose question is still out; shared with the threads that ask them.
+struct VolumeTrashSearch::Questions {
+    std::mutex mutex;
+    std::set<std::string> outstanding;
+
+    /// Whether the volume is to be asked now: not while its earlier question is still out.
+    bool open(const std::string& key) {
+        const std::lock_guard lock(mutex);
+        return outstanding.insert(key).second;
+    }
+    void close(const std::string& key) {
+        const std::lock_guard lock(mutex);
+        outstanding.erase(key);
+    }
+};
+
+VolumeTrashSearch::Sources VolumeTrashSearch::forCurrentUser() {
+    return Sources{
+        .volumes = [] { return TrashLocationResolver::forCurrentUser().volumesWithTrash(); },
+        .probe = [uid = ::getuid()](const MountedVolume& volume) { return TrashLocationResolver::lookForTrash(volume, uid); },
+    };
+}
+
+VolumeTrashSearch::VolumeTrashSearch(MainLoop& mainLoop, Sources sources)
+    : mainLoop_(mainLoop),
+      sources_(std::move(sources)),
+      questions_(std::make_shared<Questions>()),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
+      self_(std::make_shared<VolumeTrashSearch*>(this)) {}
+
+VolumeTrashSearch::~VolumeTrashSearch() { relay_->close(); }
+
+void VolumeTrashSearch::look(Completion completion) {
+    cancel();
+    look_.emplace(Look{sources_.volumes ? sources_.volumes() : std::vector<MountedVolume>{}, {}, std::move(completion), {}});
+    for (const MountedVolume& volume : look_->volumes) {
+        const std::string key = questionKey(volume);
+        if (questions_->open(key)) ask(volume, key);
+    }
+    std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
+    look_->limit = mainLoop_.postAfter(look_->volumes.empty() ? 0 : sources_.answerLimit, [weakSelf] {
+        if (auto self = weakSelf.lock()) (*self)->finish();
+    });
+}
+
+void VolumeTrashSearch::cancel() { look_.reset(); }
+
+void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key) {
+    std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
+    try {
+        std::thread([questions = questions_, relay = relay_, probe = sources_.probe, volume, key, weakSelf] {
+            std::vector<FoundTrash> found = probe ? probe(volume) : std::vector<FoundTrash>{};
+            questions->close(key);
+            relay->post([weakSelf, key, found = std::move(found)]() mutable {
+                if (auto self = weakSelf.lock()) (*self)->answered(key, std::move(found));
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the volume counts as not answering and is asked at the next look.
+        questions_->close(key);
+    }
+}
+
+void VolumeTrashSearch::answered(const std::string& key, std::vector<FoundTrash> found) {
+    if (!look_) return;
+    const bool isAsked = std::any_of(look_->volumes.begin(), look_->volumes.end(),
+                                     [&](const MountedVolume& volume) { return questionKey(volume) == key; });
+    if (!isAsked) return;
+    look_->answers.insert_or_assign(key, std::move(found));
+    if (look_->answers.size() == look_->volumes.size()) finish();
+}
+
+void VolumeTrashSearch::finish() {
+    if (!look_) return;
+    Look look = std::move(*look_);
+    look_.reset();
+    Outcome outcome;
+    for (const MountedVolume& volume : look.volumes) {
+        const auto answer = look.answers.find(questionKey(volume));
+        if (answer == look.answers.end()) {
+            outcome.unanswered.push_back(volume.name);
+            continue;
+        }
+        for (FoundTrash& trash : answer->second) outcome.found.push_back(std::move(trash));
+    }
+    if (look.completion) look.completion(std::move(outcome));
+}
+
+} // namespace grubin

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Foundation/Date.hpp"
+#include "Foundation/MainLoop.hpp"
+#include "Foundation/MainLoopRelay.hpp"
+#include "Trash/MountTable.hpp"
+#include "Trash/TrashLocationResolver.hpp"
+
+namespace grubin {
+
+/// Looks for the Trash folders of the other volumes without ever holding the main thread.
+///
+/// Each volume is asked on a thread of its own, which may never come back from a volume whose
+/// server has gone (a system call there cannot be interrupted). A look waits at most its answer
+/// limit; the volumes that have not answered by then are reported as not answering. A volume
+/// whose question is still out is not asked again: its late answer counts for the look under way
+/// when it comes. The threads hold only what they share with the search, so neither the search
+/// nor its owner ever waits for them. Main thread only.
+class VolumeTrashSearch {
+public:
+    /// The volumes to look at, read anew at each look; must not ask the volumes themselves.
+    using ListVolumes = std::function<std::vector<MountedVolume>()>;
+    /// One volume's Trash folders; may block for as long as the volume does not answer. It runs on
+    /// a thread that may outlive everything, so it must hold only what it shares.
+    using Probe = std::function<std::vector<FoundTrash>(const MountedVolume&)>;
+
+    static constexpr TimeInterval defaultAnswerLimit = 3;
+
+    struct Sources {
+        ListVolumes volumes;
+        Probe probe;
+        TimeInterval answerLimit = defaultAnswerLimit;
+    };
+
+    struct Outcome {
+        /// The Trash folders of the volumes that answered, in the volumes' order.
+        std::vector<FoundTrash> found;
+        /// The names of the volumes that did not answer in time, in their order.
+        std::vector<std::string> unanswered;
+    };
+    using Completion = std::function<void(Outcome)>;
+
+    /// The search of this process's user on the volumes of its mount table.
+    static Sources forCurrentUser();
+
+    VolumeTrashSearch(MainLoop& mainLoop, Sources sources);
+    ~VolumeTrashSearch();
+    VolumeTrashSearch(const VolumeTrashSearch&) = delete;
+    VolumeTrashSearch& operator=(const VolumeTrashSearch&) = delete;
+
+    /// Asks every volume; `completion` gets the outcome on the main thread, never from within
+    /// this call, once each volume answered or the answer limit passed. A look under way is
+    /// abandoned: its completion is never called.
+    void look(Completion completion);
+    /// Abandons the look under way.
+    void cancel();
+    bool isLooking() const { return look_.has_value(); }
+
+private:
+    struct Questions;
+    struct Look {
+        std::vector<MountedVolume> volumes;
+        std::map<std::string, std::vector<FoundTrash>> answers;
+        Completion completion;
+        TimerToken limit;
+    };
+
+    void ask(const MountedVolume& volume, const std::string& key);
+    void answered(const std::string& key, std::vector<FoundTrash> found);
+    void finish();
+
+    MainLoop& mainLoop_;
+    const Sources sources_;
+    const std::shared_ptr<Questions> questions_;
+    const std::shared_ptr<MainLoopRelay> relay_;
+    std::optional<Look> look_;
+    /// Lets answers posted from the volumes' threads find out that the search is gone.
+    std::shared_ptr<VolumeTrashSearch*> self_;
+};
+
+} // namespace grubin
