@@ -3,8 +3,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Model/AppModel.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
+#include "UI/Components/EngravedLabel.hpp"
+#include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/MetalSegmented.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Components/RelativeTimeText.hpp"
@@ -33,6 +37,19 @@ QStringList intervalTitles() {
 }
 
 } // namespace
+
+std::string unansweredVolumesNote(const std::vector<std::string>& volumes, bool includesExternalVolumes) {
+    if (!includesExternalVolumes) return {};
+    std::vector<std::string> named;
+    std::string note;
+    for (const std::string& volume : volumes) {
+        if (std::find(named.begin(), named.end(), volume) != named.end()) continue;
+        named.push_back(volume);
+        if (!note.empty()) note += '\n';
+        note += L10n::Rules::volumeNotAnswering(volume);
+    }
+    return note;
+}
 
 ArrivalsAndLocations::ArrivalsAndLocations(AppModel& model, MainLoop& loop, AnimationDriver& animations,
                                            Clock clock, QWidget* parent)
@@ -80,6 +97,16 @@ ArrivalsAndLocations::ArrivalsAndLocations(AppModel& model, MainLoop& loop, Anim
         arrivalsBinding(model_, [](AppSettings& s) -> bool& { return s.general.trashLocations.includeExternalVolumes; }));
     locations->addWidget(home_);
     locations->addWidget(volumes_);
+    unanswered_ = new QWidget;
+    auto* note = new QHBoxLayout(unanswered_);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->setSpacing(8);
+    note->addWidget(new IndicatorLamp(animations, IndicatorLamp::Glow::amber, 9), 0, Qt::AlignTop);
+    unansweredText_ = new EngravedLabel(QString(), Typeface::label(10.5), Palette::inkFaint);
+    unansweredText_->setWordWrap(true);
+    unansweredText_->setTextFormat(Qt::PlainText);
+    note->addWidget(unansweredText_, 1);
+    locations->addWidget(unanswered_);
     refresh();
 }
 
@@ -95,6 +122,10 @@ void ArrivalsAndLocations::refresh() {
     nextWave_->setVisible(nextWave.has_value());
     scouts_->refresh();
     volumes_->refresh();
+    const std::string note = unansweredVolumesNote(model_.unansweredVolumes(),
+                                                   model_.settings().general.trashLocations.includeExternalVolumes);
+    unanswered_->setVisible(!note.empty());
+    unansweredText_->setText(arrivalsText(note));
 }
 
 } // namespace grubin

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -12,9 +14,14 @@
 namespace grubin {
 
 class AppModel;
+class EngravedLabel;
 class LabeledSwitch;
 class MetalSegmented;
 class RelativeTimeText;
+
+/// The note under the external drives' switch: one line for each volume (named once) that did not
+/// answer; empty when every volume answered or the drives' Trash is not looked for.
+std::string unansweredVolumesNote(const std::vector<std::string>& volumes, bool includesExternalVolumes);
 
 /// The rules page's middle block: how the guests move in (all at once or in waves at an interval,
 /// the next wave announced, scouts on or off), and which Trash folders are watched besides the
@@ -35,6 +42,9 @@ public:
     LabeledSwitch& scouts() const { return *scouts_; }
     LabeledSwitch& homeTrash() const { return *home_; }
     LabeledSwitch& externalVolumes() const { return *volumes_; }
+    /// The note naming the volumes that did not answer; hidden while there are none.
+    QWidget& unansweredVolumes() const { return *unanswered_; }
+    const EngravedLabel& unansweredVolumesText() const { return *unansweredText_; }
 
 private:
     AppModel& model_;
@@ -44,6 +54,8 @@ private:
     LabeledSwitch* scouts_;
     LabeledSwitch* home_;
     LabeledSwitch* volumes_;
+    QWidget* unanswered_;
+    EngravedLabel* unansweredText_;
     std::optional<Date> shownWave_;
 };
 

@@ -456,6 +456,33 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
                                                   L10n::Rules::externalVolumes()}));
 }
 
+TEST_F(RulesSectionTest, TheLocationsCardNamesTheVolumesThatDidNotAnswerUntilTheyDo) {
+    auto page = makeRulesPage();
+    ArrivalsAndLocations& arrivals = page->arrivals();
+    EXPECT_TRUE(arrivals.unansweredVolumes().isHidden());
+
+    int announced = 0;
+    const Connection counting = model->willChange().connect([&] { announced += 1; });
+    bench.trashMonitor->unanswered.set({"Share", "Backup", "Share"});
+    EXPECT_EQ(announced, 1);
+    settleRules(*page);
+    EXPECT_FALSE(arrivals.unansweredVolumes().isHidden());
+    EXPECT_EQ(arrivals.unansweredVolumesText().text().toStdString(),
+              L10n::Rules::volumeNotAnswering("Share") + "\n" + L10n::Rules::volumeNotAnswering("Backup"));
+
+    // Nothing to say of drives whose Trash is not looked for.
+    Q_EMIT arrivals.externalVolumes().control().flipRequested(false);
+    settleRules(*page);
+    EXPECT_TRUE(arrivals.unansweredVolumes().isHidden());
+    Q_EMIT arrivals.externalVolumes().control().flipRequested(true);
+    settleRules(*page);
+    EXPECT_FALSE(arrivals.unansweredVolumes().isHidden());
+
+    bench.trashMonitor->unanswered.set({});
+    settleRules(*page);
+    EXPECT_TRUE(arrivals.unansweredVolumes().isHidden());
+}
+
 TEST_F(RulesSectionTest, AUnitWordTakesTheFormOfTheNumberBeforeIt) {
     auto page = makeRulesPage();
     const QLabel& days = page->ruleList().row(RuleKind::oldestItemAge).editor().unit();
