@@ -12,6 +12,19 @@ namespace grubin {
 /// The window kinds the program tells apart, from `_NET_WM_WINDOW_TYPE`.
 enum class WindowType { normal, dialog, dock, desktop, other };
 
+/// The room a window keeps for itself along each edge of the root window, in device pixels, as
+/// its `_NET_WM_STRUT_PARTIAL` (else `_NET_WM_STRUT`) asks of the window manager; none without.
+struct WindowStrut {
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::uint32_t top = 0;
+    std::uint32_t bottom = 0;
+
+    bool reservesAny() const { return left > 0 || right > 0 || top > 0 || bottom > 0; }
+
+    friend bool operator==(const WindowStrut&, const WindowStrut&) = default;
+};
+
 /// One viewable top-level window as the X server and the window manager describe it. Other
 /// programs set these properties as they like, so each is optional.
 struct ClientWindow {
@@ -30,6 +43,7 @@ struct ClientWindow {
     std::optional<double> opacity;
     /// The class part of `WM_CLASS`: which application the window belongs to.
     std::optional<std::string> windowClass;
+    WindowStrut strut;
 
     static constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 

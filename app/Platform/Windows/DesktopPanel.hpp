@@ -31,10 +31,12 @@ struct DesktopPanel {
     friend bool operator==(const DesktopPanel&, const DesktopPanel&) = default;
 };
 
-/// The edge a panel's frame runs along on its screen (`regionHolding`): a panel wider than tall
-/// runs along the top or bottom, whichever lies nearer; a taller one along the left or right.
-/// None without screens.
-std::optional<ScreenEdge> panelEdge(const Rect& frame, const std::vector<ScreenRegion>& regions);
+/// The edge a panel runs along on its screen (`regionHolding`): the nearest of the edges it keeps
+/// room along (`strut`), else of the two along its longer side (a square is wide). So a tray in a
+/// corner belongs to the edge it reserves, not to whichever its shape points at; on a tie the
+/// longer side's edge wins, then the bottom or the left. None without screens.
+std::optional<ScreenEdge> panelEdge(const Rect& frame, const WindowStrut& strut,
+                                    const std::vector<ScreenRegion>& regions);
 
 /// A dock-type window as a panel; none for other windows or without screens.
 std::optional<DesktopPanel> desktopPanel(const ClientWindow& window, const ScreenLayout& layout,

@@ -24,6 +24,8 @@ struct WindowRequests {
     xcb_get_property_cookie_t opacity;
     xcb_get_property_cookie_t frameExtents;
     xcb_get_property_cookie_t windowClass;
+    xcb_get_property_cookie_t strut;
+    xcb_get_property_cookie_t strutPartial;
 };
 
 WindowRequests sendRequests(const X11Connection& connection, xcb_window_t window) {
@@ -40,6 +42,8 @@ WindowRequests sendRequests(const X11Connection& connection, xcb_window_t window
         PropertyReply::request(c, window, atoms.windowOpacity),
         PropertyReply::request(c, window, atoms.frameExtents),
         PropertyReply::request(c, window, XCB_ATOM_WM_CLASS),
+        PropertyReply::request(c, window, atoms.strut),
+        PropertyReply::request(c, window, atoms.strutPartial),
     };
 }
 
@@ -74,6 +78,19 @@ std::optional<std::string> windowClass(const PropertyReply& reply) {
     return std::string(rest.substr(0, classEnd));
 }
 
+/// The room kept along each edge: the partial strut's first four items when it is there, as
+/// EWMH has it take the place of the older strut, else the older strut.
+WindowStrut windowStrut(const PropertyReply& strut, const PropertyReply& strutPartial) {
+    if (const auto partial = strutPartial.items32<12>(XCB_ATOM_CARDINAL)) {
+        return WindowStrut{(*partial)[0], (*partial)[1], (*partial)[2], (*partial)[3]};
+    }
+    if (const auto widths = strut.items32<4>(XCB_ATOM_CARDINAL)) {
+        const auto [left, right, top, bottom] = *widths;
+        return WindowStrut{left, right, top, bottom};
+    }
+    return {};
+}
+
 std::optional<ClientWindow> collect(const X11Connection& connection, xcb_window_t window,
                                     const WindowRequests& requests) {
     xcb_connection_t* c = connection.get();
@@ -89,6 +106,8 @@ std::optional<ClientWindow> collect(const X11Connection& connection, xcb_window_
     const auto opacity = PropertyReply::take(c, requests.opacity);
     const auto frameExtents = PropertyReply::take(c, requests.frameExtents);
     const auto classReply = PropertyReply::take(c, requests.windowClass);
+    const auto strut = PropertyReply::take(c, requests.strut);
+    const auto strutPartial = PropertyReply::take(c, requests.strutPartial);
 
     if (!attributes || !geometry || !position) return std::nullopt;
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect) return std::nullopt;
@@ -117,6 +136,7 @@ std::optional<ClientWindow> collect(const X11Connection& connection, xcb_window_
     client.processID = processID.item32(XCB_ATOM_CARDINAL);
     if (const auto value = opacity.item32(XCB_ATOM_CARDINAL)) client.opacity = double(*value) / 0xFFFFFFFFu;
     client.windowClass = windowClass(classReply);
+    client.strut = windowStrut(strut, strutPartial);
     return client;
 }
 

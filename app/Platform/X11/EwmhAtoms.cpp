@@ -10,7 +10,7 @@ namespace grubin {
 
 EwmhAtoms EwmhAtoms::intern(const X11Connection& connection) {
     EwmhAtoms atoms;
-    const std::array<std::pair<std::string_view, xcb_atom_t*>, 27> names{{
+    const std::array<std::pair<std::string_view, xcb_atom_t*>, 28> names{{
         {"UTF8_STRING", &atoms.utf8String},
         {"_NET_CLIENT_LIST", &atoms.clientList},
         {"_NET_CLIENT_LIST_STACKING", &atoms.clientListStacking},
@@ -37,6 +37,7 @@ EwmhAtoms EwmhAtoms::intern(const X11Connection& connection) {
         {"_NET_WM_PID", &atoms.pid},
         {"_NET_WM_WINDOW_OPACITY", &atoms.windowOpacity},
         {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
+        {"_NET_WM_STRUT", &atoms.strut},
         {"_NET_WM_STRUT_PARTIAL", &atoms.strutPartial},
     }};
     std::array<std::string_view, names.size()> texts;

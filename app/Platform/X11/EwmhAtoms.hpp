@@ -39,6 +39,7 @@ struct EwmhAtoms {
     xcb_atom_t pid = XCB_ATOM_NONE;
     xcb_atom_t windowOpacity = XCB_ATOM_NONE;
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
+    xcb_atom_t strut = XCB_ATOM_NONE;
     xcb_atom_t strutPartial = XCB_ATOM_NONE;
 
     static EwmhAtoms intern(const X11Connection& connection);

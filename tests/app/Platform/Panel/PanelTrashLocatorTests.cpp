@@ -73,6 +73,28 @@ TEST_F(PanelTrashLocatorTest, ATopPanelIsAMenuBarNotADock) {
     EXPECT_FALSE(locator.cachedPanelWindow());
 }
 
+// A tray in the top right corner, as trayer draws one sized to its icon: a little taller than
+// wide, it touches the right edge as much as the top, but it keeps its room along the top.
+TEST_F(PanelTrashLocatorTest, ATrayInTheCornerReservingTheTopIsNoPanelWithTheTrash) {
+    ClientWindow tray = window(3, {1896, 0, 24, 28}, WindowType::dock, "trayer");
+    tray.strut.top = 28;
+    windows.list->frontToBack = {tray};
+    const auto alone = locator.locate();
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->isPrecise) << "taken for a right-edge panel";
+    EXPECT_TRUE(alone->hasTopPanelOnly);
+    EXPECT_FALSE(locator.cachedPanelWindow());
+
+    // In front of the panel along the bottom, it does not hide it.
+    windows.list->frontToBack = {tray, window(9, {0, 1040, 1920, 40}, WindowType::dock)};
+    const auto beside = locator.locate();
+    ASSERT_TRUE(beside);
+    EXPECT_TRUE(beside->isPrecise);
+    EXPECT_EQ(beside->edge, PanelEdge::bottom);
+    EXPECT_EQ(beside->frame, Rect(1880, 0, 40, 40));
+    EXPECT_EQ(locator.cachedPanelWindow(), 9u);
+}
+
 TEST_F(PanelTrashLocatorTest, TheRememberedPanelCostsOneWindowRead) {
     windows.list->frontToBack = {window(9, {0, 1040, 1920, 40}, WindowType::dock)};
     ASSERT_TRUE(locator.locate());

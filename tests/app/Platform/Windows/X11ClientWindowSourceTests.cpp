@@ -87,6 +87,27 @@ TEST_F(X11ClientWindowSourceTest, ReadsTheHintsOfEachWindow) {
     EXPECT_EQ(read->windowClass, "Xfce4-panel");
 }
 
+TEST_F(X11ClientWindowSourceTest, TheRoomAWindowKeepsIsItsPartialStrutElseItsOlderStrut) {
+    // Left, right, top, bottom, then where along each edge.
+    const auto tray = desktop->createWindow({1256, 0, 24, 28});
+    desktop->setCardinals(tray, "_NET_WM_STRUT_PARTIAL", {0, 0, 28, 0, 0, 0, 0, 0, 1256, 1279, 0, 0});
+    desktop->setCardinals(tray, "_NET_WM_STRUT", {0, 24, 0, 0});
+    const auto panel = desktop->createWindow({0, 760, 1280, 40});
+    desktop->setCardinals(panel, "_NET_WM_STRUT", {0, 0, 0, 40});
+    const auto misshapen = desktop->createWindow({0, 0, 56, 800});
+    desktop->setCardinals(misshapen, "_NET_WM_STRUT_PARTIAL", {56, 0, 0, 0});
+    desktop->setCardinals(misshapen, "_NET_WM_STRUT", {56, 0, 0});
+    const auto plain = desktop->createWindow({100, 100, 400, 300});
+    desktop->sync();
+
+    const auto strut = [&](xcb_window_t window) { return source->clientWindow(window).value_or(ClientWindow{}).strut; };
+    EXPECT_EQ(strut(tray), (WindowStrut{.top = 28}));
+    EXPECT_EQ(strut(panel), (WindowStrut{.bottom = 40}));
+    EXPECT_EQ(strut(misshapen), WindowStrut{});
+    EXPECT_EQ(strut(plain), WindowStrut{});
+    EXPECT_FALSE(strut(plain).reservesAny());
+}
+
 TEST_F(X11ClientWindowSourceTest, PropertiesOfTheWrongShapeAreAbsent) {
     const auto window = desktop->createWindow({100, 100, 400, 300});
     desktop->setText(window, "_NET_WM_PID", "4321");
