@@ -323,11 +323,11 @@ TEST_F(ProgramWalk, FromAFreshAccountToAFullHouseAndBack) {
     EXPECT_EQ(after.size(), before.size());
 }
 
-/// Emptying from the status menu with the truck on: a dock panel for the truck to drive to, a
-/// Trash of a few items and a file beside it, the question answered; returns once the truck is on
-/// the overlay.
+/// Emptying from the status menu with the truck on.
 class TruckWalk : public ProgramWalk {
 protected:
+    /// A dock panel for the truck to drive to and the emptying asked for; returns once the truck
+    /// is on the overlay.
     void sendTruck(const std::string& log) {
         ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
         ASSERT_TRUE(desktop_.startTrayHost()) << "trayer did not take the tray";
@@ -347,6 +347,17 @@ protected:
         xcb_map_window(x11.get(), dock);
         x11.sync();
 
+        askToEmpty(log);
+        if (HasFatalFailure()) return;
+        // The truck drives over the overlay to the panel.
+        ASSERT_TRUE(waitFor("the truck on the overlay", [&] { return isTruckShown(); },
+                            [&] { return describe(overlayPixels()); }));
+        screenshot("truck");
+    }
+
+    /// Starts the program with the truck on and guests over a Trash of a few items, a file
+    /// beside it, and empties the Trash from the status menu, answering the question.
+    void askToEmpty(const std::string& log) {
         AppSettings settings = walkSettings();
         settings.general.hasCompletedOnboarding = true;
         settings.general.garbageTruck = true;
@@ -400,14 +411,12 @@ protected:
         screenshot("question");
         const SeenWindow asked = *question();
         ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(asked.window) + " key shift+Tab space"), 0);
+    }
 
-        // The truck drives over the overlay to the panel (no guest is as wide).
-        const auto truckShown = [&] {
-            const auto shown = overlayPixels();
-            return std::any_of(shown.begin(), shown.end(), [](const DesktopRect& rect) { return rect.width >= 80; });
-        };
-        ASSERT_TRUE(waitFor("the truck on the overlay", truckShown, [&] { return describe(overlayPixels()); }));
-        screenshot("truck");
+    /// Whether the truck shows on the overlay: no guest is as wide.
+    bool isTruckShown() {
+        const auto shown = overlayPixels();
+        return std::any_of(shown.begin(), shown.end(), [](const DesktopRect& rect) { return rect.width >= 80; });
     }
 
     std::filesystem::path keptFile() const { return user_->home() / "kept.txt"; }
@@ -440,6 +449,31 @@ TEST_F(TruckWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
     expectEmptiedAndBooked();
     ASSERT_TRUE(waitFor("the guests gone", [&] { return area(overlayPixels()) == 0; },
                         [&] { return describe(overlayPixels()); }));
+    screenshot("emptied");
+}
+
+// Only a tray in the top right corner, sized to its icon: a little taller than wide, it touches
+// the right edge as much as the top, but it keeps its room along the top, so it is no panel with
+// the Trash. The truck does not come, and the Trash is emptied all the same.
+TEST_F(TruckWalk, WithOnlyATrayInTheCornerTheTrashIsEmptiedWithoutTheTruck) {
+    ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
+    // This trayer keeps no room unless told to.
+    ASSERT_TRUE(desktop_.startTrayHost({"--edge", "top", "--align", "right", "--widthtype", "request",
+                                        "--SetPartialStrut", "true"}))
+        << "trayer did not take the tray";
+    askToEmpty("corner.log");
+    if (HasFatalFailure()) return;
+    bool truckSeen = false;
+    ASSERT_TRUE(waitFor("the Trash emptied on disk", [&] {
+        truckSeen = truckSeen || isTruckShown();
+        return std::filesystem::is_empty(trashFiles());
+    }, [&] { return itemsLeft(); }));
+    ASSERT_TRUE(waitFor("the ledger to book the emptying", [&] {
+        truckSeen = truckSeen || isTruckShown();
+        return ledgerCount(fileContents(ledger()), "emptied") > 0;
+    }, [&] { return fileContents(ledger()); }));
+    EXPECT_FALSE(truckSeen) << "a truck drove to the tray";
+    expectEmptiedAndBooked();
     screenshot("emptied");
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Display/DisplayScreen.hpp"
@@ -59,11 +60,15 @@ public:
         return eventually([this] { return rootProperty("_NET_SUPPORTING_WM_CHECK").has_value(); });
     }
 
-    /// Starts trayer as the system tray and waits until it owns the tray selection.
-    bool startTrayHost() {
+    /// The tray along the top right, 120 pixels wide whatever it holds.
+    static std::vector<std::string> wideTopTray() {
+        return {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120", "--height", "24"};
+    }
+
+    /// Starts trayer with `arguments` as the system tray and waits until it owns the tray selection.
+    bool startTrayHost(std::vector<std::string> arguments = wideTopTray()) {
         trayHost_ = std::make_unique<SpawnedProgram>(
-            "/usr/bin/trayer", std::vector<std::string>{"--edge", "top", "--align", "right", "--widthtype", "pixel",
-                                                        "--width", "120", "--height", "24"},
+            "/usr/bin/trayer", std::move(arguments),
             std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", helpers_.path().string()}},
             helpers_ / "trayer.log");
         return eventually(
