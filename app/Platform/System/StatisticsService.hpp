@@ -3,8 +3,9 @@
 namespace grubin {
 
 /// Anonymous usage statistics. The program has no analytics client, no identifier and no salt:
-/// nothing is collected or sent, whatever the setting says. The setting is still kept and shown,
-/// and the rules of when the service acts are kept. Main thread only.
+/// nothing is collected or sent, whatever the setting says. The setting is still kept (the
+/// interface shows it unavailable, and off), and the rules of when the service acts are kept.
+/// Main thread only.
 class StatisticsService {
 public:
     /// Whether anything can be collected and sent; the interface shows the setting unavailable

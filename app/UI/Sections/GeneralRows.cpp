@@ -43,11 +43,11 @@ LaunchAtLoginRow::LaunchAtLoginRow(AppModel& model, AutostartService* service,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    // Without a login-item service the switch is shown off and unavailable.
     switch_ = new LabeledSwitch(animations, rowText("general.launchAtLogin"), detail,
                                 {[service] { return service != nullptr && service->isEnabled().value(); },
-                                 [&model](bool enabled) { model.setLaunchAtLogin(enabled); }});
-    // Without a login-item service the switch is shown off and unavailable.
-    switch_->setEnabled(service_ != nullptr);
+                                 [&model](bool enabled) { model.setLaunchAtLogin(enabled); }},
+                                service != nullptr ? SwitchAvailability::available : SwitchAvailability::unavailable);
     column->addWidget(switch_);
 
     noteRow_ = new QWidget;

@@ -113,10 +113,11 @@ GeneralSection::GeneralSection(AppModel& model, GeneralServices services, MainLo
 }
 
 LabeledSwitch* GeneralSection::addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
-                                         std::optional<std::string_view> detail, GeneralMember member) {
+                                         std::optional<std::string_view> detail, GeneralMember member,
+                                         SwitchAvailability availability) {
     auto* row = new LabeledSwitch(animations, generalText(key),
                                   detail ? std::optional<QString>(generalText(*detail)) : std::nullopt,
-                                  settingBinding(model_, member));
+                                  settingBinding(model_, member), availability);
     row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
     switches_.push_back(row);
     rows.addWidget(row);
@@ -193,11 +194,11 @@ void GeneralSection::makePermissionsCard(QVBoxLayout& page, AnimationDriver& ani
 
 void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animations) {
     QVBoxLayout* privacy = addHeadedCard(page, generalText("general.privacy"));
-    // Where nothing can be collected, the switch says so and keeps its stored value.
+    // Where nothing can be collected, the switch says so and shows off; the stored value is kept.
     addSwitch(*privacy, animations, "general.statistics",
               StatisticsService::isAvailable ? "general.statistics.hint" : "general.statistics.unavailable",
-              [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; });
-    switches_.back()->setEnabled(StatisticsService::isAvailable);
+              [](AppSettings& s) -> bool& { return s.general.anonymousStatistics; },
+              StatisticsService::isAvailable ? SwitchAvailability::available : SwitchAvailability::unavailable);
     privacy->addWidget(new GrooveDivider);
     auto* policyRow = new QHBoxLayout;
     policyRow->addStretch(1);
@@ -211,17 +212,18 @@ void GeneralSection::makePrivacyCard(QVBoxLayout& page, AnimationDriver& animati
 void GeneralSection::makeUpdatesCard(QVBoxLayout& page, MainLoop& mainLoop, AnimationDriver& animations) {
     QVBoxLayout* updates = addHeadedCard(page, generalText("general.updates"));
     UpdateService* updateService = services_.updates;
-    // Without an updater the switch says why and keeps the stored choice.
+    // Without an updater the switch says why and shows off; the stored choice is kept.
     const std::optional<QString> reason =
         UpdateService::isAvailable ? std::nullopt : std::optional<QString>(generalText("general.autoUpdate.unavailable"));
+    const bool canUpdate = UpdateService::isAvailable && updateService != nullptr;
     auto* automatic = new LabeledSwitch(
         animations, generalText("general.autoUpdate"), reason,
         {[updateService] { return updateService != nullptr && updateService->automaticallyChecksForUpdates().value(); },
          [updateService](bool value) {
              if (updateService) updateService->setAutomaticallyChecksForUpdates(value);
-         }});
+         }},
+        canUpdate ? SwitchAvailability::available : SwitchAvailability::unavailable);
     automatic->setObjectName(QStringLiteral("general.autoUpdate"));
-    automatic->setEnabled(UpdateService::isAvailable && updateService != nullptr);
     switches_.push_back(automatic);
     updates->addWidget(automatic);
     updates->addWidget(new GrooveDivider);

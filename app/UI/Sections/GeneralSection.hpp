@@ -9,6 +9,7 @@
 #include "Models/AppLanguage.hpp"
 #include "UI/Components/PageView.hpp"
 #include "UI/Sections/GeneralServices.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
 
 class QMenu;
 class QVBoxLayout;
@@ -18,7 +19,6 @@ namespace grubin {
 class AnimationDriver;
 class AppModel;
 class GelButton;
-class LabeledSwitch;
 class HotKeyRow;
 class LaunchAtLoginRow;
 class MainLoop;
@@ -74,7 +74,8 @@ public:
 private:
     /// A switch showing and writing the setting that `member` reaches.
     LabeledSwitch* addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
-                             std::optional<std::string_view> detail, bool& (*member)(AppSettings&));
+                             std::optional<std::string_view> detail, bool& (*member)(AppSettings&),
+                             SwitchAvailability availability = SwitchAvailability::available);
     void makeBehaviourCard(QVBoxLayout& page, AnimationDriver& animations);
     void makeLanguageRow(QVBoxLayout& card, AnimationDriver& animations);
     void makePermissionsCard(QVBoxLayout& page, AnimationDriver& animations);

@@ -10,9 +10,13 @@
 
 namespace grubin {
 
+bool shownSwitchValue(bool keptValue, SwitchAvailability availability) {
+    return availability == SwitchAvailability::available && keptValue;
+}
+
 LabeledSwitch::LabeledSwitch(AnimationDriver& animations, const QString& title, const std::optional<QString>& detail,
-                             Binding isOn, QWidget* parent)
-    : QWidget(parent), isOn_(std::move(isOn)) {
+                             Binding isOn, SwitchAvailability availability, QWidget* parent)
+    : QWidget(parent), isOn_(std::move(isOn)), availability_(availability) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -27,8 +31,9 @@ LabeledSwitch::LabeledSwitch(AnimationDriver& animations, const QString& title, 
     }
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    switch_ = new SkeuoSwitch(animations, isOn_.get ? isOn_.get() : false);
+    switch_ = new SkeuoSwitch(animations, shownValue());
     row->addWidget(switch_, 0, Qt::AlignVCenter);
+    setEnabled(availability_ == SwitchAvailability::available);
     connect(switch_, &SkeuoSwitch::flipRequested, this, [this](bool value) {
         if (isOn_.set) isOn_.set(value);
         refresh();
@@ -36,8 +41,10 @@ LabeledSwitch::LabeledSwitch(AnimationDriver& animations, const QString& title, 
 }
 
 void LabeledSwitch::refresh() {
-    if (isOn_.get) switch_->setOn(isOn_.get());
+    if (isOn_.get) switch_->setOn(shownValue());
 }
+
+bool LabeledSwitch::shownValue() const { return shownSwitchValue(isOn_.get ? isOn_.get() : false, availability_); }
 
 QString LabeledSwitch::title() const { return title_->text(); }
 

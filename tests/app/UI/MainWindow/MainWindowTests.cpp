@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, EveryControlOfTheGeneralPageWritesItsOwnSettingAndNoOther
     }
 }
 
-TEST_F(MainWindowTest, StatisticsAndAutomaticUpdatesAreShownUnavailableWithTheirReasonsAndKeepTheirValues) {
+TEST_F(MainWindowTest, StatisticsAndAutomaticUpdatesAreShownUnavailableAndOffWithTheirReasonsAndKeepTheirValues) {
     UpdateService updates;
     model->update([](AppSettings& s) { s.general.anonymousStatistics = true; });
     const struct {
@@ -369,8 +369,9 @@ TEST_F(MainWindowTest, StatisticsAndAutomaticUpdatesAreShownUnavailableWithTheir
             for (const EngravedLabel* line : row->findChildren<EngravedLabel*>())
                 tellsWhy = tellsWhy || line->text().toStdString() == c.reason();
             EXPECT_TRUE(tellsWhy) << rawValue(language);
-            // The stored choice is kept and shown.
-            EXPECT_TRUE(row->control().isOn());
+            // Nothing here acts on the stored choice: the switch shows off, the choice is kept.
+            EXPECT_FALSE(row->control().isOn());
+            EXPECT_FALSE(row->control().shownOn());
         }
     }
     EXPECT_TRUE(model->settings().general.anonymousStatistics);
