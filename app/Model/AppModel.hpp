@@ -268,7 +268,8 @@ public:
     /// finished and its result is booked; at once when none is under way.
     void finishEmptying(std::function<void()> done);
     /// The program ends before the emptying it waited for has finished: each removal under way
-    /// is stopped and what it freed so far is booked, once.
+    /// is stopped and, once its remover has stopped (waited for a short while at most), what it
+    /// freed is booked, once.
     void cutEmptying();
 
     // Pest control.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,13 @@
 #include "Trash/TrashPurger.hpp"
 
 namespace grubin {
+namespace {
+
+/// How long the ending waits, at most, for the removals it stops; well inside the time the
+/// process is left to end in.
+constexpr std::chrono::milliseconds removersStopLimit{300};
+
+} // namespace
 
 /// The state one emptying run shares between its steps; nothing of it outlives the run.
 struct AppModel::EmptyingRun {
@@ -192,13 +200,17 @@ void AppModel::finishEmptying(std::function<void()> done) {
 }
 
 void AppModel::cutEmptying() {
-    // The removals stop first, so what is booked is all they free. A copy: booking tells the
-    // ledger's subscribers.
+    // The removals stop first, and each is booked once its remover has stopped, so that the entry
+    // it was in the middle of counts too. The process has little time left: a remover stuck on a
+    // disk that does not answer is not waited for past the limit, and what it told until then
+    // is booked. A copy: booking tells the ledger's subscribers.
     const auto runs = unsettledRuns_;
     for (const auto& run : runs) run->progress->stop();
+    const auto deadline = std::chrono::steady_clock::now() + removersStopLimit;
     for (const auto& run : runs) {
         if (run->bookingDone) continue;
         run->bookingDone = true;
+        run->progress->waitUntilStopped(deadline);
         const RemovalProgress::Freed freed = run->progress->freed();
         if (freed.items > 0 || freed.bytes > 0) ledger_.book(LedgerEntry::emptied(freed.bytes));
     }

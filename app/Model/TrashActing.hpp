@@ -37,7 +37,8 @@ public:
 
     /// Empties every Trash folder; the empty-Trash sound plays first when `playSound` is on and
     /// everything went. What goes is told to `progress` (when given) as it goes, and the removal
-    /// ends early once `progress` is stopped.
+    /// ends early once `progress` is stopped; the remover begins and ends on it, so that who
+    /// stopped it can wait until it has.
     virtual void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) = 0;
     /// Removes the items put into `locations` before `cutoff`; the sound plays when `playSound`
     /// is on and something went. `progress` as for `emptyTrash`.

@@ -10,6 +10,23 @@
 namespace grubin {
 namespace {
 
+/// Tells a removal's progress that its remover is at work for as long as this lives, so that the
+/// one who stopped it can wait for what it was in the middle of.
+class RemoverAtWork {
+public:
+    explicit RemoverAtWork(RemovalProgress* progress) : progress_(progress) {
+        if (progress_) progress_->begin();
+    }
+    ~RemoverAtWork() {
+        if (progress_) progress_->end();
+    }
+    RemoverAtWork(const RemoverAtWork&) = delete;
+    RemoverAtWork& operator=(const RemoverAtWork&) = delete;
+
+private:
+    RemovalProgress* progress_;
+};
+
 std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) {
@@ -47,7 +64,11 @@ void TrashActions::emptyTrash(bool playSound, Completion completion, std::shared
     queue_->post([weakSelf, queue = queue_, locations = locations_, uid = uid_, sound = sound_, mainLoop = &mainLoop_, playSound,
                   completion = std::move(completion), progress = std::move(progress)] {
         if (weakSelf.expired()) return;
-        const auto failures = removeTrashContents(locations(), uid, progress.get());
+        const std::vector<TrashLocation> folders = locations();
+        const auto failures = [&] {
+            const RemoverAtWork atWork(progress.get());
+            return removeTrashContents(folders, uid, progress.get());
+        }();
         const auto outcome = failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(failures));
         // The sound is queued first, so it starts before the caller learns the outcome.
         if (failures.empty() && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
@@ -63,7 +84,10 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
     queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
                   sound = sound_, mainLoop = &mainLoop_, playSound, completion = std::move(completion),
                   progress = std::move(progress)] {
-        const auto result = TrashPurger(toDate, {}, uid).purge(locations, cutoff, progress.get());
+        const auto result = [&] {
+            const RemoverAtWork atWork(progress.get());
+            return TrashPurger(toDate, {}, uid).purge(locations, cutoff, progress.get());
+        }();
         const auto outcome = result.failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(result.failures));
         if (result.failures.empty() && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });

@@ -457,6 +457,21 @@ TEST(Emptying, AnEmptyingCutByTheEndingBooksWhatWentAndALaterRunBooksTheRest) {
     }
 }
 
+// A remover stuck on a disk that does not answer never stops: the ending waits for it only a
+// short while, then books what it has told.
+TEST(Emptying, AnEmptyingCutWhileItsRemoverIsStuckBooksWhatItHasTold) {
+    EmptyingBench bench;
+    bench.model->requestEmptyTrash();
+    ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+    const auto progress = bench.trashActions->requests[0].progress;
+    progress->begin();
+    bench.trashActions->remove({2, 1'000'000});
+    bench.model->cutEmptying();
+    EXPECT_TRUE(progress->isStopped());
+    EXPECT_EQ(bench.booked().emptied, 1);
+    EXPECT_EQ(bench.booked().bytesFreed, 1'000'000);
+}
+
 TEST(Emptying, AnEmptyingCutBeforeItFreedAnythingBooksNothing) {
     EmptyingBench bench(/*truck=*/true);
     bench.model->cutEmptying();

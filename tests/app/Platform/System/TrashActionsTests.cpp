@@ -11,9 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "Model/AppModel.hpp"
 #include "Platform/System/TrashActions.hpp"
 #include "Support/MainLoopWaiting.hpp"
 #include "Trash/TrashTestSupport.hpp"
+#include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
 namespace {
@@ -244,6 +246,50 @@ TEST_F(TrashActionsTest, ARemovalCountsWhatItFreesAndStopsWhenAsked) {
             }
         }
     }
+}
+
+// The ending cuts the model's emptying short while the remover is inside an entry: its name is
+// gone, the removal of its contents is not over. The model books what left the disk, that entry
+// included, once the remover has stopped.
+TEST_F(TrashActionsTest, AnEmptyingCutByTheEndingBooksWhatLeftTheDisk) {
+    // Big enough that unlinking one takes a while after its name has gone.
+    constexpr std::size_t entrySize = 16 << 20;
+    constexpr std::int64_t entries = 4;
+    for (std::int64_t item = 0; item < entries; ++item) {
+        const std::string name = "big " + std::to_string(item);
+        writeFile(files() / name, entrySize);
+        writeText(root / "Trash/info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+    }
+    const std::int64_t spaceBefore = spaceInside(files());
+
+    testing::AppModelBench bench;
+    bench.changeSettings([](AppSettings& settings) {
+        settings.general.confirmBeforeEmptying = false;
+        settings.general.garbageTruck = false;
+    });
+    const auto model = bench.build();
+    const auto remover = TrashActions::make(bench.loop, testing::utcConverter(), nullptr, nullptr,
+                                            [this] { return std::vector<TrashLocation>{home()}; });
+    model->requestEmptyTrash();
+    ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+    // The model's request goes on to the real remover over the temporary Trash.
+    const testing::FakeTrashActions::Request request = bench.trashActions->requests.front();
+    remover->emptyTrash(false, request.completion, request.progress);
+
+    // Watched without a pause, so that the ending comes while the second entry is being unlinked.
+    const auto giveUp = std::chrono::steady_clock::now() + testing::generousDeadline;
+    while (entryCount(files()) > entries - 2 && std::chrono::steady_clock::now() < giveUp) {
+    }
+    ASSERT_LE(entryCount(files()), entries - 2);
+    model->cutEmptying();
+    const std::int64_t booked = bench.booked().bytesFreed;
+    EXPECT_EQ(bench.booked().emptied, 1);
+
+    // The outcome comes once the remover has let go of the disk.
+    ASSERT_TRUE(testing::runUntil(bench.loop, [&] { return !model->isEmptying().value(); }));
+    EXPECT_GE(booked, 2 * static_cast<std::int64_t>(entrySize));
+    EXPECT_EQ(booked, spaceBefore - spaceInside(files()));
+    EXPECT_EQ(bench.booked().bytesFreed, booked);
 }
 
 TEST_F(TrashActionsTest, OpeningAndRevealingGoToTheFileManager) {
