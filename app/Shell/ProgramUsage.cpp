@@ -1,6 +1,7 @@
 #include "Shell/ProgramUsage.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "Model/AppLaunch.hpp"
 #include "Model/MainSection.hpp"
@@ -17,12 +18,42 @@ struct KnownOption {
     int operands = 0;
 };
 
-constexpr KnownOption knownOptions[] = {
+constexpr KnownOption ownOptions[] = {
     {"--help"}, {"-h"}, {"--version"}, {AppLaunch::launchedAtLoginArgument},
     {"--render-sprites", 1}, {"--render-specimens", 1}, {"--render-ui", 1}, {"--render-assets", 2},
-    // A session manager restarts the program with the session's name; Qt reads it.
-    {"-session", 1}, {"--session", 1},
 };
+
+/// The options every Qt program takes (QApplication's and QGuiApplication's, and X11's display
+/// and geometry), which Qt reads itself; each is also taken with two dashes. A session manager
+/// restarts the program with "-session" and the session's name.
+constexpr KnownOption qtOptions[] = {
+    {"-platform", 1}, {"-platformpluginpath", 1}, {"-platformtheme", 1}, {"-plugin", 1},
+    {"-qwindowgeometry", 1}, {"-qwindowicon", 1}, {"-qwindowtitle", 1}, {"-reverse"}, {"-session", 1},
+    {"-display", 1}, {"-geometry", 1}, {"-style", 1}, {"-stylesheet", 1}, {"-widgetcount"},
+};
+
+/// Qt's options written with their value after '=' ("-style=fusion").
+constexpr std::string_view qtValuedOptions[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+/// Qt reads "--name" as "-name".
+std::string_view asQtWrites(std::string_view argument) {
+    return argument.starts_with("--") ? argument.substr(1) : argument;
+}
+
+/// How many of the arguments after `argument` are its own; none when the program does not take it.
+std::optional<int> operandsOf(std::string_view argument) {
+    for (const KnownOption& option : ownOptions) {
+        if (option.name == argument) return option.operands;
+    }
+    const std::string_view qtArgument = asQtWrites(argument);
+    for (const KnownOption& option : qtOptions) {
+        if (option.name == qtArgument) return option.operands;
+    }
+    for (const std::string_view prefix : qtValuedOptions) {
+        if (qtArgument.starts_with(prefix)) return 0;
+    }
+    return std::nullopt;
+}
 
 bool isWrittenAsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
@@ -44,6 +75,7 @@ std::string usageText() {
     text += "       grubin --render-sprites FOLDER | --render-specimens FOLDER | --render-ui FOLDER\n";
     text += "       grubin --render-assets FOLDER FILE\n";
     text += "       grubin --help | --version\n";
+    text += "Qt's own options are taken too (-display NAME, -style STYLE, -reverse, ...).\n";
     text += "\n";
     text += "Shows the guests of your Trash on the X display of $DISPLAY. Started again while it\n";
     text += "runs, it hands its links to the running copy (or asks it to show its window) and ends.\n";
@@ -79,12 +111,25 @@ std::optional<std::string> unknownOption(const std::vector<std::string>& argumen
         const std::string& argument = arguments[index];
         if (argument == "--") return std::nullopt;
         if (!isWrittenAsOption(argument)) continue;
-        const auto known = std::find_if(std::begin(knownOptions), std::end(knownOptions),
-                                        [&](const KnownOption& option) { return option.name == argument; });
-        if (known == std::end(knownOptions)) return argument;
-        index += static_cast<std::size_t>(known->operands);
+        const std::optional<int> operands = operandsOf(argument);
+        if (!operands) return argument;
+        index += static_cast<std::size_t>(*operands);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> displayName(const std::vector<std::string>& arguments) {
+    std::optional<std::string> named;
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--") break;
+        if (!isWrittenAsOption(argument)) continue;
+        const std::optional<int> operands = operandsOf(argument);
+        if (!operands) break;
+        if (asQtWrites(argument) == "-display" && index + 1 < arguments.size()) named = arguments[index + 1];
+        index += static_cast<std::size_t>(*operands);
+    }
+    return named;
 }
 
 std::optional<int> runIfRequested(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {

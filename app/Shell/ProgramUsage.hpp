@@ -21,9 +21,14 @@ std::string versionLine();
 inline constexpr int unknownOptionStatus = 2;
 
 /// The first argument after the program's path that is written as an option ("-x", "--x") and
-/// is none the usage names. The folders and files the render modes take, and the session
-/// manager's "-session" with its name, are no such argument; nor is anything after "--".
+/// is none the usage names nor one of Qt's own. The folders and files the render modes take, and
+/// the values of Qt's options ("-display :1", "-session NAME"), are no such argument; nor is
+/// anything after "--".
 std::optional<std::string> unknownOption(const std::vector<std::string>& arguments);
+
+/// The X display that "-display NAME" (or "--display NAME") asks for, the last one given; none
+/// when none is.
+std::optional<std::string> displayName(const std::vector<std::string>& arguments);
 
 /// Writes the usage ("--help", "-h") or the version ("--version") to `out` when an argument asks
 /// for one, whichever comes first, and the exit status then is 0; else, for an option the

@@ -52,6 +52,11 @@ TEST(ProgramUsage, AnOptionItDoesNotTakeIsRefusedOnOneLineWithTheUsage) {
         {{"grubin", "--render-assets", "-icons", "-background.png"}, std::nullopt},
         {{"grubin", "--render-specimens", "out"}, std::nullopt},
         {{"grubin", "-session", "10d2f1-restart"}, std::nullopt},
+        // Qt's own options, with one dash or two, and what they take.
+        {{"grubin", "-display", ":1", "-style", "fusion", "-reverse", "grubin://pause"}, std::nullopt},
+        {{"grubin", "--display", ":1", "-style=fusion", "--platform", "xcb", "-qwindowtitle", "-x"}, std::nullopt},
+        {{"grubin", "-stylesheet=a.qss", "-qmljsdebugger=port:1234", "-geometry", "800x600", "-widgetcount"}, std::nullopt},
+        {{"grubin", "-display", ":1", "-displays"}, "-displays"},
         {{"grubin", "-", "file:///home/user/notes.txt"}, std::nullopt},
         {{"grubin", "--", "--bogus"}, std::nullopt},
         {{"--bogus"}, std::nullopt}, // the program's own path
@@ -72,6 +77,27 @@ TEST(ProgramUsage, AnOptionItDoesNotTakeIsRefusedOnOneLineWithTheUsage) {
         EXPECT_EQ(errors.str(), "grubin: unrecognized option '" + *c.refused + "'\n" + ProgramUsage::usageText());
     }
     EXPECT_EQ(ProgramUsage::unknownOptionStatus, 2);
+}
+
+TEST(ProgramUsage, TheDisplayIsTheLastOneDisplayNames) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> display;
+    };
+    const Case cases[] = {
+        {{"grubin"}, std::nullopt},
+        {{"grubin", "-display", ":1"}, ":1"},
+        {{"grubin", "--display", "host:2.0", "grubin://pause"}, "host:2.0"},
+        {{"grubin", "-display", ":1", "-display", ":2"}, ":2"},
+        // A value of another option, a dangling name and what follows "--" name nothing.
+        {{"grubin", "-qwindowtitle", "-display", ":1"}, std::nullopt},
+        {{"grubin", "-display"}, std::nullopt},
+        {{"grubin", "--", "-display", ":1"}, std::nullopt},
+        {{"-display", ":1"}, std::nullopt}, // the program's own path
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgramUsage::displayName(c.arguments), c.display) << ::testing::PrintToString(c.arguments);
+    }
 }
 
 TEST(ProgramUsage, TheUsageNamesTheLinksTheRenderModesAndTheVersionItsBuild) {
