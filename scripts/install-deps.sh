@@ -17,6 +17,8 @@ packages=(
   gettext
   # Tests on a real X server: Xvfb, input, screenshots, a compositor, a tray host, buses, sound.
   xvfb xauth xdotool imagemagick x11-utils xcompmgr openbox trayer dbus dbus-x11 pulseaudio xpenguins
+  # A folder whose FUSE daemon a test stops, as a disk or network home that stops answering.
+  bindfs fuse3
 )
 
 missing=()

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -14,7 +16,32 @@ namespace grubin {
 
 namespace {
 
-std::atomic<bool> deadlineArmed{false};
+using DeadlineClock = std::chrono::steady_clock;
+
+/// The earliest end armed so far and the thread that waits for it. Never destroyed: the thread
+/// waits on it while exit() destroys the objects of static storage.
+struct ExitDeadline {
+    std::mutex mutex;
+    std::condition_variable moved;
+    bool isArmed = false;
+    DeadlineClock::time_point due;
+    int status = 0;
+
+    [[noreturn]] void waitAndEnd() {
+        std::unique_lock lock(mutex);
+        // An earlier arming moves `due` and wakes the wait.
+        while (DeadlineClock::now() < due) moved.wait_until(lock, due);
+        static const char line[] = "Grubin: ending without waiting any longer for a disk, device or service that does not answer\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+        // Not exit(): its handlers and destructors are what keeps the process from ending.
+        ::_exit(status);
+    }
+};
+
+ExitDeadline& exitDeadline() {
+    static auto* deadline = new ExitDeadline;
+    return *deadline;
+}
 
 /// The ending of the live interception; null while none lives or once it has run.
 std::atomic<std::function<void()>*> interceptedEnding{nullptr};
@@ -26,15 +53,20 @@ extern "C" void runInterceptedEnding() {
 } // namespace
 
 void armExitDeadline(TimeInterval limit, int status) {
-    if (deadlineArmed.exchange(true)) return;
     const TimeInterval seconds = std::isfinite(limit) && limit > 0 ? limit : 0;
-    std::thread([seconds, status] {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        static const char line[] = "Grubin: ending without waiting any longer for a disk, device or service that does not answer\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
-        // Not exit(): its handlers and destructors are what keeps the process from ending.
-        ::_exit(status);
-    }).detach();
+    const auto due = DeadlineClock::now() +
+                     std::chrono::duration_cast<DeadlineClock::duration>(std::chrono::duration<double>(seconds));
+    ExitDeadline& deadline = exitDeadline();
+    const std::lock_guard lock(deadline.mutex);
+    if (deadline.isArmed && deadline.due <= due) return;
+    deadline.due = due;
+    deadline.status = status;
+    if (deadline.isArmed) {
+        deadline.moved.notify_all();
+        return;
+    }
+    deadline.isArmed = true;
+    std::thread([&deadline] { deadline.waitAndEnd(); }).detach();
 }
 
 void endWithin(TimeInterval limit, int status, const std::function<void()>& writeState) {

@@ -9,7 +9,8 @@ namespace grubin {
 /// Bounds the end of the process: once armed, the process has `limit` seconds to end on its own;
 /// then it says so on standard error and ends at once with `status`, leaving behind whatever still
 /// waits (a write to a disk that does not answer, a sound device or a service that does not, a
-/// thread that cannot be joined). Only the first arming counts.
+/// thread that cannot be joined). An arming can only bring the end closer: the earliest deadline
+/// armed ends the process, with the status it was armed with. Any thread, also inside exit().
 void armExitDeadline(TimeInterval limit, int status);
 
 /// The last stretch of the process: arms the deadline, then writes the state with `writeState`,

@@ -1,6 +1,7 @@
 #include "Shell/ProgramLifecycle.hpp"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -45,10 +46,34 @@ std::unique_ptr<QTranslator> installQtTranslation(AppLanguage language) {
 
 } // namespace
 
+/// Takes the application's quit that the lifecycle did not ask for itself (the session manager's
+/// end, say) and asks for the end the lifecycle's way instead.
+class ProgramLifecycle::QuitFilter final : public QObject {
+public:
+    explicit QuitFilter(ProgramLifecycle& lifecycle) : lifecycle_(lifecycle) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit || lifecycle_.isQuitting_) {
+            return false;
+        }
+        lifecycle_.requestTermination();
+        return true;
+    }
+
+private:
+    ProgramLifecycle& lifecycle_;
+};
+
 ProgramLifecycle::ProgramLifecycle(MainLoop& mainLoop, std::vector<std::string> arguments)
-    : mainLoop_(mainLoop), arguments_(std::move(arguments)) {}
+    : mainLoop_(mainLoop), arguments_(std::move(arguments)), quitFilter_(std::make_unique<QuitFilter>(*this)) {
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(quitFilter_.get());
+    QObject::connect(application, &QCoreApplication::aboutToQuit, quitFilter_.get(), [this] { eventLoopWillEnd(); });
+}
 
 ProgramLifecycle::~ProgramLifecycle() {
+    if (auto* application = QCoreApplication::instance()) application->removeEventFilter(quitFilter_.get());
     menuLanguageSubscription_.reset();
     environment_.reset();
     if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
@@ -93,12 +118,23 @@ void ProgramLifecycle::reopen() {
 void ProgramLifecycle::requestTermination() {
     if (isEnding_) return;
     isEnding_ = true;
+    armExitDeadline(endingLimit, 0);
     if (!environment_) {
-        QCoreApplication::quit();
+        endEventLoop();
         return;
     }
-    endingLimit_ = mainLoop_.postAfter(confirmedWorkLimit, [] { QCoreApplication::quit(); });
-    environment_->model().finishEmptying([] { QCoreApplication::quit(); });
+    const auto endLoop = [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired()) endEventLoop();
+    };
+    endingLimit_ = mainLoop_.postAfter(confirmedWorkLimit, endLoop);
+    environment_->model().finishEmptying(endLoop);
+}
+
+void ProgramLifecycle::endEventLoop() {
+    if (isQuitting_) return;
+    isQuitting_ = true;
+    armExitDeadline(teardownLimit, 0);
+    QCoreApplication::quit();
 }
 
 void ProgramLifecycle::eventLoopWillEnd(int exitStatus) {
@@ -112,6 +148,7 @@ void ProgramLifecycle::eventLoopWillEnd(int exitStatus) {
 
 void ProgramLifecycle::processWillExit(int exitStatus, const std::function<void()>& runPostedTasks) {
     if (hasStopped_) return;
+    armExitDeadline(endingLimit, exitStatus);
     if (environment_) {
         // Shared: a late waiter may still be told after this has given up.
         auto finished = std::make_shared<bool>(false);

@@ -47,19 +47,20 @@ sigset_t handledSet() {
 
 } // namespace
 
-void TerminationSignals::holdUntilInstalled() {
+void TerminationSignals::holdBack() {
     const sigset_t held = handledSet();
     ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
 bool TerminationSignals::hasArrived() { return hasArrivedSinceInstall.load(); }
 
-std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<void()> quit, std::function<void()> heard) {
-    const sigset_t held = handledSet();
+std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<void()> heard) {
     int ends[2];
     if (writeEnd.load() >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::fputs("Grubin: the termination signals cannot be handled; quit from the menu to keep the settings\n",
                    stderr);
+        // Without a handler the signals end the process as they do by default.
+        const sigset_t held = handledSet();
         ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
         return nullptr;
     }
@@ -67,28 +68,23 @@ std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<vo
     isHearingOver.store(false);
     ::sem_init(&arrival, 0, 0);
     writeEnd.store(ends[1]);
-    auto signals = std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], std::move(quit), std::move(heard)));
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : handledSignals) ::sigaction(number, &action, nullptr);
-    // A signal held back while the program started arrives now.
-    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
-    return signals;
+    return std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], std::move(heard)));
 }
 
-TerminationSignals::TerminationSignals(int readEnd, std::function<void()> quit, std::function<void()> heard)
-    : readEnd_(readEnd),
-      quit_(std::move(quit)),
-      notifier_(std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read)) {
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { drain(); });
+TerminationSignals::TerminationSignals(int readEnd, std::function<void()> heard) : readEnd_(readEnd) {
     hearing_ = std::thread([heard = std::move(heard)] {
-        // The signals are for the main thread's handler; one taken here only interrupts the wait.
+        // The one thread that takes the signals: the handler runs here, between the waits.
         const sigset_t handled = handledSet();
-        ::pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+        ::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
         while (::sem_wait(&arrival) != 0 && errno == EINTR) {
         }
+        // Later signals wait, held back by every thread, and change nothing.
+        ::pthread_sigmask(SIG_BLOCK, &handled, nullptr);
         if (!isHearingOver.load() && heard) heard();
     });
 }
@@ -97,17 +93,21 @@ TerminationSignals::~TerminationSignals() {
     isHearingOver.store(true);
     ::sem_post(&arrival);
     hearing_.join();
-    notifier_.reset();
     // The handlers stay: from here on a signal finds no pipe and changes nothing.
     ::close(writeEnd.exchange(-1));
     ::close(readEnd_);
 }
 
-void TerminationSignals::drain() {
-    char bytes[64];
-    while (::read(readEnd_, bytes, sizeof bytes) > 0) {
-    }
-    if (quit_) quit_();
+std::unique_ptr<QObject> TerminationSignals::deliverTo(std::function<void()> quit) {
+    auto notifier = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [readEnd = readEnd_, quit = std::move(quit)] {
+                         char bytes[64];
+                         while (::read(readEnd, bytes, sizeof bytes) > 0) {
+                         }
+                         if (quit) quit();
+                     });
+    return notifier;
 }
 
 } // namespace grubin

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -66,9 +67,24 @@ int main(int argc, char** argv) {
     // Answered here, so neither a display nor a running copy is needed to ask.
     if (const auto exitCode = grubin::ProgramUsage::runIfRequested(arguments, std::cout, std::cerr)) return *exitCode;
     if (const auto exitCode = grubin::runRenderMode(argumentList)) return *exitCode;
+    // Qt connects to the display "-display" names; so do the program's own connections, and what
+    // it starts.
+    if (const auto display = grubin::ProgramUsage::displayName(arguments)) ::setenv("DISPLAY", display->c_str(), 1);
 
-    // A signal from here on waits for its handler, which ends the program as it should.
-    grubin::TerminationSignals::holdUntilInstalled();
+    // A signal is heard from here on, off the main thread, which may be caught in a start or an
+    // ending that does not return: it bounds the end from the moment it comes. The watch lets go
+    // of an X server that stops answering while the program ends.
+    grubin::TerminationSignals::holdBack();
+    grubin::DisplayStallWatch displayWatch(grubin::ProgramLifecycle::displayPatience);
+    std::atomic<bool> hasStarted{false};
+    const auto termination = grubin::TerminationSignals::install([&displayWatch, &hasStarted] {
+        // While the program starts there is nothing of the user's to write yet: whatever the
+        // start waits on is left behind.
+        grubin::armExitDeadline(hasStarted.load() ? grubin::ProgramLifecycle::endingLimit
+                                                  : grubin::ProgramLifecycle::interruptedStartLimit,
+                                0);
+        displayWatch.begin();
+    });
     auto claim = grubin::InstanceClaim::make(grubin::InstancePlaces::forCurrentUser(),
                                              grubin::InstanceMessage::forArguments(arguments));
     switch (claim.outcome) {
@@ -98,11 +114,8 @@ int main(int argc, char** argv) {
     grubin::ProgramLifecycle lifecycle(mainLoop, arguments);
     std::unique_ptr<grubin::InstanceServer> instanceServer;
     const grubin::DisplayConnections::Member qtDisplay(qtDisplaySocket());
-    // A signal is heard off the main thread too, which may be held by an X server that has
-    // stopped answering.
-    grubin::DisplayStallWatch displayWatch(grubin::ProgramLifecycle::displayPatience);
-    const auto termination = grubin::TerminationSignals::install([&lifecycle] { lifecycle.requestTermination(); },
-                                                                 [&displayWatch] { displayWatch.begin(); });
+    const auto signalDelivery =
+        termination ? termination->deliverTo([&lifecycle] { lifecycle.requestTermination(); }) : nullptr;
     // Qt ends the process with exit() from inside the event loop when the X server goes away; the
     // program ends as on a signal first, but with the failure's status. Exit handlers run in the
     // reverse order of their registration, so the time-zone database that ending books the ledger
@@ -119,8 +132,6 @@ int main(int argc, char** argv) {
         }
     });
 
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
-                     [&lifecycle] { lifecycle.eventLoopWillEnd(); });
     // The session may end without signalling us; what is pending is written when it asks.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&lifecycle] {
         if (auto* environment = lifecycle.environment()) environment->model().settingsStore().flush();
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
         lifecycle.finishLaunching();
         // The caches and services made while launching stay until the ending has run.
         lostDisplay.renew();
+        hasStarted.store(true);
         // Later copies are heard once the program can act on what they send.
         instanceServer = std::make_unique<grubin::InstanceServer>(
             std::move(claim.listening), mainLoop,

@@ -1,5 +1,7 @@
 #include "Platform/System/DefaultApplication.hpp"
 
+#include <signal.h>
+
 #include <QProcess>
 
 namespace grubin {
@@ -20,6 +22,12 @@ void DefaultApplication::open(const std::string& address, Failed failed) {
     auto* process = new QProcess(running_.get());
     // xdg-open may stay for as long as the application it starts; nothing is read from it.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The program holds termination signals back on its threads; the opener takes them as usual.
+    process->setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         if (failed) failed();

@@ -2,6 +2,11 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QWidget>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +16,9 @@
 #include "Settings/FileKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Shell/ProcessEnd.hpp"
+#include "Shell/ProgramLifecycle.hpp"
+#include "Shell/QtMainLoop.hpp"
+#include "Support/QtTestApplication.hpp"
 
 namespace grubin {
 namespace {
@@ -23,16 +31,23 @@ using namespace std::chrono_literals;
 }
 
 // A process whose end hangs still ends, with the status it was given, once the deadline passes;
-// only the first arming counts.
+// an arming only brings the end closer, with its own status.
 TEST(ProcessEndDeathTest, AnArmedDeadlineEndsAHangingProcessWithItsStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             armExitDeadline(0.05, 3);
-            armExitDeadline(0, 9);
+            armExitDeadline(3600, 9);
             hangForever();
         },
         ::testing::ExitedWithCode(3), "does not answer");
+    EXPECT_EXIT(
+        {
+            armExitDeadline(3600, 3);
+            armExitDeadline(0.05, 9);
+            hangForever();
+        },
+        ::testing::ExitedWithCode(9), "does not answer");
     // The deadline also bounds what runs after exit() has begun.
     EXPECT_EXIT(
         {
@@ -69,6 +84,47 @@ TEST(ProcessEndDeathTest, AWriteThatNeverReturnsDoesNotHoldTheEnd) {
         },
         ::testing::ExitedWithCode(0), "does not answer");
     EXPECT_EQ(FileKeyValueStore(folder).data(SettingsStore::storageKey), std::optional<std::string>("{}"));
+}
+
+/// A window that keeps its frame when it closes, on a disk that never confirms it.
+class FrameKeepingWindow final : public QWidget {
+public:
+    explicit FrameKeepingWindow(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        FileKeyValueStore(folder_, std::make_shared<HungDisk>()).set(std::string("{}"), "Grubin.MainWindow");
+        event->accept();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Qt's own quit (as the session manager asks for it) closes the windows before the loop ends: a
+// window whose close writes to a disk that does not answer still ends within the bound, with
+// success.
+TEST(ProcessEndDeathTest, QtsOwnQuitWithAWindowThatWritesOnCloseEndsWithinTheBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "ProcessEndHungFrame";
+    std::filesystem::create_directories(folder);
+    EXPECT_EXIT(
+        {
+            testing::QtTestApplication<QApplication> application("offscreen");
+            QtMainLoop mainLoop;
+            ProgramLifecycle lifecycle(mainLoop, {"grubin"});
+            FrameKeepingWindow window(folder);
+            window.show();
+            // Far past the bound: only a hung end gets here.
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::duration<double>(10 * ProgramLifecycle::endingLimit));
+                ::_exit(99);
+            }).detach();
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+            QApplication::exec();
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(0), "does not answer");
 }
 
 // exit() from inside the program runs the ending first; a return after the interception is gone

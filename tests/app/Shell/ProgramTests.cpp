@@ -13,6 +13,7 @@
 
 #include "Support/Eventually.hpp"
 #include "Support/ProgramUser.hpp"
+#include "Support/StoppableFolder.hpp"
 #include "Support/XvfbServer.hpp"
 #include "walk/WalkDesktop.hpp"
 
@@ -192,23 +193,80 @@ TEST(Program, AStoppedXServerDoesNotHoldTheEndOfASignal) {
     EXPECT_FALSE(user.programHoldsLock());
 }
 
-// A signal that comes while the program starts, or more while it ends, ends it as one signal
-// does: with success, not by the signal's default action.
+// The disk of the settings folder stops answering (a network home whose server has gone): a
+// signal still ends the program, with success and a line that says why, whether the main window
+// (which keeps its frame as Qt closes it) is open or not, and when the main thread is already
+// caught in a write as the signal comes.
+TEST(Program, ASettingsDiskThatStopsAnsweringDoesNotHoldTheEnd) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    struct Case {
+        const char* name;
+        bool isWindowOpen;
+        /// A link whose record the program writes after the disk stopped, before the signal.
+        bool writesFirst;
+    };
+    for (const Case& c : {Case{"window open", true, false}, Case{"no window", false, false},
+                          Case{"caught in a write", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ProgramUser user(server.display());
+        testing::StoppableFolder disk(user.home() / ".settings-disk", user.settingsFolder().parent_path());
+        if (!disk.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+        AppSettings settings = AppSettings::defaults();
+        settings.general.hasCompletedOnboarding = !c.isWindowOpen;
+        user.writeSettings(settings);
+        auto program = user.start(c.isWindowOpen ? std::vector<std::string>{} : std::vector<std::string>{"--launched-at-login"},
+                                  "hung.log");
+        ASSERT_TRUE(program->started());
+        // Running once its window shows or it has carried out a later copy's link, which comes
+        // once this copy holds the claim.
+        if (c.isWindowOpen) {
+            ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline))
+                << user.log("hung.log");
+        } else {
+            ASSERT_TRUE(eventually([&] { return user.programHoldsLock(); }, programStepDeadline)) << user.log("hung.log");
+            auto second = user.start({"grubin://pause"}, "second.log");
+            ASSERT_EQ(second->exitStatus(programStepDeadline), 0) << user.log("second.log") << user.log("hung.log");
+            const auto record = user.settingsFile("Grubin.InfestationRecord");
+            ASSERT_TRUE(eventually(
+                [&] { return fileContents(record).find("\"isPausedIndefinitely\":true") != std::string::npos; },
+                programStepDeadline))
+                << user.log("hung.log");
+        }
+
+        disk.stop();
+        if (c.writesFirst) {
+            auto third = user.start({"grubin://resume"}, "third.log");
+            ASSERT_EQ(third->exitStatus(programStepDeadline), 0) << user.log("third.log") << user.log("hung.log");
+        }
+        program->signal(SIGTERM);
+        const auto status = program->exitStatus(programStepDeadline);
+        disk.resume();
+        ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("hung.log");
+        EXPECT_EQ(*status, 0) << user.log("hung.log");
+        EXPECT_NE(user.log("hung.log").find("does not answer"), std::string::npos) << user.log("hung.log");
+    }
+}
+
+// A signal that comes while the program starts, however long the start would take, or more while
+// it ends, ends it as one signal does: with success, not by the signal's default action.
 TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
     XvfbServer server;
     if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
     ProgramUser user(server.display());
     {
-        // The program holds its lock and then waits for the display, which answers only later.
+        // The program holds its lock and then waits for the display, which takes the connection
+        // and does not answer.
         server.suspend();
         auto program = user.start({}, "starting.log");
         ASSERT_TRUE(program->started());
         ASSERT_TRUE(eventually([&] { return user.programHoldsLock(); }, 60s)) << user.log("starting.log");
         program->signal(SIGTERM);
-        server.resume();
         const auto status = program->exitStatus(60s);
+        server.resume();
         ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("starting.log");
         EXPECT_EQ(*status, 0) << user.log("starting.log");
+        EXPECT_FALSE(user.programHoldsLock());
     }
     {
         auto program = user.start({}, "ending.log");
@@ -225,6 +283,24 @@ TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
         EXPECT_EQ(*status, 0) << user.log("ending.log");
         EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings"))) << user.log("ending.log");
     }
+}
+
+// Qt's "-display" names the display the whole program shows on, its own check of it included.
+TEST(Program, QtsDisplayOptionNamesTheDisplay) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user("");
+    auto program = user.start({"-display", server.display(), "-reverse"}, "named.log");
+    ASSERT_TRUE(program->started());
+    const auto hasEnded = [&] {
+        program->exitStatus(0ms);
+        return program->hasEnded();
+    };
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()) || hasEnded(); }, programStepDeadline))
+        << user.log("named.log");
+    ASSERT_FALSE(hasEnded()) << user.log("named.log");
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->exitStatus(programStepDeadline), 0) << user.log("named.log");
 }
 
 TEST(Program, WithoutADisplayItSaysSoOnOneLineAndFails) {

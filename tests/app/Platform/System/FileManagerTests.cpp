@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -157,6 +161,36 @@ TEST(DefaultApplication, AFailureIsToldOnlyWhenTheOpenerIsMissingOrFails) {
             << c.program;
         EXPECT_EQ(failures, c.fails ? 1 : 0) << c.program;
     }
+}
+
+// The program holds termination signals back on its threads; the opener it starts does not, so
+// logging out still ends it.
+TEST(DefaultApplication, TheOpenerTakesTerminationSignals) {
+    testing::QtTestApplication<QCoreApplication> application;
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &held, &before);
+    const fs::path folder = fs::path(GRUBIN_TEST_OUTPUT_DIR) / "OpenerSignalMask";
+    fs::create_directories(folder);
+    const fs::path report = folder / "mask.txt";
+    fs::remove(report);
+    // An opener that writes the mask of the signals it holds back where its address says.
+    const fs::path script = folder / "opener.sh";
+    std::ofstream(script) << "#!/bin/sh\ngrep SigBlk /proc/$$/status > \"$1\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    DefaultApplication opener(script.string());
+    opener.open(report.string(), {});
+    ASSERT_TRUE(testing::pumpQtUntil([&] { return !opener.isOpening(); }, [] {}, std::chrono::seconds(60)));
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    std::ifstream file(report);
+    std::string label;
+    std::string mask;
+    file >> label >> mask;
+    ASSERT_EQ(label, "SigBlk:");
+    const unsigned long long blocked = std::stoull(mask, nullptr, 16);
+    EXPECT_EQ(blocked & (1ULL << (SIGTERM - 1)), 0u) << mask;
 }
 
 } // namespace

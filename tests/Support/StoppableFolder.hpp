@@ -1,0 +1,65 @@
+#pragma once
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Support/Eventually.hpp"
+#include "Support/SpawnedProgram.hpp"
+
+namespace grubin::testing {
+
+/// A folder served by a FUSE daemon (bindfs) from another: once the daemon is stopped, every new
+/// access to the folder waits, as on a network home whose server has gone, while a process that
+/// waits there can still be killed. Needs bindfs and the right to mount FUSE file systems.
+class StoppableFolder {
+public:
+    static constexpr const char* daemonPath = "/usr/bin/bindfs";
+
+    StoppableFolder(const std::filesystem::path& source, std::filesystem::path mountPoint)
+        : mountPoint_(std::move(mountPoint)) {
+        if (!std::filesystem::exists(daemonPath)) return;
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(mountPoint_);
+        daemon_ = std::make_unique<SpawnedProgram>(daemonPath,
+                                                   std::vector<std::string>{"-f", source.string(), mountPoint_.string()},
+                                                   std::map<std::string, std::string>{}, source.parent_path() / "bindfs.log");
+        eventually([&] { return isMounted() || daemon_->exitStatus(std::chrono::milliseconds(0)).has_value(); });
+    }
+
+    ~StoppableFolder() {
+        if (!daemon_) return;
+        resume();
+        // The daemon unmounts the folder as it ends.
+        daemon_->signal(SIGTERM);
+        daemon_->exitStatus();
+        if (isMounted()) std::system(("fusermount3 -u -z '" + mountPoint_.string() + "' 2>/dev/null").c_str());
+    }
+    StoppableFolder(const StoppableFolder&) = delete;
+    StoppableFolder& operator=(const StoppableFolder&) = delete;
+
+    bool isMounted() const {
+        std::ifstream table("/proc/self/mountinfo");
+        const std::string point = " " + mountPoint_.string() + " ";
+        for (std::string line; std::getline(table, line);) {
+            if (line.find(point) != std::string::npos) return true;
+        }
+        return false;
+    }
+    void stop() const {
+        if (daemon_) daemon_->signal(SIGSTOP);
+    }
+    void resume() const {
+        if (daemon_) daemon_->signal(SIGCONT);
+    }
+
+private:
+    std::filesystem::path mountPoint_;
+    std::unique_ptr<SpawnedProgram> daemon_;
+};
+
+} // namespace grubin::testing
