@@ -50,12 +50,14 @@ std::unique_ptr<X11HotKeyGrabber> X11HotKeyGrabber::open(const std::string& disp
 
 X11HotKeyGrabber::X11HotKeyGrabber(xcb_connection_t* connection, std::uint32_t root)
     : connection_(connection), root_(root) {
+    membership_.emplace(xcb_get_file_descriptor(connection_));
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { dispatch(); });
 }
 
 X11HotKeyGrabber::~X11HotKeyGrabber() {
     notifier_.reset();
+    membership_.reset();
     // The server drops the grabs with the connection.
     xcb_disconnect(connection_);
 }

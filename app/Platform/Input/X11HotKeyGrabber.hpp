@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Input/HotKeyGrabber.hpp"
+#include "Platform/X11/DisplayConnections.hpp"
 
 class QSocketNotifier;
 
@@ -51,6 +52,8 @@ private:
     void ungrabKeycode(std::uint8_t keycode, std::uint16_t modifiers, std::uint16_t numLock);
 
     xcb_connection_t* connection_;
+    /// Counts the connection among the process's, so an end that the server holds up lets it go.
+    std::optional<DisplayConnections::Member> membership_;
     std::uint32_t root_;
     std::optional<Grabbed> grabbed_;
     std::uint32_t lastReleaseTime_ = 0;
