@@ -2,12 +2,16 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
+
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Platform/Input/X11HotKeyGrabber.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Shell/DisplayStallWatch.hpp"
+#include "Support/QtTestApplication.hpp"
 #include "Support/XvfbServer.hpp"
 
 namespace grubin {
@@ -64,6 +68,22 @@ TEST(DisplayStallWatch, AFlushWaitingOnAStoppedServerReturnsOnceTheDisplayIsLetG
         connection->flush();
     }
     EXPECT_TRUE(connection->hasFailed());
+    server.resume();
+}
+
+// The hot key's own connection waits on a server that stopped answering: its grab returns once
+// the watch lets the display go.
+TEST(DisplayStallWatch, TheHotKeysConnectionIsLetGoToo) {
+    testing::QtTestApplication<QCoreApplication> application;
+    testing::XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    const auto grabber = X11HotKeyGrabber::open(server.display());
+    ASSERT_TRUE(grabber);
+    DisplayStallWatch watch(0.2);
+    watch.begin();
+    server.suspend();
+    constexpr std::uint32_t f9 = 0xffc6;
+    EXPECT_EQ(grabber->grab(f9, 0), HotKeyGrabber::Grab::taken);
     server.resume();
 }
 
