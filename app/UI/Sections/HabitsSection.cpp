@@ -81,11 +81,12 @@ HabitsSection::HabitsSection(AppModel& model, AnimationDriver& animations, QWidg
 }
 
 void HabitsSection::addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key,
-                              SwitchMember member, std::optional<std::string_view> detail) {
+                              SwitchMember member, std::optional<std::string_view> detail,
+                              SwitchAvailability availability) {
     const AppModel::SettingBinding<bool> binding = model_.binding<bool>(member);
     auto* row = new LabeledSwitch(animations, habitsText(key),
                                   detail ? std::optional<QString>(habitsText(*detail)) : std::nullopt,
-                                  {binding.get, binding.set});
+                                  {binding.get, binding.set}, availability);
     row->setObjectName(QString::fromUtf8(key.data(), static_cast<int>(key.size())));
     switches_.push_back(row);
     rows.addWidget(row);
@@ -202,12 +203,13 @@ void HabitsSection::makeDisplayCard(QVBoxLayout& page, AnimationDriver& animatio
     QVBoxLayout* display = addHeadedCard(page, habitsText("habits.display"));
     addSwitch(*display, animations, "habits.fullScreen",
               [](AppSettings& s) -> bool& { return s.habits.showOverFullScreenApps; });
-    // Where the overlay cannot be kept out of captures, the switch says so and keeps its value.
+    // Where the overlay cannot be kept out of captures, the switch says so, shows off and keeps
+    // its value.
     const bool canHideFromCapture = model_.overlay().supportsCaptureExclusion();
     addSwitch(*display, animations, "habits.hideCapture",
               [](AppSettings& s) -> bool& { return s.habits.hideFromScreenCapture; },
-              canHideFromCapture ? std::nullopt : std::optional<std::string_view>("habits.hideCapture.unavailable"));
-    switches_.back()->setEnabled(canHideFromCapture);
+              canHideFromCapture ? std::nullopt : std::optional<std::string_view>("habits.hideCapture.unavailable"),
+              canHideFromCapture ? SwitchAvailability::available : SwitchAvailability::unavailable);
     addSwitch(*display, animations, "habits.smoothAnimation",
               [](AppSettings& s) -> bool& { return s.habits.smoothAnimation; }, "habits.smoothAnimation.detail");
     addSwitch(*display, animations, "habits.energySaver", [](AppSettings& s) -> bool& { return s.habits.energySaver; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UI/Components/PageView.hpp"
+#include "UI/Sections/LabeledSwitch.hpp"
 #include "UI/Theme/Animation.hpp"
 
 class QGraphicsOpacityEffect;
@@ -17,7 +18,6 @@ namespace grubin {
 class AppModel;
 class EngravedLabel;
 class IndicatorLamp;
-class LabeledSwitch;
 class MetalSegmented;
 struct AppSettings;
 
@@ -56,7 +56,8 @@ private:
     using SwitchMember = bool& (*)(AppSettings&);
 
     void addSwitch(QVBoxLayout& rows, AnimationDriver& animations, std::string_view key, SwitchMember member,
-                   std::optional<std::string_view> detail = std::nullopt);
+                   std::optional<std::string_view> detail = std::nullopt,
+                   SwitchAvailability availability = SwitchAvailability::available);
     void makeGatheringCard(QVBoxLayout& page, AnimationDriver& animations);
     void makePlaceRow(QVBoxLayout& card, AnimationDriver& animations);
     void makeSiteNote(QVBoxLayout& card, AnimationDriver& animations);

@@ -227,7 +227,7 @@ TEST_F(HabitsSectionTest, AnEstimatedSiteOffersNoButton) {
     }
 }
 
-TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhereTheOverlayCannot) {
+TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableAndOffWithItsReasonWhereTheOverlayCannot) {
     const testing::EnglishInterface english;
     model->update([](AppSettings& s) { s.habits.hideFromScreenCapture = true; });
     struct Case {
@@ -245,8 +245,9 @@ TEST_F(HabitsSectionTest, HidingFromCapturesIsShownUnavailableWithItsReasonWhere
         for (const EngravedLabel* line : row.findChildren<EngravedLabel*>())
             tellsWhy = tellsWhy || line->text().toStdString() == L10n::Habits::hideCaptureUnavailable();
         EXPECT_EQ(tellsWhy, !c.excludable) << rawValue(c.language);
-        // The stored choice is kept and shown either way.
-        EXPECT_TRUE(row.control().isOn());
+        // The stored choice is kept either way; an unavailable switch shows off.
+        EXPECT_EQ(row.control().isOn(), c.excludable);
+        EXPECT_TRUE(model->settings().habits.hideFromScreenCapture);
     }
 }
 
