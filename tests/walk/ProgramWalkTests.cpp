@@ -453,13 +453,12 @@ TEST_F(TruckWalk, EmptyingFromTheStatusMenuSendsTheTruck) {
 }
 
 // Only a tray in the top right corner, sized to its icon: a little taller than wide, it touches
-// the right edge as much as the top, but it keeps its room along the top, so it is no panel with
-// the Trash. The truck does not come, and the Trash is emptied all the same.
+// the right edge as much as the top, and keeps no room (this trayer keeps none unless told to),
+// so it runs along no edge and is no panel with the Trash. The truck does not come, and the Trash
+// is emptied all the same.
 TEST_F(TruckWalk, WithOnlyATrayInTheCornerTheTrashIsEmptiedWithoutTheTruck) {
     ASSERT_TRUE(desktop_.startWindowManager()) << "openbox did not manage the screen";
-    // This trayer keeps no room unless told to.
-    ASSERT_TRUE(desktop_.startTrayHost({"--edge", "top", "--align", "right", "--widthtype", "request",
-                                        "--SetPartialStrut", "true"}))
+    ASSERT_TRUE(desktop_.startTrayHost({"--edge", "top", "--align", "right", "--widthtype", "request"}))
         << "trayer did not take the tray";
     askToEmpty("corner.log");
     if (HasFatalFailure()) return;

@@ -1,5 +1,6 @@
 #include "Platform/Windows/DesktopPanel.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -46,12 +47,23 @@ std::vector<ScreenEdge> candidateEdges(const Rect& frame, const WindowStrut& str
     return reserved;
 }
 
+/// How much longer than thick a dock that keeps no room must be to run along an edge; a shorter
+/// one (a tray sized to its icons, in a corner) points at no edge.
+constexpr double runningAspect = 2;
+
+bool runsAlongAnEdge(const Rect& frame) {
+    const double longer = std::max(frame.width(), frame.height());
+    const double shorter = std::min(frame.width(), frame.height());
+    return longer >= runningAspect * shorter;
+}
+
 } // namespace
 
 std::optional<ScreenEdge> panelEdge(const Rect& frame, const WindowStrut& strut,
                                     const std::vector<ScreenRegion>& regions) {
     const auto region = regionHolding(frame, regions);
     if (!region) return std::nullopt;
+    if (!strut.reservesAny() && !runsAlongAnEdge(frame)) return std::nullopt;
     std::optional<ScreenEdge> nearest;
     double nearestDistance = std::numeric_limits<double>::infinity();
     for (const ScreenEdge edge : candidateEdges(frame, strut)) {

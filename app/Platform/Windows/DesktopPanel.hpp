@@ -34,7 +34,8 @@ struct DesktopPanel {
 /// The edge a panel runs along on its screen (`regionHolding`): the nearest of the edges it keeps
 /// room along (`strut`), else of the two along its longer side (a square is wide). So a tray in a
 /// corner belongs to the edge it reserves, not to whichever its shape points at; on a tie the
-/// longer side's edge wins, then the bottom or the left. None without screens.
+/// longer side's edge wins, then the bottom or the left. None without screens, and none for a
+/// dock that keeps no room and is less than twice as long as it is thick: it runs along no edge.
 std::optional<ScreenEdge> panelEdge(const Rect& frame, const WindowStrut& strut,
                                     const std::vector<ScreenRegion>& regions);
 

@@ -14,12 +14,12 @@ namespace {
 using testing::screen;
 
 /// A dock on the root window of a 1920 x 1080 screen, beside a second screen to its right, and
-/// the edge it is a panel of.
+/// the edge it is a panel of; none when it runs along no edge.
 struct EdgeCase {
     const char* name;
     DesktopRect bounds;
     WindowStrut strut;
-    ScreenEdge edge;
+    std::optional<ScreenEdge> edge;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
@@ -35,8 +35,8 @@ TEST_P(DesktopPanelEdges, APanelBelongsToTheEdgeItReservesElseToTheOneItRunsAlon
     window.type = WindowType::dock;
     window.strut = c.strut;
     const auto panel = desktopPanel(window, layout, layout.regions());
-    ASSERT_TRUE(panel) << c.name;
-    EXPECT_EQ(panel->edge, c.edge) << c.name;
+    ASSERT_EQ(panel.has_value(), c.edge.has_value()) << c.name;
+    if (panel) EXPECT_EQ(panel->edge, *c.edge) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,12 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A tray as trayer draws one at the top right, a little taller than wide.
         EdgeCase{"corner tray reserving the top", {1896, 0, 24, 28}, {.top = 28}, ScreenEdge::top},
         EdgeCase{"corner tray reserving the top, a few pixels down", {1896, 4, 24, 28}, {.top = 32}, ScreenEdge::top},
-        EdgeCase{"corner tray reserving nothing runs along its longer side", {1896, 0, 24, 28}, {}, ScreenEdge::right},
+        EdgeCase{"corner tray reserving nothing runs along no edge", {1896, 0, 24, 28}, {}, std::nullopt},
+        EdgeCase{"corner window reserving nothing, twice as tall as wide", {1896, 0, 24, 48}, {}, ScreenEdge::right},
         EdgeCase{"corner tray reserving the bottom", {1896, 1052, 24, 28}, {.bottom = 28}, ScreenEdge::bottom},
         EdgeCase{"corner window reserving the right", {1880, 0, 40, 30}, {.right = 40}, ScreenEdge::right},
         EdgeCase{"corner window reserving the left", {0, 1050, 40, 30}, {.left = 40}, ScreenEdge::left},
         EdgeCase{"no strut, wider than tall at a corner", {1800, 0, 120, 24}, {}, ScreenEdge::top},
-        EdgeCase{"no strut, a square at a corner", {0, 1032, 48, 48}, {}, ScreenEdge::bottom},
+        EdgeCase{"no strut, a square at a corner", {0, 1032, 48, 48}, {}, std::nullopt},
+        EdgeCase{"a square at a corner reserving the left", {0, 1032, 48, 48}, {.left = 48}, ScreenEdge::left},
         EdgeCase{"reserving two edges in a corner: the longer side's", {1896, 0, 24, 28}, {.right = 24, .top = 28},
                  ScreenEdge::right},
         EdgeCase{"bottom panel", {0, 1040, 1920, 40}, {.bottom = 40}, ScreenEdge::bottom},
