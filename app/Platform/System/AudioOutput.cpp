@@ -3,13 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
-
-#include "Platform/System/SoundDeviceReport.hpp"
 
 #if defined(__SSE3__) || defined(__x86_64__)
 #include <pmmintrin.h>
@@ -40,18 +37,6 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-// The audio drivers, by the name SDL was asked for ("" for its own choice), whose device could not
-// be opened: later streams on them stay silent without trying again. Touched under SdlAudioLock.
-std::set<std::string>& driversWithoutDevice() {
-    static auto* drivers = new std::set<std::string>;
-    return *drivers;
-}
-
-std::string requestedDriver() {
-    const char* name = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    return name != nullptr ? name : "";
-}
-
 // Decaying filters and modes would otherwise sink into denormals, which cost the CPU many times
 // over on the real-time thread.
 void flushDenormalsToZero() {
@@ -71,7 +56,7 @@ void flushDenormalsToZero() {
 // The stream's state on the worker. SDL's audio thread reads it through the callback's user
 // pointer while the device is open; closing the device ends every callback before it returns.
 struct AudioOutput::Stream {
-    explicit Stream(AudioRenderer renderer) : renderer(std::move(renderer)) {}
+    Stream(AudioRenderer renderer, SoundDeviceReport& report) : renderer(std::move(renderer)), report(report) {}
     // The last owner is normally the worker's close task; a task discarded at exit still closes.
     ~Stream() { close(); }
     Stream(const Stream&) = delete;
@@ -80,16 +65,8 @@ struct AudioOutput::Stream {
     void open() {
         const SdlAudioLock lock;
         if (device != 0 || !renderer) return;
-        SoundDeviceReport& report = SoundDeviceReport::shared();
-        const std::string driver = requestedDriver();
-        if (driversWithoutDevice().contains(driver)) {
-            renderer = nullptr;
-            return;
-        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            driversWithoutDevice().insert(driver);
-            report.tellMissing(SDL_GetError());
-            renderer = nullptr;
+            fail();
             return;
         }
         SDL_AudioSpec wanted{};
@@ -103,10 +80,10 @@ struct AudioOutput::Stream {
         // No changes allowed: SDL converts to whatever the device wants.
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device == 0) {
-            driversWithoutDevice().insert(driver);
-            report.tellMissing(SDL_GetError());
+            fail();
+            // Nothing of SDL's audio stays set up, so the next stream chooses its driver afresh:
+            // a sound server that came up since is found.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            renderer = nullptr;
             return;
         }
         // The device opens paused, so no callback runs before the buffers exist.
@@ -114,6 +91,14 @@ struct AudioOutput::Stream {
         left.assign(capacity, 0.0f);
         right.assign(capacity, 0.0f);
         SDL_PauseAudioDevice(device, 0);
+    }
+
+    // Under SdlAudioLock. Only this stream gives up: the device may be busy for a moment or come
+    // up later, and the next stream tries it again.
+    void fail() {
+        report.tellMissing(SDL_GetError());
+        renderer = nullptr;
+        hasFailedToOpen.store(true, std::memory_order_release);
     }
 
     void setPaused(bool paused) {
@@ -153,13 +138,16 @@ struct AudioOutput::Stream {
     }
 
     AudioRenderer renderer;
+    SoundDeviceReport& report;
+    /// Written on the worker, read by the owner.
+    std::atomic<bool> hasFailedToOpen{false};
     std::vector<float> left;
     std::vector<float> right;
     SDL_AudioDeviceID device = 0;
 };
 
-AudioOutput::AudioOutput(std::shared_ptr<SerialQueue> worker, AudioRenderer renderer)
-    : worker_(std::move(worker)), stream_(std::make_shared<Stream>(std::move(renderer))) {
+AudioOutput::AudioOutput(std::shared_ptr<SerialQueue> worker, AudioRenderer renderer, SoundDeviceReport& report)
+    : worker_(std::move(worker)), stream_(std::make_shared<Stream>(std::move(renderer), report)) {
     worker_->post([stream = stream_] { stream->open(); });
 }
 
@@ -171,6 +159,10 @@ void AudioOutput::pause() {
 
 void AudioOutput::resume() {
     if (stream_) worker_->post([stream = stream_] { stream->setPaused(false); });
+}
+
+bool AudioOutput::hasFailedToOpen() const {
+    return stream_ && stream_->hasFailedToOpen.load(std::memory_order_acquire);
 }
 
 void AudioOutput::close(TimeInterval delay) {

@@ -6,6 +6,7 @@
 
 #include "Foundation/Date.hpp"
 #include "Foundation/SerialQueue.hpp"
+#include "Platform/System/SoundDeviceReport.hpp"
 
 namespace grubin {
 
@@ -20,8 +21,9 @@ using AudioRenderer = std::function<void(std::size_t frames, float* left, float*
 /// serial worker, so the caller never waits for the device.
 ///
 /// Without a device, when the open fails, or with SDL_AUDIODRIVER=dummy the stream is silent and
-/// nothing else changes. A failed open is told once for the process (SoundDeviceReport), and
-/// later streams on the same driver stay silent without trying again.
+/// nothing else changes. A stream tries the device once: a failed open is told once for the
+/// process (SoundDeviceReport), and the next stream tries the device again, since a sound server
+/// may come up after the program and a device that takes one stream only is free again later.
 class AudioOutput {
 public:
     static constexpr int sampleRate = 44100;
@@ -29,8 +31,10 @@ public:
     /// Frames per pull: 11.6 ms at 44,100 Hz.
     static constexpr std::size_t blockFrames = 512;
 
-    /// Posts the open to `worker`; the stream plays as soon as it is open. Returns at once.
-    AudioOutput(std::shared_ptr<SerialQueue> worker, AudioRenderer renderer);
+    /// Posts the open to `worker`; the stream plays as soon as it is open. Returns at once. A
+    /// failed open is told to `report`, which outlives the stream's tasks.
+    AudioOutput(std::shared_ptr<SerialQueue> worker, AudioRenderer renderer,
+                SoundDeviceReport& report = SoundDeviceReport::shared());
     /// Posts the close to the worker unless `close` was called; never waits for the device.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -40,6 +44,9 @@ public:
     /// nothing once the stream is closed or when it could not be opened.
     void pause();
     void resume();
+    /// Whether the open was tried and failed: this stream stays silent, and a sound that wants
+    /// the device again needs a new one. False before the open ran and once closed.
+    bool hasFailedToOpen() const;
     /// Closes the stream `delay` seconds from now, on the worker; then the renderer is released.
     /// Only the first call counts.
     void close(TimeInterval delay = 0);

@@ -22,6 +22,14 @@ bool CueMixer::isSounding() const {
     });
 }
 
+std::shared_ptr<CueMixer> CueMixer::withTheSameSounds() const {
+    auto mixer = std::make_shared<CueMixer>();
+    for (std::size_t voice = 0; voice < voiceCount; ++voice) {
+        if (voices_[voice].owner) mixer->load(voice, voices_[voice].owner);
+    }
+    return mixer;
+}
+
 void CueMixer::render(std::size_t frames, float* left, float* right) {
     std::fill(left, left + frames, 0.0f);
     for (auto& voice : voices_) {

@@ -24,6 +24,9 @@ public:
     void render(std::size_t frames, float* left, float* right);
     /// Any thread: whether a voice plays, or is started and not yet rendered.
     bool isSounding() const;
+    /// Main thread: a new mixer with the same sounds loaded and none started, for a stream that
+    /// replaces one that never played: the starts this one still holds are stale by then.
+    std::shared_ptr<CueMixer> withTheSameSounds() const;
 
 private:
     struct Voice {

@@ -15,6 +15,11 @@ void MixedCuePlayback::load(PestControlSounds::Cue cue, std::shared_ptr<const st
 }
 
 void MixedCuePlayback::play(PestControlSounds::Cue cue) {
+    if (output_ && output_->hasFailedToOpen()) {
+        // The device may have come up or been let go since: this cue tries it on a new stream.
+        output_.reset();
+        mixer_ = mixer_->withTheSameSounds();
+    }
     mixer_->start(static_cast<std::size_t>(cue));
     if (!output_) {
         // The renderer holds the mixer, so it lives as long as the stream does.
@@ -28,8 +33,11 @@ void MixedCuePlayback::play(PestControlSounds::Cue cue) {
     silenceCheck_ = mainLoop_.repeating(silenceCheckInterval, silenceCheckInterval / 4, [this] { checkSilence(); });
 }
 
+bool MixedCuePlayback::hasNoDevice() const { return output_ && output_->hasFailedToOpen(); }
+
 void MixedCuePlayback::checkSilence() {
-    if (mixer_->isSounding()) return;
+    // A stream that could not open never renders its cues, which would then sound for ever.
+    if (mixer_->isSounding() && !output_->hasFailedToOpen()) return;
     output_->pause();
     isPaused_ = true;
     silenceCheck_.cancel();

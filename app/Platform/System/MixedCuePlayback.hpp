@@ -13,7 +13,8 @@ class SerialQueue;
 
 /// Plays the tool cues through one SDL audio stream: opened on its worker at the first play,
 /// paused once every cue has ended, resumed by the next play. Without a sound device everything
-/// stays silent and nothing else changes. Main thread only.
+/// stays silent and nothing else changes; a play after a failed open tries the device again on
+/// a new stream. Main thread only.
 class MixedCuePlayback final : public PestControlSounds::Playback {
 public:
     static constexpr const char* workerLabel = "app.grubin.tool-audio";
@@ -28,6 +29,8 @@ public:
 
     bool isOpen() const { return output_ != nullptr; }
     bool isPaused() const { return isPaused_; }
+    /// Whether the stream's open failed; the next play tries again.
+    bool hasNoDevice() const;
 
 private:
     void checkSilence();

@@ -9,6 +9,8 @@ namespace grubin {
 
 namespace {
 
+thread_local std::uint64_t alsaComplaintsHere = 0;
+
 // alsa-lib's error handler; its messages can come from any thread that opens a sound.
 void keepAlsaError(const char*, int, const char*, int, const char* format, ...) {
     char message[512];
@@ -35,14 +37,12 @@ SoundDeviceReport& SoundDeviceReport::shared() {
 }
 
 void SoundDeviceReport::keepAlsaMessage(std::string message) {
+    ++alsaComplaintsHere;
     const std::lock_guard lock(mutex_);
     lastAlsaMessage_ = std::move(message);
 }
 
-bool SoundDeviceReport::hasAlsaComplaint() const {
-    const std::lock_guard lock(mutex_);
-    return !lastAlsaMessage_.empty();
-}
+std::uint64_t SoundDeviceReport::alsaComplaintsOnThisThread() { return alsaComplaintsHere; }
 
 void SoundDeviceReport::tellMissing(std::string_view reason) {
     std::string line;

@@ -4,47 +4,24 @@
 
 #include <QApplication>
 
+#include <cstdint>
+#include <string_view>
+
 #include "Foundation/SerialQueue.hpp"
 #include "Platform/System/SoundDeviceReport.hpp"
 
 namespace grubin {
 
-// The canberra context lives on the worker: made there on first use and, once the queue has
-// joined its thread, destroyed with the player.
-struct DesktopSystemSound::Player {
-    ca_context* context = nullptr;
-    /// Set once a sound failed for want of a device: no later one is tried.
-    bool hasNoDevice = false;
-    std::unique_ptr<SerialQueue> queue = std::make_unique<SerialQueue>(DesktopSystemSound::queueLabel);
-
-    ~Player() {
-        queue.reset();
-        if (context != nullptr) ca_context_destroy(context);
-    }
-
-    bool play(const char* eventID) {
-        // Made first, so alsa-lib's messages are taken over before canberra opens a device.
-        SoundDeviceReport& report = SoundDeviceReport::shared();
-        if (hasNoDevice) return false;
-        if (context == nullptr) {
-            if (ca_context_create(&context) != CA_SUCCESS) {
-                context = nullptr;
-                return false;
-            }
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Grubin", CA_PROP_APPLICATION_ID,
-                                    "app.grubin.Grubin", nullptr);
-        }
-        if (ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr) == CA_SUCCESS) return true;
-        // A theme without the sound fails too; only alsa-lib's complaint says the device is missing.
-        if (report.hasAlsaComplaint()) {
-            hasNoDevice = true;
-            report.tellMissing({});
-        }
-        return false;
-    }
-};
-
 namespace {
+
+// What a failed playing says of the sound theme rather than of the device: the sound is missing,
+// turned off or unreadable. canberra's ALSA backend answers "not found" for a missing device too,
+// but only opening a device makes alsa-lib complain.
+bool isThemeFailure(int result, bool alsaComplained) {
+    if (alsaComplained) return false;
+    return result == CA_ERROR_NOTFOUND || result == CA_ERROR_DISABLED || result == CA_ERROR_CORRUPT ||
+           result == CA_ERROR_NOTSUPPORTED;
+}
 
 void ringQtBell() {
     if (QApplication::instance() != nullptr && qobject_cast<QApplication*>(QApplication::instance()) != nullptr) {
@@ -54,10 +31,53 @@ void ringQtBell() {
 
 } // namespace
 
-DesktopSystemSound::DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell)
+// The canberra context lives on the worker: made there on first use and, once the queue has
+// joined its thread, destroyed with the player.
+struct DesktopSystemSound::Player {
+    explicit Player(SoundDeviceReport& report) : report(report) {}
+
+    SoundDeviceReport& report;
+    ca_context* context = nullptr;
+    std::unique_ptr<SerialQueue> queue = std::make_unique<SerialQueue>(DesktopSystemSound::queueLabel);
+
+    ~Player() {
+        queue.reset();
+        dropContext();
+    }
+
+    bool play(const char* eventID) {
+        // Made first, so alsa-lib's messages are taken over before canberra opens a device.
+        SoundDeviceReport::shared();
+        if (context == nullptr) {
+            if (ca_context_create(&context) != CA_SUCCESS) {
+                context = nullptr;
+                return false;
+            }
+            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Grubin", CA_PROP_APPLICATION_ID,
+                                    "app.grubin.Grubin", nullptr);
+        }
+        const std::uint64_t complaintsBefore = SoundDeviceReport::alsaComplaintsOnThisThread();
+        const int result = ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr);
+        if (result == CA_SUCCESS) return true;
+        const bool alsaComplained = SoundDeviceReport::alsaComplaintsOnThisThread() != complaintsBefore;
+        if (isThemeFailure(result, alsaComplained)) return false;
+        report.tellMissing(alsaComplained ? std::string_view() : std::string_view(ca_strerror(result)));
+        // canberra keeps the backend it chose while the context lives: the next sound starts
+        // afresh, so a sound server that comes up later is found.
+        dropContext();
+        return false;
+    }
+
+    void dropContext() {
+        if (context != nullptr) ca_context_destroy(context);
+        context = nullptr;
+    }
+};
+
+DesktopSystemSound::DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell, SoundDeviceReport& report)
     : relay_(std::make_shared<MainLoopRelay>(mainLoop)),
       bell_(bell ? std::move(bell) : ringQtBell),
-      player_(std::make_shared<Player>()) {}
+      player_(std::make_shared<Player>(report)) {}
 
 DesktopSystemSound::~DesktopSystemSound() { relay_->close(); }
 

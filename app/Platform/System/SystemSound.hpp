@@ -5,6 +5,7 @@
 
 #include "Foundation/MainLoop.hpp"
 #include "Foundation/MainLoopRelay.hpp"
+#include "Platform/System/SoundDeviceReport.hpp"
 
 namespace grubin {
 
@@ -18,15 +19,18 @@ public:
 
 /// The sound theme's "trash-empty" event through libcanberra, played on a worker of its own so
 /// the main thread never waits for the sound server; where the theme, the server or the device
-/// cannot play it, `bell` rings on the main thread instead. Once a sound failed for want of a
-/// device (told once, SoundDeviceReport), the bell rings without trying again.
+/// cannot play it, `bell` rings on the main thread instead. A failure of the server or the device
+/// is told once (SoundDeviceReport), one of the theme (the sound missing) is not; either way the
+/// next sound tries again.
 class DesktopSystemSound final : public SystemSound {
 public:
     static constexpr const char* queueLabel = "app.grubin.system-sound";
     static constexpr const char* emptyTrashEventID = "trash-empty";
 
-    /// `bell` defaults to the X server's bell through Qt, when a Qt application runs.
-    explicit DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell = {});
+    /// `bell` defaults to the X server's bell through Qt, when a Qt application runs. A missing
+    /// device is told to `report`, which outlives the sounds' worker.
+    explicit DesktopSystemSound(MainLoop& mainLoop, std::function<void()> bell = {},
+                                SoundDeviceReport& report = SoundDeviceReport::shared());
     ~DesktopSystemSound() override;
     DesktopSystemSound(const DesktopSystemSound&) = delete;
     DesktopSystemSound& operator=(const DesktopSystemSound&) = delete;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,35 @@ TEST_F(AudioOutputTest, TheDeviceGetsBothChannelsInterleavedAsFloats) {
         ASSERT_EQ(samples[i], 0.25f) << i;
         ASSERT_EQ(samples[i + 1], -0.5f) << i;
     }
+}
+
+TEST_F(AudioOutputTest, AFailedOpenLeavesTheDeviceToTheNextStreamAndIsToldOnce) {
+    // The disk driver cannot open its file while the folder is missing: a device that is not
+    // there yet, on the same driver as the stream that later plays.
+    const std::filesystem::path folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "audio-output-later";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(setDiskAudioFile((folder / "disk.raw").string()));
+    useAudioDriver("disk");
+    std::vector<std::string> lines;
+    SoundDeviceReport report([&](const std::string& line) { lines.push_back(line); });
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto source = std::make_shared<CountingSource>();
+        AudioOutput output(worker, rendererFor(source), report);
+        ASSERT_TRUE(eventually([&] { return output.hasFailedToOpen(); })) << attempt;
+        EXPECT_EQ(source->pulls, 0);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("disk.raw"), std::string::npos) << lines[0] << ": SDL's reason";
+
+    std::filesystem::create_directories(folder);
+    auto source = std::make_shared<CountingSource>();
+    AudioOutput output(worker, rendererFor(source), report);
+    EXPECT_TRUE(eventually([&] { return source->pulls > 0; }));
+    EXPECT_FALSE(output.hasFailedToOpen());
+    output.close();
+    worker->waitUntilIdle();
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "Platform/System/CueMixer.hpp"
 #include "Platform/System/MixedCuePlayback.hpp"
@@ -143,6 +148,43 @@ TEST(MixedCuePlayback, OpensAtTheFirstPlayAndPausesOnceSilent) {
             return playback.isPaused();
         }));
     }
+}
+
+TEST(MixedCuePlayback, ACueAfterAFailedOpenTriesTheDeviceAgainAndPlaysAlone) {
+    // The disk driver cannot open its file while the folder is missing: a device that is not
+    // there at the first cue and is there at the next.
+    const std::filesystem::path folder = std::filesystem::path(GRUBIN_TEST_OUTPUT_DIR) / "tool-audio-later";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(testing::setDiskAudioFile((folder / "disk.raw").string()));
+    testing::useAudioDriver("disk");
+    ManualMainLoop loop;
+    {
+        MixedCuePlayback playback(loop);
+        playback.load(Cue::shoo, std::make_shared<const std::vector<float>>(std::vector<float>(2205, 0.25f)));
+        playback.load(Cue::gourd, std::make_shared<const std::vector<float>>(std::vector<float>(2205, 0.5f)));
+        playback.play(Cue::shoo);
+        ASSERT_TRUE(testing::runUntil(loop, [&] { return playback.hasNoDevice(); }));
+        // The cue that never played does not keep the silence check going.
+        EXPECT_TRUE(testing::runUntil(loop, [&] {
+            loop.advance(MixedCuePlayback::silenceCheckInterval);
+            return playback.isPaused();
+        }));
+        EXPECT_EQ(loop.pendingCount(), 0u);
+
+        std::filesystem::create_directories(folder);
+        playback.play(Cue::gourd);
+        EXPECT_TRUE(testing::runUntil(loop, [&] {
+            loop.advance(MixedCuePlayback::silenceCheckInterval);
+            return playback.isPaused();
+        }));
+        EXPECT_FALSE(playback.hasNoDevice());
+    }
+    std::ifstream in(folder / "disk.raw", std::ios::binary);
+    std::vector<float> left;
+    for (float frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);) left.push_back(frame[0]);
+    // The gourd's samples, whole, and nothing of the shoo that could not play when asked.
+    EXPECT_EQ(std::count(left.begin(), left.end(), 0.5f), 2205);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 0.0f), std::ssize(left) - 2205);
 }
 
 } // namespace

@@ -1,31 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "Platform/System/SoundDeviceReport.hpp"
 #include "Platform/System/SystemSound.hpp"
+#include "Platform/System/WaveFile.hpp"
+#include "Support/ChildProcess.hpp"
 #include "Support/MainLoopWaiting.hpp"
+#include "Support/PulseAudioServer.hpp"
+#include "Support/ScopedEnvironmentVariable.hpp"
+#include "Support/TemporaryFolder.hpp"
 
 namespace grubin {
 namespace {
 
 TEST(DesktopSystemSound, WithoutADriverThatCanPlayTheBellRingsOnTheMainThread) {
-    ::setenv("CANBERRA_DRIVER", "no-such-driver", 1);
+    testing::ScopedEnvironmentVariable driver("CANBERRA_DRIVER", "no-such-driver");
+    std::vector<std::string> toldLines;
+    SoundDeviceReport report([&](const std::string& line) { toldLines.push_back(line); });
     ManualMainLoop loop;
     int rings = 0;
     const auto mainThread = std::this_thread::get_id();
     bool rangOnMainThread = true;
     {
-        DesktopSystemSound sound(loop, [&] {
-            ++rings;
-            rangOnMainThread = rangOnMainThread && std::this_thread::get_id() == mainThread;
-        });
+        DesktopSystemSound sound(
+            loop,
+            [&] {
+                ++rings;
+                rangOnMainThread = rangOnMainThread && std::this_thread::get_id() == mainThread;
+            },
+            report);
         sound.emptyTrash();
         sound.emptyTrash();
         EXPECT_TRUE(testing::runUntil(loop, [&] { return rings == 2; }));
     }
-    ::unsetenv("CANBERRA_DRIVER");
     EXPECT_TRUE(rangOnMainThread);
+    EXPECT_EQ(toldLines, std::vector<std::string>{"no sound device could be opened (No such driver); sounds are skipped"});
 }
 
 TEST(DesktopSystemSound, GoingAwayWithSoundsQueuedLeavesNothingBehind) {
@@ -38,6 +56,139 @@ TEST(DesktopSystemSound, GoingAwayWithSoundsQueuedLeavesNothingBehind) {
     // Bells posted before the end may still ring; nothing touches the sound afterwards.
     loop.runPending();
     EXPECT_LE(rings, 5);
+}
+
+/// A sound theme of the scene's own, the only one canberra finds, and a sound server whose sink
+/// is recorded; canberra reaches the server through alsa-lib's PulseAudio plugin. Each scene runs
+/// in a fresh process (see `inAFreshProcess`), with canberra and libpulse kept out of the
+/// machine's folders.
+class DesktopSoundScene {
+public:
+    DesktopSoundScene() {
+        std::filesystem::create_directories(themeSounds);
+        std::filesystem::create_directories(folder / "no-other-data");
+        std::ofstream(folder / "data/sounds/freedesktop/index.theme")
+            << "[Sound Theme]\nName=Default\nDirectories=stereo\n\n[stereo]\nOutputProfile=stereo\n";
+    }
+    ~DesktopSoundScene() {
+        if (recorder > 0) testing::endProcess(recorder);
+    }
+    DesktopSoundScene(const DesktopSoundScene&) = delete;
+    DesktopSoundScene& operator=(const DesktopSoundScene&) = delete;
+
+    /// Puts a short tone into the theme as the emptied Trash's sound.
+    void giveTheThemeItsSound() const {
+        std::vector<float> tone(8820);
+        for (std::size_t index = 0; index < tone.size(); ++index) tone[index] = 0.5f * std::sin(0.06f * float(index));
+        const std::vector<std::uint8_t> bytes = waveFile(tone);
+        std::ofstream(themeSounds / "trash-empty.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    /// Records the server's sink from now on; answers once the recording runs.
+    bool startRecording() {
+        recorder = testing::spawnQuietly({"parecord", "--server=" + server.address(), "--raw", "-d",
+                                          "testsink.monitor", recording.string()});
+        return recorder > 0 && testing::eventually([&] {
+                   std::error_code error;
+                   return std::filesystem::file_size(recording, error) > 0 && !error;
+               });
+    }
+
+    /// Whether anything but silence reached the sink since the recording started.
+    bool heardOnTheSink() const {
+        std::ifstream in(recording, std::ios::binary);
+        for (std::int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+            if (sample != 0) return true;
+        }
+        return false;
+    }
+
+    testing::TemporaryFolder folder;
+    testing::ScopedEnvironmentVariable home{"HOME", folder.path().string()};
+    testing::ScopedEnvironmentVariable configHome{"XDG_CONFIG_HOME", (folder / "config").string()};
+    // canberra's cache of looked-up sounds stays off, since its folder cannot be made: it would
+    // remember the sound missing from the theme.
+    testing::ScopedEnvironmentVariable cacheHome{"XDG_CACHE_HOME", (folder / "no-cache/here").string()};
+    testing::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (folder / "data").string()};
+    testing::ScopedEnvironmentVariable dataDirs{"XDG_DATA_DIRS", (folder / "no-other-data").string()};
+    const std::filesystem::path themeSounds = folder / "data/sounds/freedesktop/stereo";
+    const std::filesystem::path recording = folder / "sink.raw";
+    testing::PulseAudioServer server;
+    pid_t recorder = -1;
+    ManualMainLoop loop;
+    std::vector<std::string> toldLines;
+    SoundDeviceReport report{[this](const std::string& line) { toldLines.push_back(line); }};
+    int rings = 0;
+};
+
+constexpr int noSoundServer = 77;
+
+/// Runs `scene` in a fresh process of this program and fails with what it found. canberra opens
+/// its cache of looked-up sounds at the process's first sound, where it stays: a scene after
+/// another sound of this process would find that sound's theme.
+template <typename Scene>
+void inAFreshProcess(Scene scene) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testing::Findings findings;
+            bool hasServer = false;
+            {
+                // Gone before the exit, which skips destructors: the server and the recorder
+                // would otherwise outlive the process.
+                DesktopSoundScene sound;
+                hasServer = sound.server.isRunning();
+                if (hasServer) scene(sound, findings);
+            }
+            std::fputs(findings.text().c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(!hasServer ? noSoundServer : findings.text().empty() ? 0 : 1);
+        },
+        [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == noSoundServer); },
+        "");
+}
+
+TEST(DesktopSoundOnAServer, ASoundServerThatComesUpLaterIsUsedByTheNextSound) {
+    inAFreshProcess([](DesktopSoundScene& scene, testing::Findings& findings) {
+        scene.giveTheThemeItsSound();
+        DesktopSystemSound sound(scene.loop, [&] { ++scene.rings; }, scene.report);
+        {
+            // At a login start, the sound server is not up yet.
+            testing::ScopedEnvironmentVariable noServerYet("PULSE_SERVER",
+                                                           "unix:" + (scene.folder / "not-up-yet").string());
+            sound.emptyTrash();
+            findings.expect(testing::runUntil(scene.loop, [&] { return scene.rings == 1; }), "no bell without a server");
+            findings.expectEqual(scene.toldLines.size(), 1u, "lines told without a server");
+        }
+        testing::ScopedEnvironmentVariable serverUp("PULSE_SERVER", scene.server.address());
+        findings.expect(scene.startRecording(), "the recording did not start");
+        sound.emptyTrash();
+        findings.expect(testing::eventually([&] { return scene.heardOnTheSink(); }), "the next sound was not heard");
+        scene.loop.runPending();
+        findings.expectEqual(scene.rings, 1, "bells");
+        findings.expectEqual(scene.toldLines.size(), 1u, "lines told in all");
+    });
+}
+
+TEST(DesktopSoundOnAServer, ASoundMissingFromTheThemeIsNoMissingDeviceAndTheNextSoundPlays) {
+    inAFreshProcess([](DesktopSoundScene& scene, testing::Findings& findings) {
+        testing::ScopedEnvironmentVariable serverUp("PULSE_SERVER", scene.server.address());
+        // alsa-lib complained before, here or on another sound's worker: no reason to give up.
+        SoundDeviceReport::shared().keepAlsaMessage("Unknown PCM default");
+        DesktopSystemSound sound(scene.loop, [&] { ++scene.rings; }, scene.report);
+        sound.emptyTrash();
+        findings.expect(testing::runUntil(scene.loop, [&] { return scene.rings == 1; }), "no bell for the missing sound");
+        findings.expect(scene.toldLines.empty(), "the missing sound was told as a missing device");
+
+        scene.giveTheThemeItsSound();
+        findings.expect(scene.startRecording(), "the recording did not start");
+        sound.emptyTrash();
+        findings.expect(testing::eventually([&] { return scene.heardOnTheSink(); }), "the next sound was not heard");
+        scene.loop.runPending();
+        findings.expectEqual(scene.rings, 1, "bells");
+        findings.expect(scene.toldLines.empty(), "lines told");
+    });
 }
 
 } // namespace
