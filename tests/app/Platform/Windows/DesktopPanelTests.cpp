@@ -36,7 +36,9 @@ TEST_P(DesktopPanelEdges, APanelBelongsToTheEdgeItReservesElseToTheOneItRunsAlon
     window.strut = c.strut;
     const auto panel = desktopPanel(window, layout, layout.regions());
     ASSERT_EQ(panel.has_value(), c.edge.has_value()) << c.name;
-    if (panel) EXPECT_EQ(panel->edge, *c.edge) << c.name;
+    if (panel) {
+        EXPECT_EQ(panel->edge, *c.edge) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
