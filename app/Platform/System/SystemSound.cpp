@@ -61,10 +61,9 @@ struct DesktopSystemSound::Player {
         if (result == CA_SUCCESS) return true;
         const bool alsaComplained = SoundDeviceReport::alsaComplaintsOnThisThread() != complaintsBefore;
         if (isThemeFailure(result, alsaComplained)) return false;
+        // The context stays: each sound opens the device anew, and destroying the context while
+        // the program runs unloads alsa-lib under threads of its own that still run.
         report.tellMissing(alsaComplained ? std::string_view() : std::string_view(ca_strerror(result)));
-        // canberra keeps the backend it chose while the context lives: the next sound starts
-        // afresh, so a sound server that comes up later is found.
-        dropContext();
         return false;
     }
 

@@ -149,25 +149,18 @@ void inAFreshProcess(Scene scene) {
         "");
 }
 
-TEST(DesktopSoundOnAServer, ASoundServerThatComesUpLaterIsUsedByTheNextSound) {
+// At a login start the sound server is not up yet: the missing device is told once, however many
+// sounds follow, and each of them still rings the bell in its place.
+TEST(DesktopSoundOnAServer, ASoundWithoutAServerIsToldOnceHoweverManyFollow) {
     inAFreshProcess([](DesktopSoundScene& scene, testing::Findings& findings) {
         scene.giveTheThemeItsSound();
         DesktopSystemSound sound(scene.loop, [&] { ++scene.rings; }, scene.report);
-        {
-            // At a login start, the sound server is not up yet.
-            testing::ScopedEnvironmentVariable noServerYet("PULSE_SERVER",
-                                                           "unix:" + (scene.folder / "not-up-yet").string());
+        testing::ScopedEnvironmentVariable noServerYet("PULSE_SERVER", "unix:" + (scene.folder / "not-up-yet").string());
+        for (int played = 1; played <= 3; ++played) {
             sound.emptyTrash();
-            findings.expect(testing::runUntil(scene.loop, [&] { return scene.rings == 1; }), "no bell without a server");
-            findings.expectEqual(scene.toldLines.size(), 1u, "lines told without a server");
+            findings.expect(testing::runUntil(scene.loop, [&] { return scene.rings == played; }), "no bell without a server");
         }
-        testing::ScopedEnvironmentVariable serverUp("PULSE_SERVER", scene.server.address());
-        findings.expect(scene.startRecording(), "the recording did not start");
-        sound.emptyTrash();
-        findings.expect(testing::eventually([&] { return scene.heardOnTheSink(); }), "the next sound was not heard");
-        scene.loop.runPending();
-        findings.expectEqual(scene.rings, 1, "bells");
-        findings.expectEqual(scene.toldLines.size(), 1u, "lines told in all");
+        findings.expectEqual(scene.toldLines.size(), 1u, "lines told without a server");
     });
 }
 
