@@ -126,7 +126,7 @@ void ProgramLifecycle::requestTermination() {
     const auto endLoop = [this, alive = std::weak_ptr<int>(lifetime_)] {
         if (!alive.expired()) endEventLoop();
     };
-    endingLimit_ = mainLoop_.postAfter(confirmedWorkLimit, endLoop);
+    confirmedWorkTimer_ = mainLoop_.postAfter(confirmedWorkLimit, endLoop);
     environment_->model().finishEmptying(endLoop);
 }
 
@@ -140,7 +140,7 @@ void ProgramLifecycle::endEventLoop() {
 void ProgramLifecycle::eventLoopWillEnd(int exitStatus) {
     if (hasStopped_) return;
     hasStopped_ = true;
-    endingLimit_.cancel();
+    confirmedWorkTimer_.cancel();
     endWithin(teardownLimit, exitStatus, [this] {
         if (environment_) environment_->stop();
     });

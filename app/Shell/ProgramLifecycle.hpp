@@ -89,7 +89,7 @@ private:
     /// Whether the quit under way is the one `endEventLoop` asked for.
     bool isQuitting_ = false;
     std::unique_ptr<QuitFilter> quitFilter_;
-    TimerToken endingLimit_;
+    TimerToken confirmedWorkTimer_;
     /// Tasks posted to the main loop run only while this lives.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>();
 };

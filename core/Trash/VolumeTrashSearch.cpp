@@ -1,5 +1,6 @@
 #include "Trash/VolumeTrashSearch.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <system_error>

@@ -42,7 +42,7 @@ struct DesktopSystemSound::Player {
 
     ~Player() {
         queue.reset();
-        dropContext();
+        if (context != nullptr) ca_context_destroy(context);
     }
 
     bool play(const char* eventID) {
@@ -65,11 +65,6 @@ struct DesktopSystemSound::Player {
         // the program runs unloads alsa-lib under threads of its own that still run.
         report.tellMissing(alsaComplained ? std::string_view() : std::string_view(ca_strerror(result)));
         return false;
-    }
-
-    void dropContext() {
-        if (context != nullptr) ca_context_destroy(context);
-        context = nullptr;
     }
 };
 
