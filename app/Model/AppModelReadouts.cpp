@@ -41,13 +41,13 @@ std::string AppModel::ruleSummary(RuleKind kind) const {
         thresholdText =
             Formatters::count(rules.itemCount.threshold) + " " + L10n::Rules::items(rules.itemCount.threshold);
         break;
-    // Days and percent are written as plain digits in every language.
+    // Days are written as plain digits in every language.
     case RuleKind::oldestItemAge:
         thresholdText =
             std::to_string(rules.oldestItemAge.threshold) + " " + L10n::Rules::days(rules.oldestItemAge.threshold);
         break;
     case RuleKind::lowDiskSpace:
-        thresholdText = std::to_string(rules.lowDiskSpace.threshold) + L10n::Rules::percentFree();
+        thresholdText = L10n::Rules::percentFreeSummary(Formatters::percent(rules.lowDiskSpace.threshold));
         break;
     }
     return L10n::Rules::title(kind) + " " + thresholdText;

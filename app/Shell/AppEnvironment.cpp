@@ -56,12 +56,10 @@
 #include "Settings/ReportingKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
 #include "Support/Localization/L10n.hpp"
-#include "Support/Localization/SystemTextLanguage.hpp"
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
-#include "UI/Components/StinkMeter.hpp"
 #include "Trash/VolumeMountWatcher.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
 #include "UI/DesktopBin/DesktopBinController.hpp"
@@ -169,10 +167,6 @@ void AppEnvironment::makeSettings() {
     if (reportingDefaults_) saveFailure_ = &reportingDefaults_->saveFailure();
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
     L10n::setLanguage(settingsStore_->settings().general.language);
-    // The stink meter's numerals follow the language the desktop libraries were given at the
-    // last start, so they are read before this start's choice is kept for them.
-    StinkMeter::setNumerals(
-        StinkMeterNumerals::forLanguage(L10n::systemTextLanguage(*defaults_, processEnvironment())));
 }
 
 /// The chosen language kept for the texts the desktop libraries draw.

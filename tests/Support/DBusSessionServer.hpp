@@ -3,20 +3,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Support/TestProgram.hpp"
 
 namespace grubin::testing {
 
 /// A private D-Bus session bus for one test: a dbus-daemon child that prints its address on a
-/// pipe and ends with the object. `address()` is empty when the daemon could not start; the
-/// test should then skip with that reason.
+/// pipe and ends with the object, or with the test's process when that crashes. `address()` is
+/// empty when the daemon could not start; the test should then skip with that reason.
 class DBusSessionServer {
 public:
     DBusSessionServer() {
@@ -24,22 +23,10 @@ public:
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
         const std::string addressOption = "--print-address=" + std::to_string(pipeFds[1]);
         std::vector<std::string> arguments = {"dbus-daemon", "--session", "--nofork", "--nopidfile", addressOption};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], pipeFds[1]);
-        // None of the test's own streams: a server outliving a crashed test would keep the test
-        // runner waiting for them to close.
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = ::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ);
-        ::posix_spawn_file_actions_destroy(&actions);
+        // None of the test's own output streams, which the test runner waits on to close.
+        pid_ = startTestProgram(std::move(arguments), environmentWith(), {"", "/dev/null", {pipeFds[1]}});
         ::close(pipeFds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ <= 0) {
             ::close(pipeFds[0]);
             return;
         }
@@ -70,6 +57,7 @@ public:
     /// The bus address ("unix:path=...,guid=..."), or empty when the daemon did not start.
     const std::string& address() const { return address_; }
     bool isRunning() const { return !address_.empty(); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

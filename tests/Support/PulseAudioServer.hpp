@@ -1,8 +1,6 @@
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,31 +11,14 @@
 
 #include "Support/Eventually.hpp"
 #include "Support/TemporaryFolder.hpp"
-
-extern char** environ;
+#include "Support/TestProgram.hpp"
 
 namespace grubin::testing {
 
-/// Starts a program with the given arguments and extra environment entries; answers its pid, or
-/// -1. Its output goes to /dev/null.
+/// Starts a program with the given arguments and extra environment entries, ended with the test
+/// (`startTestProgram`); answers its pid, or -1. Its streams are /dev/null.
 inline pid_t spawnQuietly(std::vector<std::string> arguments, const std::vector<std::string>& extraEnvironment = {}) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    return startTestProgram(std::move(arguments), environmentWith(extraEnvironment), {"/dev/null", "/dev/null", {}});
 }
 
 /// Runs a program to its end; whether it succeeded.
@@ -56,7 +37,8 @@ inline void endProcess(pid_t pid) {
 
 /// A private PulseAudio server for one test, on a socket in a temporary folder, with a null
 /// source ("testmic", a microphone that hears silence) and a null sink ("testsink", whose
-/// monitor records what plays). `address()` is empty when it did not start; skip then.
+/// monitor records what plays). It and its recordings end with the object, or with the test's
+/// process when that crashes. `address()` is empty when it did not start; skip then.
 class PulseAudioServer {
 public:
     PulseAudioServer() {
@@ -94,6 +76,7 @@ public:
 
     const std::string& address() const { return address_; }
     bool isRunning() const { return !address_.empty(); }
+    pid_t pid() const { return pid_; }
 
     /// Starts a recording from `source` that runs until `stopRecording` or the end; answers its pid.
     pid_t record(const std::string& source) {

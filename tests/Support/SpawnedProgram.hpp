@@ -1,8 +1,6 @@
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +13,13 @@
 #include <vector>
 
 #include "Support/Eventually.hpp"
-
-extern char** environ;
+#include "Support/TestProgram.hpp"
 
 namespace grubin::testing {
 
 /// A program run by a test in its own process, with this process's environment changed by
 /// `changes` (an empty value removes the variable) and its output in `output`. Ended with SIGKILL
-/// if the test lets it go still running.
+/// if the test lets it go still running, or when the test's process crashes.
 class SpawnedProgram {
 public:
     SpawnedProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
@@ -40,17 +37,7 @@ public:
         std::vector<std::string> entries;
         for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
         arguments.insert(arguments.begin(), program.string());
-        std::vector<char*> argv, envp;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        for (auto& entry : entries) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
+        pid_ = startTestProgram(std::move(arguments), std::move(entries), {"", output.string(), {}});
     }
     ~SpawnedProgram() {
         if (pid_ <= 0 || status_) return;

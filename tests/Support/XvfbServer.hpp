@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,13 +10,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Support/TestProgram.hpp"
 
 namespace grubin::testing {
 
 /// A private X server for one test: Xvfb picks a free display number itself (-displayfd), so tests
-/// running in parallel never collide. `display()` is empty when the server could not start; the
-/// test should then skip with that reason.
+/// running in parallel never collide. It ends with the object, or with the test's process when that
+/// crashes. `display()` is empty when the server could not start; the test should then skip with
+/// that reason.
 class XvfbServer {
 public:
     explicit XvfbServer(std::string screen = "1920x1080x24", std::vector<std::string> extraArguments = {}) {
@@ -27,23 +27,10 @@ public:
         std::vector<std::string> arguments = {"Xvfb", "-displayfd", fdText, "-screen", "0", screen,
                                               "-nolisten", "tcp", "-noreset"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        // The write end must survive exec in the child; dup2 onto itself clears close-on-exec.
-        ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], pipeFds[1]);
-        // None of the test's own streams: a server outliving a crashed test would keep the test
-        // runner waiting for them to close.
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-        ::posix_spawn_file_actions_destroy(&actions);
+        // None of the test's own output streams, which the test runner waits on to close.
+        pid_ = startTestProgram(std::move(arguments), environmentWith(), {"", "/dev/null", {pipeFds[1]}});
         ::close(pipeFds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ <= 0) {
             ::close(pipeFds[0]);
             return;
         }

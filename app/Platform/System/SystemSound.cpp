@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 #include "Foundation/SerialQueue.hpp"
@@ -29,40 +30,45 @@ void ringQtBell() {
     }
 }
 
+/// Plays `eventID` on the process's one canberra context, made on the first sound and never
+/// destroyed: destroying a context unloads its backend module, whose playing threads may still be
+/// returning into it. The pointer stays reachable, so leak checks take the context as in use.
+/// Every use holds the lock, whichever sound's worker plays. canberra's answer, or its error when
+/// no context could be made.
+int playOnTheProcessContext(const char* eventID) {
+    static std::mutex lock;
+    static ca_context* context = nullptr;
+    const std::lock_guard held(lock);
+    if (context == nullptr) {
+        const int made = ca_context_create(&context);
+        if (made != CA_SUCCESS) {
+            context = nullptr;
+            return made;
+        }
+        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Grubin", CA_PROP_APPLICATION_ID,
+                                "app.grubin.Grubin", nullptr);
+    }
+    return ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr);
+}
+
 } // namespace
 
-// The canberra context lives on the worker: made there on first use and, once the queue has
-// joined its thread, destroyed with the player.
+// The worker goes with the player; the context stays with the process.
 struct DesktopSystemSound::Player {
     explicit Player(SoundDeviceReport& report) : report(report) {}
 
     SoundDeviceReport& report;
-    ca_context* context = nullptr;
     std::unique_ptr<SerialQueue> queue = std::make_unique<SerialQueue>(DesktopSystemSound::queueLabel);
-
-    ~Player() {
-        queue.reset();
-        if (context != nullptr) ca_context_destroy(context);
-    }
 
     bool play(const char* eventID) {
         // Made first, so alsa-lib's messages are taken over before canberra opens a device.
         SoundDeviceReport::shared();
-        if (context == nullptr) {
-            if (ca_context_create(&context) != CA_SUCCESS) {
-                context = nullptr;
-                return false;
-            }
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Grubin", CA_PROP_APPLICATION_ID,
-                                    "app.grubin.Grubin", nullptr);
-        }
         const std::uint64_t complaintsBefore = SoundDeviceReport::alsaComplaintsOnThisThread();
-        const int result = ca_context_play(context, 0, CA_PROP_EVENT_ID, eventID, nullptr);
+        const int result = playOnTheProcessContext(eventID);
         if (result == CA_SUCCESS) return true;
         const bool alsaComplained = SoundDeviceReport::alsaComplaintsOnThisThread() != complaintsBefore;
         if (isThemeFailure(result, alsaComplained)) return false;
-        // The context stays: each sound opens the device anew, and destroying the context while
-        // the program runs unloads alsa-lib under threads of its own that still run.
+        // Each sound opens the device anew: the next one tries again.
         report.tellMissing(alsaComplained ? std::string_view() : std::string_view(ca_strerror(result)));
         return false;
     }

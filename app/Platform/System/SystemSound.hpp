@@ -18,10 +18,11 @@ public:
 };
 
 /// The sound theme's "trash-empty" event through libcanberra, played on a worker of its own so
-/// the main thread never waits for the sound server; where the theme, the server or the device
-/// cannot play it, `bell` rings on the main thread instead. A failure of the server or the device
-/// is told once (SoundDeviceReport), one of the theme (the sound missing) is not; either way the
-/// next sound tries again.
+/// the main thread never waits for the sound server. Every player shares the process's one
+/// canberra context, which is never destroyed: its backend's threads outlive a sound. Where the
+/// theme, the server or the device cannot play it, `bell` rings on the main thread instead. A
+/// failure of the server or the device is told once (SoundDeviceReport), one of the theme (the
+/// sound missing) is not; either way the next sound tries again.
 class DesktopSystemSound final : public SystemSound {
 public:
     static constexpr const char* queueLabel = "app.grubin.system-sound";

@@ -8,8 +8,7 @@
 #include <unordered_map>
 
 #include "Foundation/NumericCast.hpp"
-#include "Support/Localization/StringTable.hpp"
-#include "Support/Localization/TextFormat.hpp"
+#include "Support/Formatting/Formatters.hpp"
 #include "UI/Components/Surfaces.hpp"
 #include "UI/Theme/DeviceScale.hpp"
 #include "UI/Theme/FittedText.hpp"
@@ -29,11 +28,6 @@ constexpr double meterRedTickIntensities[] = {1.25, 1.5, 1.75, 2.0, 2.25, 2.5};
 constexpr double meterCaptionMinimumScale = 0.6;
 // Qt's point is 1/72 inch at 96 logical pixels per inch; the interface's point is one pixel.
 constexpr double meterFontPointsPerInterfacePoint = 72.0 / 96.0;
-
-StinkMeterNumerals& currentNumerals() {
-    static StinkMeterNumerals numerals = StinkMeterNumerals::forLanguage(AppLanguage::english);
-    return numerals;
-}
 
 /// The desktop's serif in its own design, not the kit's faces.
 QFont meterSerifFont(double size, QFont::Weight weight) {
@@ -248,23 +242,10 @@ void paintScrews(QPainter& painter, const StinkMeterGeometry& g) {
 
 } // namespace
 
-StinkMeterNumerals StinkMeterNumerals::forLanguage(AppLanguage language) {
-    const StringTable table = StringTable::forLanguage(language);
-    const auto text = [&](std::string_view key) {
-        const std::string* found = table.text(key);
-        return found ? *found : std::string(key);
-    };
-    const std::string integerFormat = text("%lld");
-    const auto numeral = [&](std::int64_t value) {
-        const TextArgument argument = value;
-        return QString::fromStdString(formatText(integerFormat, std::span(&argument, 1),
-                                                 [](std::int64_t number) { return std::to_string(number); }));
-    };
-    return {numeral(0), numeral(50), QString::fromStdString(text("100%"))};
+StinkMeterNumerals StinkMeterNumerals::current() {
+    return {QString::fromStdString(Formatters::count(0)), QString::fromStdString(Formatters::count(50)),
+            QString::fromStdString(Formatters::percent(100))};
 }
-
-void StinkMeter::setNumerals(const StinkMeterNumerals& numerals) { currentNumerals() = numerals; }
-const StinkMeterNumerals& StinkMeter::numerals() { return currentNumerals(); }
 
 StinkMeter::StinkMeter(AnimationDriver& animations, double intensity, bool isTriggered, const QString& caption,
                        double width, QWidget* parent)
@@ -324,7 +305,7 @@ QSize StinkMeter::sizeHint() const {
 
 void StinkMeter::paintMeter(QPainter& painter, double needleDegrees, bool cached) const {
     const StinkMeterGeometry& g = geometry_;
-    const StinkMeterNumerals& shown = numerals();
+    const StinkMeterNumerals shown = StinkMeterNumerals::current();
     const QRectF box(0, 0, g.width, g.height);
     const auto under = [&](QPainter& target) {
         target.setRenderHint(QPainter::Antialiasing);

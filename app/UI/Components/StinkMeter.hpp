@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "Models/AppLanguage.hpp"
 #include "UI/Components/IndicatorLamp.hpp"
 #include "UI/Components/StinkMeterGeometry.hpp"
 #include "UI/Theme/Animation.hpp"
@@ -12,14 +11,15 @@ class QPainter;
 
 namespace grubin {
 
-/// The scale's numerals: 0, 50 and "100%".
+/// The scale's numerals: 0, 50 and 100 %.
 struct StinkMeterNumerals {
     QString empty;
     QString half;
     QString full;
 
-    /// The numerals of the language the desktop draws the program's own texts in.
-    static StinkMeterNumerals forLanguage(AppLanguage language);
+    /// The numerals as the interface language writes numbers and percentages now (`Formatters`),
+    /// as the readouts beside the meter are.
+    static StinkMeterNumerals current();
     friend bool operator==(const StinkMeterNumerals&, const StinkMeterNumerals&) = default;
 };
 
@@ -35,11 +35,6 @@ public:
 
     /// The needle law.
     static double degrees(double intensity) { return stinkMeterDegrees(intensity); }
-
-    /// The numerals every meter shows, read once at start from the system-text language; English
-    /// until set.
-    static void setNumerals(const StinkMeterNumerals& numerals);
-    static const StinkMeterNumerals& numerals();
 
     /// A new meter shows its reading at once, without motion.
     StinkMeter(AnimationDriver& animations, double intensity, bool isTriggered, const QString& caption, double width,

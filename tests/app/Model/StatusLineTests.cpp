@@ -164,12 +164,13 @@ TEST_F(TrashReadouts, RuleLinesCarryTheThresholdWithItsUnit) {
     };
     EXPECT_EQ(lines(), (std::array<std::string, 4>{"Size limit 2 GB", "Item limit 1,500 items", "Age limit 365 days",
                                                    "Low disk space 10% free"}));
-    // The item threshold is grouped as the language writes numbers; days and percent stay plain.
+    // The item threshold is grouped as the language writes numbers and the percentage written as it
+    // writes percentages, as the readouts are; days stay plain.
     useLanguage(AppLanguage::german, "de_DE");
     const auto german = lines();
     EXPECT_EQ(german[1], L10n::Rules::title(RuleKind::itemCount) + " 1.500 " + L10n::Rules::items(1500));
     EXPECT_EQ(german[2], L10n::Rules::title(RuleKind::oldestItemAge) + " 365 " + L10n::Rules::days(365));
-    EXPECT_EQ(german[3], L10n::Rules::title(RuleKind::lowDiskSpace) + " 10" + L10n::Rules::percentFree());
+    EXPECT_EQ(german[3], L10n::Rules::title(RuleKind::lowDiskSpace) + " 10\u00A0% frei");
 }
 
 TEST_F(TrashReadouts, TheModelsStatusLineReadsItsState) {

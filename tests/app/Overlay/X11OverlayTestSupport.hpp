@@ -1,7 +1,6 @@
 #pragma once
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <xcb/shape.h>
 
@@ -10,30 +9,15 @@
 
 #include "Platform/X11/X11Reply.hpp"
 #include "Rendering/Layers/PixelRect.hpp"
-
-extern char** environ;
+#include "Support/TestProgram.hpp"
 
 namespace grubin::testing {
 
 /// xcompmgr on a test's X server, for as long as it lives.
 class CompositorProcess {
 public:
-    explicit CompositorProcess(const std::string& display) {
-        std::vector<std::string> environment{"DISPLAY=" + display};
-        for (char** entry = environ; *entry; ++entry) {
-            if (std::string(*entry).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*entry);
-        }
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string name = "xcompmgr";
-        char* argv[] = {name.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (::posix_spawnp(&pid_, "xcompmgr", &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
+    explicit CompositorProcess(const std::string& display)
+        : pid_(startTestProgram({"xcompmgr"}, environmentWith({"DISPLAY=" + display}), {"", "/dev/null", {}})) {}
     ~CompositorProcess() { stop(); }
     CompositorProcess(const CompositorProcess&) = delete;
     CompositorProcess& operator=(const CompositorProcess&) = delete;

@@ -11,6 +11,7 @@
 #include "Support/PulseAudioServer.hpp"
 #include "Trash/TrashTestSupport.hpp"
 #include "Support/Eventually.hpp"
+#include "Support/TestProgram.hpp"
 
 namespace grubin {
 namespace {
@@ -63,14 +64,9 @@ TEST_F(CameraDevicesTest, TheRealProcShowsAChildHoldingTheNode) {
     EXPECT_FALSE(cameras.isAnyRunning());
     ::close(own);
 
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, (dev() / "video0").c_str(), O_RDONLY, 0);
-    char sleepName[] = "sleep", duration[] = "60";
-    char* argv[] = {sleepName, duration, nullptr};
-    pid_t child = -1;
-    ASSERT_EQ(::posix_spawnp(&child, "sleep", &actions, nullptr, argv, environ), 0);
-    ::posix_spawn_file_actions_destroy(&actions);
+    const pid_t child =
+        testing::startTestProgram({"sleep", "60"}, testing::environmentWith(), {(dev() / "video0").string(), "", {}});
+    ASSERT_GT(child, 0);
     EXPECT_TRUE(eventually([&] { return cameras.isAnyRunning(); }));
     testing::endProcess(child);
     EXPECT_FALSE(cameras.isAnyRunning());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,30 +24,6 @@
 
 namespace grubin {
 namespace {
-
-TEST(DesktopSystemSound, WithoutADriverThatCanPlayTheBellRingsOnTheMainThread) {
-    testing::ScopedEnvironmentVariable driver("CANBERRA_DRIVER", "no-such-driver");
-    std::vector<std::string> toldLines;
-    SoundDeviceReport report([&](const std::string& line) { toldLines.push_back(line); });
-    ManualMainLoop loop;
-    int rings = 0;
-    const auto mainThread = std::this_thread::get_id();
-    bool rangOnMainThread = true;
-    {
-        DesktopSystemSound sound(
-            loop,
-            [&] {
-                ++rings;
-                rangOnMainThread = rangOnMainThread && std::this_thread::get_id() == mainThread;
-            },
-            report);
-        sound.emptyTrash();
-        sound.emptyTrash();
-        EXPECT_TRUE(testing::runUntil(loop, [&] { return rings == 2; }));
-    }
-    EXPECT_TRUE(rangOnMainThread);
-    EXPECT_EQ(toldLines, std::vector<std::string>{"no sound device could be opened (No such driver); sounds are skipped"});
-}
 
 TEST(DesktopSystemSound, GoingAwayWithSoundsQueuedLeavesNothingBehind) {
     ManualMainLoop loop;
@@ -95,9 +74,27 @@ public:
                });
     }
 
-    /// Whether anything but silence reached the sink since the recording started.
-    bool heardOnTheSink() const {
+    /// How much has been recorded so far, to listen from.
+    std::uintmax_t recordedBytes() const {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(recording, error);
+        return error ? 0 : size;
+    }
+
+    /// Answers once the last half second recorded is silence, as it is after a sound has ended.
+    bool quietOnTheSink() const {
+        // parecord's raw default: 16-bit stereo at 44.1 kHz.
+        constexpr std::uintmax_t halfASecond = 44100 * 2 * 2 / 2;
+        return testing::eventually([&] {
+            const std::uintmax_t size = recordedBytes();
+            return size > halfASecond && !heardOnTheSink(size - halfASecond);
+        });
+    }
+
+    /// Whether anything but silence reached the sink after the first `from` bytes of the recording.
+    bool heardOnTheSink(std::uintmax_t from = 0) const {
         std::ifstream in(recording, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from - from % sizeof(std::int16_t)));
         for (std::int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
             if (sample != 0) return true;
         }
@@ -122,37 +119,83 @@ public:
     int rings = 0;
 };
 
-constexpr int noSoundServer = 77;
+constexpr int skipped = 77;
 
-/// Runs `scene` in a fresh process of this program and fails with what it found. canberra opens
-/// its cache of looked-up sounds at the process's first sound, where it stays: a scene after
-/// another sound of this process would find that sound's theme.
-template <typename Scene>
-void inAFreshProcess(Scene scene) {
+/// Runs `body` in a fresh process of this program and fails with what it found; `body` answers
+/// false when it could not run. The process's canberra context is made at its first sound with the
+/// environment of that moment (the driver asked for) and lives to the end, and canberra opens its
+/// cache of looked-up sounds then too: a body after another sound of this process would find that
+/// sound's driver and theme.
+template <typename Body>
+void inAFreshProcess(Body body) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             testing::Findings findings;
-            bool hasServer = false;
-            {
-                // Gone before the exit, which skips destructors: the server and the recorder
-                // would otherwise outlive the process.
-                DesktopSoundScene sound;
-                hasServer = sound.server.isRunning();
-                if (hasServer) scene(sound, findings);
-            }
+            const bool ran = body(findings);
             std::fputs(findings.text().c_str(), stderr);
             std::fflush(stderr);
-            std::_Exit(!hasServer ? noSoundServer : findings.text().empty() ? 0 : 1);
+            std::_Exit(!ran ? skipped : findings.text().empty() ? 0 : 1);
         },
-        [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == noSoundServer); },
+        [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == skipped); },
         "");
+}
+
+/// Runs `scene` on a sound server of its own in a fresh process (`inAFreshProcess`).
+template <typename Scene>
+void inASceneOfItsOwn(Scene scene) {
+    inAFreshProcess([&scene](testing::Findings& findings) {
+        // Gone before the exit, which skips destructors.
+        DesktopSoundScene sound;
+        if (!sound.server.isRunning()) return false;
+        scene(sound, findings);
+        return true;
+    });
+}
+
+/// Whether one of canberra's backend modules (libcanberra-alsa.so and the like) is loaded.
+bool isASoundBackendLoaded() {
+    return ::dl_iterate_phdr(
+               [](dl_phdr_info* info, std::size_t, void*) {
+                   const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+                   return name.find("/libcanberra-") != std::string_view::npos ? 1 : 0;
+               },
+               nullptr) != 0;
+}
+
+TEST(DesktopSystemSound, WithoutADriverThatCanPlayTheBellRingsOnTheMainThread) {
+    inAFreshProcess([](testing::Findings& findings) {
+        testing::ScopedEnvironmentVariable driver("CANBERRA_DRIVER", "no-such-driver");
+        std::vector<std::string> toldLines;
+        SoundDeviceReport report([&](const std::string& line) { toldLines.push_back(line); });
+        ManualMainLoop loop;
+        int rings = 0;
+        const auto mainThread = std::this_thread::get_id();
+        bool rangOnMainThread = true;
+        {
+            DesktopSystemSound sound(
+                loop,
+                [&] {
+                    ++rings;
+                    rangOnMainThread = rangOnMainThread && std::this_thread::get_id() == mainThread;
+                },
+                report);
+            sound.emptyTrash();
+            sound.emptyTrash();
+            findings.expect(testing::runUntil(loop, [&] { return rings == 2; }), "no bells without a driver");
+        }
+        findings.expect(rangOnMainThread, "a bell rang off the main thread");
+        findings.expectEqual(toldLines,
+                             std::vector<std::string>{"no sound device could be opened (No such driver); sounds are skipped"},
+                             "lines told");
+        return true;
+    });
 }
 
 // At a login start the sound server is not up yet: the missing device is told once, however many
 // sounds follow, and each of them still rings the bell in its place.
 TEST(DesktopSoundOnAServer, ASoundWithoutAServerIsToldOnceHoweverManyFollow) {
-    inAFreshProcess([](DesktopSoundScene& scene, testing::Findings& findings) {
+    inASceneOfItsOwn([](DesktopSoundScene& scene, testing::Findings& findings) {
         scene.giveTheThemeItsSound();
         DesktopSystemSound sound(scene.loop, [&] { ++scene.rings; }, scene.report);
         testing::ScopedEnvironmentVariable noServerYet("PULSE_SERVER", "unix:" + (scene.folder / "not-up-yet").string());
@@ -165,7 +208,7 @@ TEST(DesktopSoundOnAServer, ASoundWithoutAServerIsToldOnceHoweverManyFollow) {
 }
 
 TEST(DesktopSoundOnAServer, ASoundMissingFromTheThemeIsNoMissingDeviceAndTheNextSoundPlays) {
-    inAFreshProcess([](DesktopSoundScene& scene, testing::Findings& findings) {
+    inASceneOfItsOwn([](DesktopSoundScene& scene, testing::Findings& findings) {
         testing::ScopedEnvironmentVariable serverUp("PULSE_SERVER", scene.server.address());
         // alsa-lib complained before, here or on another sound's worker: no reason to give up.
         SoundDeviceReport::shared().keepAlsaMessage("Unknown PCM default");
@@ -180,6 +223,30 @@ TEST(DesktopSoundOnAServer, ASoundMissingFromTheThemeIsNoMissingDeviceAndTheNext
         findings.expect(testing::eventually([&] { return scene.heardOnTheSink(); }), "the next sound was not heard");
         scene.loop.runPending();
         findings.expectEqual(scene.rings, 1, "bells");
+        findings.expect(scene.toldLines.empty(), "lines told");
+    });
+}
+
+// The context outlives each player: its backend's playing threads may still run after the
+// sound, so the backend stays loaded, and the next player plays on the same context.
+TEST(DesktopSoundOnAServer, APlayerThatGoesAfterASoundLeavesTheBackendLoadedForTheNext) {
+    inASceneOfItsOwn([](DesktopSoundScene& scene, testing::Findings& findings) {
+        testing::ScopedEnvironmentVariable serverUp("PULSE_SERVER", scene.server.address());
+        scene.giveTheThemeItsSound();
+        findings.expect(scene.startRecording(), "the recording did not start");
+        for (int player = 1; player <= 2; ++player) {
+            findings.expect(scene.quietOnTheSink(), "the sink was not quiet before player " + std::to_string(player));
+            const std::uintmax_t before = scene.recordedBytes();
+            {
+                DesktopSystemSound sound(scene.loop, [&] { ++scene.rings; }, scene.report);
+                sound.emptyTrash();
+                findings.expect(testing::eventually([&] { return scene.heardOnTheSink(before); }),
+                                "player " + std::to_string(player) + " was not heard");
+            }
+            findings.expect(isASoundBackendLoaded(), "the backend was unloaded after player " + std::to_string(player));
+        }
+        scene.loop.runPending();
+        findings.expectEqual(scene.rings, 0, "bells");
         findings.expect(scene.toldLines.empty(), "lines told");
     });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Support/FixedInterfaceLanguage.hpp"
+#include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/Localization/TextKeys.hpp"
@@ -159,10 +160,11 @@ void renderAccessors(Rendering& rendering) {
         rendering.line("languageName(" + std::string(rawValue(language)) + ")", L10n::languageName(language));
 }
 
-/// The stink meter reads its numerals from the string table itself.
-void renderNumerals(Rendering& rendering, AppLanguage language) {
-    const StinkMeterNumerals numerals = StinkMeterNumerals::forLanguage(language);
-    rendering.line("StinkMeterNumerals::forLanguage",
+/// The stink meter writes its numerals as the language in force writes numbers and percentages.
+void renderNumerals(Rendering& rendering) {
+    Formatters::setLocale(L10n::locale());
+    const StinkMeterNumerals numerals = StinkMeterNumerals::current();
+    rendering.line("StinkMeterNumerals::current",
                    (numerals.empty + " | " + numerals.half + " | " + numerals.full).toStdString());
 }
 
@@ -188,7 +190,7 @@ std::string renderedTexts() {
         Rendering rendering{std::string(rawValue(language))};
         renderKeys(rendering);
         renderAccessors(rendering);
-        renderNumerals(rendering, language);
+        renderNumerals(rendering);
         all += rendering.text();
     }
     L10n::setLanguage(AppLanguage::portuguese, [](const char* name) -> std::optional<std::string> {

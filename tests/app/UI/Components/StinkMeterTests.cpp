@@ -7,6 +7,8 @@
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Settings/InMemoryKeyValueStore.hpp"
+#include "Support/FixedInterfaceLanguage.hpp"
+#include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Support/Localization/SystemTextLanguage.hpp"
 #include "Rendering/Canvas/Png.hpp"
@@ -117,9 +119,32 @@ TEST(StinkMeterGeometry, GaugeAnglesTurnClockwiseFromStraightUp) {
     EXPECT_NEAR(right.y(), g.pivot.y(), 1e-9);
 }
 
-TEST(StinkMeterNumeralTexts, ReadZeroFiftyAndOneHundredPercent) {
-    const StinkMeterNumerals numerals = StinkMeterNumerals::forLanguage(AppLanguage::german);
-    EXPECT_EQ(numerals, (StinkMeterNumerals{"0", "50", "100%"}));
+// The meter's 100 % is written as the interface language writes percentages, as the readouts
+// beside it are, and follows a change of language.
+TEST(StinkMeterNumeralTexts, WriteOneHundredPercentAsTheInterfaceLanguageDoes) {
+    const testing::EnglishInterface english;
+    const struct {
+        AppLanguage language;
+        const char* full;
+    } cases[] = {
+        {AppLanguage::english, "100%"},
+        {AppLanguage::german, "100\u00A0%"},
+        {AppLanguage::french, "100\u00A0%"},
+        {AppLanguage::spanish, "100\u00A0%"},
+        {AppLanguage::russian, "100\u00A0%"},
+        {AppLanguage::portuguese, "100%"},
+        {AppLanguage::japanese, "100%"},
+        {AppLanguage::korean, "100%"},
+        {AppLanguage::simplifiedChinese, "100%"},
+        {AppLanguage::traditionalChinese, "100%"},
+        {AppLanguage::german, "100\u00A0%"},
+    };
+    for (const auto& testCase : cases) {
+        L10n::setLanguage(testCase.language, [](const char*) { return std::optional<std::string>(); });
+        const StinkMeterNumerals numerals = StinkMeterNumerals::current();
+        EXPECT_EQ(numerals, (StinkMeterNumerals{"0", "50", QString::fromUtf8(testCase.full)})) << rawValue(testCase.language);
+        EXPECT_EQ(numerals.full.toStdString(), Formatters::percent(100)) << rawValue(testCase.language);
+    }
 }
 
 TEST(StinkMeterNumeralTexts, FollowTheLanguageKeptForSystemTextsElseThePreferredOne) {
