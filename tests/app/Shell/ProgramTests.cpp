@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Support/ChildProcess.hpp"
 #include "Support/Eventually.hpp"
+#include "Support/NeverAnsweringFolder.hpp"
 #include "Support/ProgramUser.hpp"
 #include "Support/StoppableFolder.hpp"
 #include "Support/XvfbServer.hpp"
@@ -245,6 +247,94 @@ TEST(Program, ASettingsDiskThatStopsAnsweringDoesNotHoldTheEnd) {
         ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("hung.log");
         EXPECT_EQ(*status, 0) << user.log("hung.log");
         EXPECT_NE(user.log("hung.log").find("does not answer"), std::string::npos) << user.log("hung.log");
+    }
+}
+
+/// Whether a thread of the process waits for an answer from a FUSE daemon.
+bool waitsOnAVolume(pid_t process) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        if (fileContents(task.path() / "wchan") == "request_wait_answer") return true;
+    }
+    return false;
+}
+
+// A thread of the program waits in a request that a share's daemon took and never answers (sshfs
+// whose server has gone), which keeps the process in being until the answer comes. However the
+// program ends then (a signal, a lost display, an ending's write on that share that runs past the
+// bound), it lets go of its lock and socket first, and a copy started meanwhile runs.
+TEST(Program, AThreadLeftWaitingOnAShareDoesNotKeepANewCopyOut) {
+    enum class Ending { signal, lostDisplay, writeOnTheShare };
+    struct Case {
+        const char* name;
+        Ending ending;
+    };
+    for (const Case& c : {Case{"a signal", Ending::signal}, Case{"a lost display", Ending::lostDisplay},
+                          Case{"the ending's write on the share", Ending::writeOnTheShare}}) {
+        SCOPED_TRACE(c.name);
+        const std::string findings = testing::runInPrivateMounts([&c]() -> std::string {
+            testing::Findings found;
+            XvfbServer server;
+            XvfbServer laterServer;
+            if (!server.isRunning() || !laterServer.isRunning()) return "skip: Xvfb could not start";
+            ProgramUser user(server.display());
+            // Declared before the share: the share's end lets them end.
+            std::unique_ptr<testing::SpawnedProgram> program, later;
+            // The settings folder's disk is the share where the ending writes on it; any mounted
+            // share is looked at for a Trash otherwise.
+            const bool isSettingsDisk = c.ending == Ending::writeOnTheShare;
+            testing::NeverAnsweringFolder share(user.home() / ".share-source",
+                                                isSettingsDisk ? user.settingsFolder().parent_path() : user.home() / "share");
+            if (!share.isMounted()) return "skip: no FUSE folder could be mounted (never-answering folder, /dev/fuse)";
+            user.writeSettings(AppSettings::defaults());
+            if (!isSettingsDisk) share.holdEverything();
+            program = user.start({}, "first.log");
+            if (!eventually([&] { return isWindowShown(server.display()); }, programStepDeadline)) {
+                return "the first copy showed no window: " + user.log("first.log");
+            }
+            if (isSettingsDisk) {
+                share.holdEverything();
+            } else if (!eventually([&] { return waitsOnAVolume(program->pid()); }, programStepDeadline)) {
+                return "no thread of the first copy waited on the share: " + user.log("first.log");
+            }
+
+            if (c.ending == Ending::lostDisplay) {
+                server.stop();
+            } else {
+                program->signal(SIGTERM);
+            }
+            found.expect(eventually([&] { return waitsOnAVolume(program->pid()); }, programStepDeadline),
+                         "no thread of the first copy waited on the share");
+            found.expect(eventually([&] { return !user.programHoldsLock(); }, programStepDeadline),
+                         "the first copy kept its lock: " + user.log("first.log"));
+            found.expect(!program->exitStatus(std::chrono::milliseconds(0)) && !program->hasEnded(),
+                         "the first copy ended: nothing waited on the share");
+
+            // The settings folder does not answer the later copy either: it is let in, and waits.
+            user.setEnvironment("DISPLAY", laterServer.display());
+            later = user.start({}, "later.log");
+            if (!isSettingsDisk) {
+                found.expect(eventually([&] { return isWindowShown(laterServer.display()); }, programStepDeadline),
+                             "the later copy showed no window: " + user.log("later.log"));
+            }
+            found.expect(eventually([&] { return user.programHoldsLock(); }, programStepDeadline),
+                         "the later copy did not run: " + user.log("later.log"));
+            found.expect(user.log("later.log").find("another copy") == std::string::npos, user.log("later.log"));
+            found.expect(!program->hasEnded(), "the first copy ended before the share answered");
+            later->signal(SIGTERM);
+
+            // Once the share answers, both are gone, with the status of their ends.
+            share.answer();
+            const auto status = program->exitStatus(programStepDeadline);
+            found.expect(status == std::optional<int>(c.ending == Ending::lostDisplay ? 1 : 0),
+                         "the first copy did not end as asked: " + user.log("first.log"));
+            found.expect(later->exitStatus(programStepDeadline) == std::optional<int>(0),
+                         "the later copy did not end as asked: " + user.log("later.log"));
+            return found.text();
+        });
+        if (findings.rfind("skip: ", 0) == 0 || findings.rfind(testing::noPrivateMounts, 0) == 0) GTEST_SKIP() << findings;
+        EXPECT_EQ(findings, "");
     }
 }
 
