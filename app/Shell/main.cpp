@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -102,6 +103,10 @@ int run(int argc, char** argv) {
         std::fputs("Grubin: no X display to show on (is DISPLAY set?)\n", stderr);
         return 1;
     }
+    // Qt makes its D-Bus thread at the first look for a bus (its platform theme looks while the
+    // application is made), and libdbus starts a missing session bus from that thread with that
+    // thread's mask: made here, unknown bus name and all, the thread and the bus take the signals.
+    grubin::TerminationSignals::makeTakingThread([] { QDBusConnection::disconnectFromBus(QString()); });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Grubin"));

@@ -375,6 +375,73 @@ TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
     }
 }
 
+/// The session bus processes (dbus-launch, dbus-daemon) whose environment holds `entry`.
+std::vector<pid_t> busProcessesWith(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fileContents(process.path() / "comm").rfind("dbus-", 0) != 0) continue;
+        const std::string environment = fileContents(process.path() / "environ");
+        if (environment.find(std::string(1, '\0') + entry + '\0') != std::string::npos ||
+            environment.rfind(entry + '\0', 0) == 0) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
+/// A field of /proc/<pid>/status; empty once the process is gone.
+std::string statusField(pid_t process, const std::string& field) {
+    const std::string status = fileContents("/proc/" + std::to_string(process) + "/status");
+    const auto start = status.find(field + ":\t");
+    if (start == std::string::npos) return "";
+    const auto value = start + field.size() + 2;
+    return status.substr(value, status.find('\n', value) - value);
+}
+
+// With no session bus, the program's libraries start one (dbus-launch and a dbus-daemon, which
+// outlive it): those take the termination signals as any process does, and end on SIGTERM.
+TEST(Program, ASessionBusItsLibrariesStartEndsOnSigterm) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    user.setEnvironment("DBUS_SESSION_BUS_ADDRESS", "");
+    const std::string home = "HOME=" + user.home().string();
+    std::vector<pid_t> buses;
+    // Whatever the test finds, none of them outlives it.
+    const std::shared_ptr<void> endBuses(nullptr, [&buses](void*) {
+        for (const pid_t bus : buses) ::kill(bus, SIGKILL);
+    });
+    auto program = user.start({}, "bus.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline)) << user.log("bus.log");
+    const bool hasStarted = eventually(
+        [&] {
+            buses = busProcessesWith(home);
+            return std::any_of(buses.begin(), buses.end(),
+                               [](pid_t bus) { return statusField(bus, "Name") == "dbus-daemon"; });
+        },
+        programStepDeadline);
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->exitStatus(programStepDeadline), 0) << user.log("bus.log");
+    if (!hasStarted) GTEST_SKIP() << "no session bus was started (dbus-launch, dbus-x11)";
+
+    const unsigned long termination = (1UL << (SIGTERM - 1)) | (1UL << (SIGINT - 1)) | (1UL << (SIGHUP - 1));
+    for (const pid_t bus : buses) {
+        const std::string name = statusField(bus, "Name");
+        const std::string blocked = statusField(bus, "SigBlk");
+        if (blocked.empty()) continue;
+        EXPECT_EQ(std::stoul(blocked, nullptr, 16) & termination, 0UL) << name << " holds back " << blocked;
+        ::kill(bus, SIGTERM);
+        EXPECT_TRUE(eventually([&] {
+            const std::string state = statusField(bus, "State");
+            return state.empty() || state[0] == 'Z';
+        })) << name << " survived SIGTERM";
+    }
+}
+
 // Qt's "-display" names the display the whole program shows on, its own check of it included.
 TEST(Program, QtsDisplayOptionNamesTheDisplay) {
     XvfbServer server;
