@@ -17,8 +17,9 @@ packages=(
   gettext
   # Tests on a real X server: Xvfb, input, screenshots, a compositor, a tray host, buses, sound.
   xvfb xauth xdotool imagemagick x11-utils xcompmgr openbox trayer dbus dbus-x11 pulseaudio xpenguins
-  # A folder whose FUSE daemon a test stops, as a disk or network home that stops answering.
-  bindfs fuse3
+  # A folder whose FUSE daemon a test stops, as a disk or network home that stops answering, and
+  # the library of the tests' own daemon that takes requests and never answers them.
+  bindfs fuse3 libfuse3-dev
 )
 
 missing=()

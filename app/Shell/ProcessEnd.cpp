@@ -1,5 +1,6 @@
 #include "Shell/ProcessEnd.hpp"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,9 +13,27 @@
 #include <thread>
 #include <utility>
 
+#include "Shell/OpenDescriptors.hpp"
+
 namespace grubin {
 
 namespace {
+
+/// Flushes standard output and error unless another thread holds one of them for longer than a
+/// moment: a thread caught writing to a pipe that nobody reads must not hold the end.
+void flushStandardStreams() {
+    for (FILE* stream : {stdout, stderr}) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (::ftrylockfile(stream) == 0) {
+                ::fflush_unlocked(stream);
+                ::funlockfile(stream);
+                break;
+            }
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
 
 using DeadlineClock = std::chrono::steady_clock;
 
@@ -32,8 +51,11 @@ struct ExitDeadline {
         // An earlier arming moves `due` and wakes the wait.
         while (DeadlineClock::now() < due) moved.wait_until(lock, due);
         static const char line[] = "Grubin: ending without waiting any longer for a disk, device or service that does not answer\n";
+        flushStandardStreams();
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
-        // Not exit(): its handlers and destructors are what keeps the process from ending.
+        // Not exit(): its handlers and destructors are what keeps the process from ending. The
+        // files are left to the kernel: a close may be what waits.
+        OpenDescriptors::closeHolding();
         ::_exit(status);
     }
 };
@@ -51,6 +73,13 @@ extern "C" void runInterceptedEnding() {
 }
 
 } // namespace
+
+void endProcessNow(int status) {
+    flushStandardStreams();
+    OpenDescriptors::closeHolding();
+    OpenDescriptors::closeAll();
+    ::_exit(status);
+}
 
 void armExitDeadline(TimeInterval limit, int status) {
     const TimeInterval seconds = std::isfinite(limit) && limit > 0 ? limit : 0;

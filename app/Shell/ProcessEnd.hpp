@@ -6,11 +6,21 @@
 
 namespace grubin {
 
+/// Ends the process now with `status`, from any thread: standard output and error are flushed
+/// (unless another thread is caught writing them), every descriptor is closed, those that keep a
+/// later copy or the X server waiting first, and neither exit handlers nor the destructors of
+/// objects of static storage run, which detached threads may still be reading. A thread waiting
+/// for a volume that never answers keeps the process in being until its request returns, holding
+/// nothing.
+[[noreturn]] void endProcessNow(int status);
+
 /// Bounds the end of the process: once armed, the process has `limit` seconds to end on its own;
 /// then it says so on standard error and ends at once with `status`, leaving behind whatever still
 /// waits (a write to a disk that does not answer, a sound device or a service that does not, a
-/// thread that cannot be joined). An arming can only bring the end closer: the earliest deadline
-/// armed ends the process, with the status it was armed with. Any thread, also inside exit().
+/// thread that cannot be joined) and letting go of the descriptors that keep others waiting (its
+/// files stay open until the process is gone: a file's close may wait on its volume). An arming
+/// can only bring the end closer: the earliest deadline armed ends the process, with the status
+/// it was armed with. Any thread, also inside exit().
 void armExitDeadline(TimeInterval limit, int status);
 
 /// The last stretch of the process: arms the deadline, then writes the state with `writeState`,

@@ -21,6 +21,7 @@ constexpr std::array handledSignals{SIGTERM, SIGINT, SIGHUP};
 /// The pipe's write end for the handler; -1 while nothing is installed.
 std::atomic<int> writeEnd{-1};
 std::atomic<bool> hasArrivedSinceInstall{false};
+std::atomic<bool> areHandlersInstalled{false};
 std::atomic<bool> isHearingOver{false};
 /// Posted at the first signal and when the instance goes. Never destroyed: a handler may still
 /// post it while the process ends.
@@ -45,11 +46,37 @@ sigset_t handledSet() {
     return set;
 }
 
+/// A child forked from any thread (a bus or sound server a library starts, say) starts as a
+/// program does: the signals unblocked, and their default actions where the handlers were
+/// installed, since this process's handler would tell its pipe. An exec keeps the mask.
+extern "C" void releaseInChild() {
+    if (areHandlersInstalled.load()) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        for (const int number : handledSignals) ::sigaction(number, &action, nullptr);
+    }
+    const sigset_t held = handledSet();
+    ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
 } // namespace
 
 void TerminationSignals::holdBack() {
+    // Children made without fork() (posix_spawn, QProcess's clone) skip this: they set their
+    // own mask.
+    static const bool isChildReleased = ::pthread_atfork(nullptr, nullptr, releaseInChild) == 0;
+    (void)isChildReleased;
     const sigset_t held = handledSet();
     ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+void TerminationSignals::makeTakingThread(const std::function<void()>& make) {
+    const sigset_t handled = handledSet();
+    sigset_t before;
+    ::pthread_sigmask(SIG_UNBLOCK, &handled, &before);
+    if (make) make();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TerminationSignals::hasArrived() { return hasArrivedSinceInstall.load(); }
@@ -73,6 +100,7 @@ std::unique_ptr<TerminationSignals> TerminationSignals::install(std::function<vo
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : handledSignals) ::sigaction(number, &action, nullptr);
+    areHandlersInstalled.store(true);
     return std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], std::move(heard)));
 }
 

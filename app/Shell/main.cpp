@@ -1,10 +1,12 @@
 // The program entry: the usage and version, the render modes, the single-instance guard, the
-// display, then the Qt application with its lifecycle until the event loop ends.
+// display, then the Qt application with its lifecycle until the event loop ends, and the process's
+// end.
 #include <unistd.h>
 
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -57,9 +59,7 @@ int qtDisplaySocket() {
     return x11 && x11->connection() ? xcb_get_file_descriptor(x11->connection()) : -1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     QStringList argumentList;
     for (const auto& argument : arguments) argumentList << QString::fromLocal8Bit(argument.c_str());
@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
         std::fputs("Grubin: no X display to show on (is DISPLAY set?)\n", stderr);
         return 1;
     }
+    // Qt makes its D-Bus thread at the first look for a bus (its platform theme looks while the
+    // application is made), and libdbus starts a missing session bus from that thread with that
+    // thread's mask: made here, unknown bus name and all, the thread and the bus take the signals.
+    grubin::TerminationSignals::makeTakingThread([] { QDBusConnection::disconnectFromBus(QString()); });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Grubin"));
@@ -124,12 +128,9 @@ int main(int argc, char** argv) {
     grubin::ExitInterception lostDisplay([&lifecycle, &mainLoop] {
         // A display let go because it did not answer while a signal asked for the end ends the
         // program as the signal asked, in full and with success.
-        const bool wasAsked = grubin::TerminationSignals::hasArrived();
-        lifecycle.processWillExit(wasAsked ? 0 : 1, [&mainLoop] { mainLoop.runPostedTasks(); });
-        if (wasAsked) {
-            std::fflush(nullptr);
-            ::_exit(0);
-        }
+        const int status = grubin::TerminationSignals::hasArrived() ? 0 : 1;
+        lifecycle.processWillExit(status, [&mainLoop] { mainLoop.runPostedTasks(); });
+        grubin::endProcessNow(status);
     });
 
     // The session may end without signalling us; what is pending is written when it asks.
@@ -155,4 +156,12 @@ int main(int argc, char** argv) {
     });
     QApplication::exec();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Not a return: exit() would destroy the objects of static storage (the time-zone database
+    // among them) under threads left waiting on a volume, which read them when it answers.
+    grubin::endProcessNow(run(argc, argv));
 }

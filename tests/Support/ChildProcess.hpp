@@ -1,10 +1,14 @@
 #pragma once
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
@@ -54,6 +58,20 @@ inline std::string runUnprivileged(const std::function<std::string()>& body) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
                 return "could not drop privileges";
             }
+        }
+        return body();
+    });
+}
+
+/// What `runInPrivateMounts` answers, followed by the reason, when it cannot make the namespace.
+inline constexpr const char* noPrivateMounts = "no private mount namespace: ";
+
+/// Runs `body` as `runInChild` does, in a mount namespace of its own: what it mounts, and the
+/// processes it starts see, no other process comes across.
+inline std::string runInPrivateMounts(const std::function<std::string()>& body) {
+    return runInChild([&body]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return std::string(noPrivateMounts) + std::strerror(errno);
         }
         return body();
     });

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "Support/Eventually.hpp"
+#include "Support/MountPoints.hpp"
 #include "Support/SpawnedProgram.hpp"
 
 namespace grubin::testing {
@@ -42,14 +42,7 @@ public:
     StoppableFolder(const StoppableFolder&) = delete;
     StoppableFolder& operator=(const StoppableFolder&) = delete;
 
-    bool isMounted() const {
-        std::ifstream table("/proc/self/mountinfo");
-        const std::string point = " " + mountPoint_.string() + " ";
-        for (std::string line; std::getline(table, line);) {
-            if (line.find(point) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool isMounted() const { return isMountPoint(mountPoint_); }
     void stop() const {
         if (daemon_) daemon_->signal(SIGSTOP);
     }

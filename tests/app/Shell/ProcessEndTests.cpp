@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -58,6 +59,21 @@ TEST(ProcessEndDeathTest, AnArmedDeadlineEndsAHangingProcessWithItsStatus) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(4), "");
+}
+
+// The end runs no exit handler and no destructor of objects of static storage (threads left
+// waiting on a volume may still read them) and loses nothing written to the standard streams.
+TEST(ProcessEndDeathTest, TheEndRunsNoExitHandlerAndKeepsWhatWasWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { ::_exit(9); });
+            static char buffer[256];
+            std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+            std::fputs("written before the end", stderr);
+            endProcessNow(6);
+        },
+        ::testing::ExitedWithCode(6), "written before the end");
 }
 
 /// A disk that takes the bytes and never confirms them, as a hung disk or network home does.

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Support/ChildProcess.hpp"
 #include "Support/Eventually.hpp"
+#include "Support/NeverAnsweringFolder.hpp"
 #include "Support/ProgramUser.hpp"
 #include "Support/StoppableFolder.hpp"
 #include "Support/XvfbServer.hpp"
@@ -248,6 +250,94 @@ TEST(Program, ASettingsDiskThatStopsAnsweringDoesNotHoldTheEnd) {
     }
 }
 
+/// Whether a thread of the process waits for an answer from a FUSE daemon.
+bool waitsOnAVolume(pid_t process) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        if (fileContents(task.path() / "wchan") == "request_wait_answer") return true;
+    }
+    return false;
+}
+
+// A thread of the program waits in a request that a share's daemon took and never answers (sshfs
+// whose server has gone), which keeps the process in being until the answer comes. However the
+// program ends then (a signal, a lost display, an ending's write on that share that runs past the
+// bound), it lets go of its lock and socket first, and a copy started meanwhile runs.
+TEST(Program, AThreadLeftWaitingOnAShareDoesNotKeepANewCopyOut) {
+    enum class Ending { signal, lostDisplay, writeOnTheShare };
+    struct Case {
+        const char* name;
+        Ending ending;
+    };
+    for (const Case& c : {Case{"a signal", Ending::signal}, Case{"a lost display", Ending::lostDisplay},
+                          Case{"the ending's write on the share", Ending::writeOnTheShare}}) {
+        SCOPED_TRACE(c.name);
+        const std::string findings = testing::runInPrivateMounts([&c]() -> std::string {
+            testing::Findings found;
+            XvfbServer server;
+            XvfbServer laterServer;
+            if (!server.isRunning() || !laterServer.isRunning()) return "skip: Xvfb could not start";
+            ProgramUser user(server.display());
+            // Declared before the share: the share's end lets them end.
+            std::unique_ptr<testing::SpawnedProgram> program, later;
+            // The settings folder's disk is the share where the ending writes on it; any mounted
+            // share is looked at for a Trash otherwise.
+            const bool isSettingsDisk = c.ending == Ending::writeOnTheShare;
+            testing::NeverAnsweringFolder share(user.home() / ".share-source",
+                                                isSettingsDisk ? user.settingsFolder().parent_path() : user.home() / "share");
+            if (!share.isMounted()) return "skip: no FUSE folder could be mounted (never-answering folder, /dev/fuse)";
+            user.writeSettings(AppSettings::defaults());
+            if (!isSettingsDisk) share.holdEverything();
+            program = user.start({}, "first.log");
+            if (!eventually([&] { return isWindowShown(server.display()); }, programStepDeadline)) {
+                return "the first copy showed no window: " + user.log("first.log");
+            }
+            if (isSettingsDisk) {
+                share.holdEverything();
+            } else if (!eventually([&] { return waitsOnAVolume(program->pid()); }, programStepDeadline)) {
+                return "no thread of the first copy waited on the share: " + user.log("first.log");
+            }
+
+            if (c.ending == Ending::lostDisplay) {
+                server.stop();
+            } else {
+                program->signal(SIGTERM);
+            }
+            found.expect(eventually([&] { return waitsOnAVolume(program->pid()); }, programStepDeadline),
+                         "no thread of the first copy waited on the share");
+            found.expect(eventually([&] { return !user.programHoldsLock(); }, programStepDeadline),
+                         "the first copy kept its lock: " + user.log("first.log"));
+            found.expect(!program->exitStatus(std::chrono::milliseconds(0)) && !program->hasEnded(),
+                         "the first copy ended: nothing waited on the share");
+
+            // The settings folder does not answer the later copy either: it is let in, and waits.
+            user.setEnvironment("DISPLAY", laterServer.display());
+            later = user.start({}, "later.log");
+            if (!isSettingsDisk) {
+                found.expect(eventually([&] { return isWindowShown(laterServer.display()); }, programStepDeadline),
+                             "the later copy showed no window: " + user.log("later.log"));
+            }
+            found.expect(eventually([&] { return user.programHoldsLock(); }, programStepDeadline),
+                         "the later copy did not run: " + user.log("later.log"));
+            found.expect(user.log("later.log").find("another copy") == std::string::npos, user.log("later.log"));
+            found.expect(!program->hasEnded(), "the first copy ended before the share answered");
+            later->signal(SIGTERM);
+
+            // Once the share answers, both are gone, with the status of their ends.
+            share.answer();
+            const auto status = program->exitStatus(programStepDeadline);
+            found.expect(status == std::optional<int>(c.ending == Ending::lostDisplay ? 1 : 0),
+                         "the first copy did not end as asked: " + user.log("first.log"));
+            found.expect(later->exitStatus(programStepDeadline) == std::optional<int>(0),
+                         "the later copy did not end as asked: " + user.log("later.log"));
+            return found.text();
+        });
+        if (findings.rfind("skip: ", 0) == 0 || findings.rfind(testing::noPrivateMounts, 0) == 0) GTEST_SKIP() << findings;
+        EXPECT_EQ(findings, "");
+    }
+}
+
 // A signal that comes while the program starts, however long the start would take, or more while
 // it ends, ends it as one signal does: with success, not by the signal's default action.
 TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
@@ -282,6 +372,73 @@ TEST(Program, SignalsWhileItStartsOrEndsEndItAsOneSignalDoes) {
         ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("ending.log");
         EXPECT_EQ(*status, 0) << user.log("ending.log");
         EXPECT_TRUE(std::filesystem::exists(user.settingsFile("Grubin.Settings"))) << user.log("ending.log");
+    }
+}
+
+/// The session bus processes (dbus-launch, dbus-daemon) whose environment holds `entry`.
+std::vector<pid_t> busProcessesWith(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fileContents(process.path() / "comm").rfind("dbus-", 0) != 0) continue;
+        const std::string environment = fileContents(process.path() / "environ");
+        if (environment.find(std::string(1, '\0') + entry + '\0') != std::string::npos ||
+            environment.rfind(entry + '\0', 0) == 0) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
+/// A field of /proc/<pid>/status; empty once the process is gone.
+std::string statusField(pid_t process, const std::string& field) {
+    const std::string status = fileContents("/proc/" + std::to_string(process) + "/status");
+    const auto start = status.find(field + ":\t");
+    if (start == std::string::npos) return "";
+    const auto value = start + field.size() + 2;
+    return status.substr(value, status.find('\n', value) - value);
+}
+
+// With no session bus, the program's libraries start one (dbus-launch and a dbus-daemon, which
+// outlive it): those take the termination signals as any process does, and end on SIGTERM.
+TEST(Program, ASessionBusItsLibrariesStartEndsOnSigterm) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    user.setEnvironment("DBUS_SESSION_BUS_ADDRESS", "");
+    const std::string home = "HOME=" + user.home().string();
+    std::vector<pid_t> buses;
+    // Whatever the test finds, none of them outlives it.
+    const std::shared_ptr<void> endBuses(nullptr, [&buses](void*) {
+        for (const pid_t bus : buses) ::kill(bus, SIGKILL);
+    });
+    auto program = user.start({}, "bus.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline)) << user.log("bus.log");
+    const bool hasStarted = eventually(
+        [&] {
+            buses = busProcessesWith(home);
+            return std::any_of(buses.begin(), buses.end(),
+                               [](pid_t bus) { return statusField(bus, "Name") == "dbus-daemon"; });
+        },
+        programStepDeadline);
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->exitStatus(programStepDeadline), 0) << user.log("bus.log");
+    if (!hasStarted) GTEST_SKIP() << "no session bus was started (dbus-launch, dbus-x11)";
+
+    const unsigned long termination = (1UL << (SIGTERM - 1)) | (1UL << (SIGINT - 1)) | (1UL << (SIGHUP - 1));
+    for (const pid_t bus : buses) {
+        const std::string name = statusField(bus, "Name");
+        const std::string blocked = statusField(bus, "SigBlk");
+        if (blocked.empty()) continue;
+        EXPECT_EQ(std::stoul(blocked, nullptr, 16) & termination, 0UL) << name << " holds back " << blocked;
+        ::kill(bus, SIGTERM);
+        EXPECT_TRUE(eventually([&] {
+            const std::string state = statusField(bus, "State");
+            return state.empty() || state[0] == 'Z';
+        })) << name << " survived SIGTERM";
     }
 }
 

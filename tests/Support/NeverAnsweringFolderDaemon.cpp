@@ -1,0 +1,301 @@
+// A FUSE daemon for tests and trials by hand: it serves a source folder at a mount point, but
+// takes some requests and never answers them, as sshfs does once its server has gone. A process
+// waiting for such an answer cannot be killed: the kernel keeps it until the answer comes or the
+// connection goes.
+//
+//   never-answering-folder [--hang NAME]... [--subtype TYPE] SOURCE MOUNTPOINT
+//
+// The mount's type is fuse.never-answering, or fuse.TYPE (fuse.sshfs for a network share).
+// A request whose path has a component named NAME is taken and held. SIGUSR1 holds every request
+// from then on (the server has gone); SIGUSR2 answers every held request and answers again from
+// then on (the server is back). SIGTERM, SIGINT or SIGHUP unmount and end it, and requests still
+// held then fail, as does everything once it is killed. Runs in the foreground.
+#define FUSE_USE_VERSION FUSE_MAKE_VERSION(3, 12)
+
+#include <fuse3/fuse.h>
+#include <fuse3/fuse_lowlevel.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int sourceFolder = -1;
+fuse_session* session = nullptr;
+std::vector<std::string> hungNames;
+std::atomic<bool> isHoldingAll{false};
+/// Counts the times the held requests were let go.
+std::atomic<unsigned> releases{0};
+
+extern "C" void holdAll(int) { isHoldingAll.store(true); }
+extern "C" void answerAll(int) {
+    isHoldingAll.store(false);
+    releases.fetch_add(1);
+}
+
+bool namesHungComponent(std::string_view path) {
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view component = path.substr(0, slash);
+        for (const auto& name : hungNames) {
+            if (component == name) return true;
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return false;
+}
+
+/// Holds the request about `path` (taken from the kernel, never answered) until SIGUSR2 or the
+/// daemon's end. A worker thread waits here, and libfuse does not cancel it meanwhile.
+void holdIfHung(const char* path) {
+    if (!isHoldingAll.load() && !namesHungComponent(path)) return;
+    const unsigned seen = releases.load();
+    while (releases.load() == seen && !fuse_session_exited(session)) ::poll(nullptr, 0, 50);
+}
+
+/// The path inside the source folder, for the *at calls.
+const char* relative(const char* path) { return path[1] == '\0' ? "." : path + 1; }
+
+int result(int returned) { return returned < 0 ? -errno : 0; }
+
+int getAttributes(const char* path, struct stat* status, fuse_file_info*) {
+    holdIfHung(path);
+    return result(::fstatat(sourceFolder, relative(path), status, AT_SYMLINK_NOFOLLOW));
+}
+
+int readLink(const char* path, char* buffer, size_t size) {
+    holdIfHung(path);
+    const ssize_t length = ::readlinkat(sourceFolder, relative(path), buffer, size - 1);
+    if (length < 0) return -errno;
+    buffer[length] = '\0';
+    return 0;
+}
+
+int readFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags) {
+    holdIfHung(path);
+    const int fd = ::openat(sourceFolder, relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return -errno;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat status {};
+        status.st_ino = entry->d_ino;
+        status.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+        if (fill(buffer, entry->d_name, &status, 0, static_cast<fuse_fill_dir_flags>(0))) break;
+    }
+    ::closedir(folder);
+    return 0;
+}
+
+int makeFolder(const char* path, mode_t mode) {
+    holdIfHung(path);
+    return result(::mkdirat(sourceFolder, relative(path), mode));
+}
+
+int removeFile(const char* path) {
+    holdIfHung(path);
+    return result(::unlinkat(sourceFolder, relative(path), 0));
+}
+
+int removeFolder(const char* path) {
+    holdIfHung(path);
+    return result(::unlinkat(sourceFolder, relative(path), AT_REMOVEDIR));
+}
+
+int makeLink(const char* target, const char* path) {
+    holdIfHung(path);
+    return result(::symlinkat(target, sourceFolder, relative(path)));
+}
+
+int rename(const char* from, const char* to, unsigned int flags) {
+    holdIfHung(from);
+    holdIfHung(to);
+    if (flags != 0) return -EINVAL;
+    return result(::renameat(sourceFolder, relative(from), sourceFolder, relative(to)));
+}
+
+int changeMode(const char* path, mode_t mode, fuse_file_info*) {
+    holdIfHung(path);
+    return result(::fchmodat(sourceFolder, relative(path), mode, 0));
+}
+
+int changeOwner(const char* path, uid_t user, gid_t group, fuse_file_info*) {
+    holdIfHung(path);
+    return result(::fchownat(sourceFolder, relative(path), user, group, AT_SYMLINK_NOFOLLOW));
+}
+
+int truncate(const char* path, off_t size, fuse_file_info* file) {
+    holdIfHung(path);
+    if (file) return result(::ftruncate(static_cast<int>(file->fh), size));
+    const int fd = ::openat(sourceFolder, relative(path), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    const int returned = result(::ftruncate(fd, size));
+    ::close(fd);
+    return returned;
+}
+
+int setTimes(const char* path, const timespec times[2], fuse_file_info*) {
+    holdIfHung(path);
+    return result(::utimensat(sourceFolder, relative(path), times, AT_SYMLINK_NOFOLLOW));
+}
+
+int open(const char* path, fuse_file_info* file) {
+    holdIfHung(path);
+    const int fd = ::openat(sourceFolder, relative(path), (file->flags & ~O_NOFOLLOW) | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    file->fh = static_cast<uint64_t>(fd);
+    return 0;
+}
+
+int create(const char* path, mode_t mode, fuse_file_info* file) {
+    holdIfHung(path);
+    const int fd = ::openat(sourceFolder, relative(path), file->flags | O_CREAT | O_CLOEXEC, mode);
+    if (fd < 0) return -errno;
+    file->fh = static_cast<uint64_t>(fd);
+    return 0;
+}
+
+int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
+    holdIfHung(path);
+    const ssize_t count = ::pread(static_cast<int>(file->fh), buffer, size, offset);
+    return count < 0 ? -errno : static_cast<int>(count);
+}
+
+int write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file) {
+    holdIfHung(path);
+    const ssize_t count = ::pwrite(static_cast<int>(file->fh), buffer, size, offset);
+    return count < 0 ? -errno : static_cast<int>(count);
+}
+
+int fileSystemStatus(const char* path, struct statvfs* status) {
+    holdIfHung(path);
+    return result(::fstatvfs(sourceFolder, status));
+}
+
+int flush(const char* path, fuse_file_info*) {
+    holdIfHung(path);
+    return 0;
+}
+
+int release(const char*, fuse_file_info* file) {
+    // Answered always: the kernel sends it without waiting for the answer.
+    ::close(static_cast<int>(file->fh));
+    return 0;
+}
+
+int synchronize(const char* path, int onlyData, fuse_file_info* file) {
+    holdIfHung(path);
+    return result(onlyData ? ::fdatasync(static_cast<int>(file->fh)) : ::fsync(static_cast<int>(file->fh)));
+}
+
+void* initialize(fuse_conn_info*, fuse_config* config) {
+    // Every path is looked up anew, so that a held name is asked for again; inode numbers are the
+    // source's.
+    config->use_ino = 1;
+    config->entry_timeout = 0;
+    config->negative_timeout = 0;
+    config->attr_timeout = 0;
+    return nullptr;
+}
+
+int usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--hang NAME]... [--subtype TYPE] SOURCE MOUNTPOINT\n", program);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<const char*> places;
+    std::string subtype = "never-answering";
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--hang") == 0 && index + 1 < argc) {
+            hungNames.emplace_back(argv[++index]);
+        } else if (std::strcmp(argv[index], "--subtype") == 0 && index + 1 < argc) {
+            subtype = argv[++index];
+        } else if (argv[index][0] == '-') {
+            return usage(argv[0]);
+        } else {
+            places.push_back(argv[index]);
+        }
+    }
+    if (places.size() != 2) return usage(argv[0]);
+    sourceFolder = ::open(places[0], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (sourceFolder < 0) {
+        std::perror(places[0]);
+        return 1;
+    }
+
+    fuse_operations operations{};
+    operations.getattr = getAttributes;
+    operations.readlink = readLink;
+    operations.mkdir = makeFolder;
+    operations.unlink = removeFile;
+    operations.rmdir = removeFolder;
+    operations.symlink = makeLink;
+    operations.rename = rename;
+    operations.chmod = changeMode;
+    operations.chown = changeOwner;
+    operations.truncate = truncate;
+    operations.open = open;
+    operations.read = read;
+    operations.write = write;
+    operations.statfs = fileSystemStatus;
+    operations.flush = flush;
+    operations.release = release;
+    operations.fsync = synchronize;
+    operations.readdir = readFolder;
+    operations.init = initialize;
+    operations.create = create;
+    operations.utimens = setTimes;
+
+    // Anyone may enter, as on a share; the source's permissions are checked by the kernel.
+    std::vector<std::string> options = {argv[0], "-o", "fsname=never-answering,subtype=" + subtype + ",default_permissions"};
+    if (::geteuid() == 0) options.back() += ",allow_other";
+    std::vector<char*> arguments;
+    for (auto& option : options) arguments.push_back(option.data());
+    fuse_args args = FUSE_ARGS_INIT(static_cast<int>(arguments.size()), arguments.data());
+    fuse* daemon = fuse_new(&args, &operations, sizeof operations, nullptr);
+    if (!daemon) return 1;
+    if (fuse_mount(daemon, places[1]) != 0) {
+        fuse_destroy(daemon);
+        return 1;
+    }
+    session = fuse_get_session(daemon);
+    fuse_set_signal_handlers(session);
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = holdAll;
+    ::sigaction(SIGUSR1, &action, nullptr);
+    action.sa_handler = answerAll;
+    ::sigaction(SIGUSR2, &action, nullptr);
+
+    fuse_loop_config* loop = fuse_loop_cfg_create();
+    // Each held request keeps a worker; the rest are answered by others.
+    fuse_loop_cfg_set_max_threads(loop, 1000);
+    const int status = fuse_loop_mt(daemon, loop);
+    fuse_loop_cfg_destroy(loop);
+    fuse_remove_signal_handlers(session);
+    fuse_unmount(daemon);
+    fuse_destroy(daemon);
+    // A signal ending the loop is the usual end.
+    return status < 0 ? 1 : 0;
+}
