@@ -182,16 +182,19 @@ void AppEnvironment::keepLanguage() {
 }
 
 /// The Trash: resolved afresh at each rebuild, so mounts are read anew, the other volumes looked
-/// at off the main thread; measured on the home folder's volume; watched, but not started yet.
+/// at and measured off the main thread, each in its own line; the capacity read on the home
+/// folder's volume; watched, but not started yet.
 void AppEnvironment::makeTrash() {
-    auto scanner = std::make_shared<TrashScanner>(homeFolder(), localTimeConverter(calendar_));
     trashMonitor_ = TrashMonitor::make(
         settingsStore_->settings().general.trashLocations,
         [](TrashLocationOptions options) {
             options.includeExternalVolumes = false;
             return TrashLocationResolver::forCurrentUser().resolve(options);
         },
-        scanner, trashPollInterval, mainLoop_, systemClock(), VolumeTrashSearch::forCurrentUser());
+        [home = homeFolder(), toDate = localTimeConverter(calendar_)] {
+            return std::make_shared<TrashScanner>(home, toDate);
+        },
+        trashPollInterval, mainLoop_, systemClock(), VolumeTrashSearch::forCurrentUser());
 }
 
 void AppEnvironment::makeRules() {

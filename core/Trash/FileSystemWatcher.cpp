@@ -40,12 +40,14 @@ struct Watch {
 /// system call on a volume that does not answer long after the watcher is gone.
 struct FileSystemWatcher::Reader {
     Reader(std::vector<std::filesystem::path> paths, TimeInterval latency, Dispatch dispatch,
-           std::function<void()> handler, AddWatch addWatch, FileDescriptor inotify, FileDescriptor stop)
+           std::function<void()> handler, AddWatch addWatch, Lookups lookups, FileDescriptor inotify,
+           FileDescriptor stop)
         : paths(std::move(paths)),
           latency(std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(latency))),
           dispatch(std::move(dispatch)),
           handler(std::move(handler)),
           addWatch(std::move(addWatch)),
+          lookups(std::move(lookups)),
           inotify(std::move(inotify)),
           stopSignal(std::move(stop)) {}
 
@@ -54,6 +56,7 @@ struct FileSystemWatcher::Reader {
     const Dispatch dispatch;
     const std::function<void()> handler;
     const AddWatch addWatch;
+    const Lookups lookups;
     const FileDescriptor inotify;
     const FileDescriptor stopSignal;
     std::atomic<bool> running{true};
@@ -70,19 +73,28 @@ struct FileSystemWatcher::Reader {
     void arm(std::size_t pathIndex);
     void handleEvents(bool& changed);
     void deliver();
+    void lookUp(const std::function<void()>& work) const {
+        if (lookups) {
+            lookups(work);
+        } else {
+            work();
+        }
+    }
     int add(const std::filesystem::path& path, std::uint32_t mask) const {
         return addWatch ? addWatch(inotify.get(), path.c_str(), mask) : inotify_add_watch(inotify.get(), path.c_str(), mask);
     }
 };
 
 FileSystemWatcher::FileSystemWatcher(std::vector<std::filesystem::path> paths, TimeInterval latency,
-                                     Dispatch dispatch, std::function<void()> handler, Setup setup, AddWatch addWatch)
+                                     Dispatch dispatch, std::function<void()> handler, Setup setup, AddWatch addWatch,
+                                     Lookups lookups)
     : paths_(std::move(paths)),
       latency_(std::isfinite(latency) && latency > 0 ? latency : 0.0),
       dispatch_(std::move(dispatch)),
       handler_(std::move(handler)),
       setup_(setup),
-      addWatch_(std::move(addWatch)) {}
+      addWatch_(std::move(addWatch)),
+      lookups_(std::move(lookups)) {}
 
 FileSystemWatcher::~FileSystemWatcher() { stop(); }
 
@@ -91,8 +103,8 @@ void FileSystemWatcher::start() {
     FileDescriptor inotify(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     FileDescriptor stopSignal(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!inotify.isOpen() || !stopSignal.isOpen()) return;
-    auto reader = std::make_shared<Reader>(paths_, latency_, dispatch_, handler_, addWatch_, std::move(inotify),
-                                           std::move(stopSignal));
+    auto reader = std::make_shared<Reader>(paths_, latency_, dispatch_, handler_, addWatch_, lookups_,
+                                           std::move(inotify), std::move(stopSignal));
     if (setup_ == Setup::atStart && !reader->setUp()) return;
     const bool setsUpOnItsThread = setup_ == Setup::onOwnThread;
     try {
@@ -176,21 +188,25 @@ void FileSystemWatcher::Reader::handleEvents(bool& changed) {
             if (event->mask & IN_Q_OVERFLOW) changed = true;
         }
     }
+    if (std::none_of(rearm.begin(), rearm.end(), [](bool moved) { return moved; })) return;
     // Only the folders whose watch moved are set up again, so a volume that stopped answering
     // holds up nothing but its own.
-    for (std::size_t index = 0; index < watches.size(); ++index) {
-        if (!rearm[index]) continue;
-        const bool wasAncestor = watches[index].isAncestor;
-        arm(index);
-        // The folder came back (emptied and made anew): its contents changed.
-        if (wasAncestor && !watches[index].isAncestor) changed = true;
-        if (!wasAncestor && watches[index].isAncestor) changed = true;
-    }
+    lookUp([&] {
+        for (std::size_t index = 0; index < watches.size(); ++index) {
+            if (!rearm[index]) continue;
+            const bool wasAncestor = watches[index].isAncestor;
+            arm(index);
+            // The folder came back (emptied and made anew): its contents changed.
+            if (wasAncestor != watches[index].isAncestor) changed = true;
+        }
+    });
 }
 
 bool FileSystemWatcher::Reader::setUp() {
     watches.assign(paths.size(), Watch{});
-    for (std::size_t index = 0; index < paths.size(); ++index) arm(index);
+    lookUp([&] {
+        for (std::size_t index = 0; index < paths.size(); ++index) arm(index);
+    });
     if (std::none_of(watches.begin(), watches.end(), [](const Watch& w) { return w.descriptor >= 0; })) {
         running.store(false);
         return false;

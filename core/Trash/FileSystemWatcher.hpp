@@ -18,8 +18,9 @@ namespace grubin {
 /// for through its nearest existing ancestor and watched again when it reappears.
 ///
 /// Setting up a watch asks the folder's volume, which may not answer (a network share whose
-/// server has gone): for folders on other volumes that is done on the watcher's own thread. That
-/// thread holds only what it shares with the watcher, so stopping never waits for it.
+/// server has gone): for folders on other volumes that is done on the watcher's own thread, through
+/// the owner's `Lookups`. That thread holds only what it shares with the watcher, so stopping never
+/// waits for it.
 class FileSystemWatcher {
 public:
     /// Where the watches are set up.
@@ -35,9 +36,14 @@ public:
     using Dispatch = std::function<void(std::function<void()>)>;
     /// Adds an inotify watch, as `inotify_add_watch` does.
     using AddWatch = std::function<int(int inotifyFd, const char* path, std::uint32_t mask)>;
+    /// Runs `lookups`, which set up or move the watches and so ask the folders' volume, and
+    /// returns once they ran: in the volume's own line, say, where they never meet another lookup
+    /// of the program. Without it they run on the calling thread.
+    using Lookups = std::function<void(const std::function<void()>& lookups)>;
 
     FileSystemWatcher(std::vector<std::filesystem::path> paths, TimeInterval latency, Dispatch dispatch,
-                      std::function<void()> handler, Setup setup = Setup::atStart, AddWatch addWatch = {});
+                      std::function<void()> handler, Setup setup = Setup::atStart, AddWatch addWatch = {},
+                      Lookups lookups = {});
     ~FileSystemWatcher();
     FileSystemWatcher(const FileSystemWatcher&) = delete;
     FileSystemWatcher& operator=(const FileSystemWatcher&) = delete;
@@ -50,6 +56,7 @@ public:
     bool isRunning() const;
     /// Every path is watched, or waited for through an ancestor: later changes are reported.
     bool isWatching() const;
+    const std::vector<std::filesystem::path>& paths() const { return paths_; }
 
 private:
     struct Reader;
@@ -61,6 +68,7 @@ private:
     const std::function<void()> handler_;
     const Setup setup_;
     const AddWatch addWatch_;
+    const Lookups lookups_;
 };
 
 } // namespace grubin

@@ -1,24 +1,64 @@
 #include "Trash/TrashMonitor.hpp"
 
+#include <algorithm>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
 #include <utility>
 
-namespace grubin {
+#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/VolumeWork.hpp"
 
-std::shared_ptr<TrashMonitor> TrashMonitor::make(TrashLocationOptions options, Resolve resolve,
-                                                 std::shared_ptr<TrashMeasuring> scanner, TimeInterval pollInterval,
-                                                 MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes) {
-    return std::shared_ptr<TrashMonitor>(new TrashMonitor(options, std::move(resolve), std::move(scanner), pollInterval,
-                                                          mainLoop, std::move(clock), std::move(volumes)));
+namespace grubin {
+namespace {
+
+/// Runs a watcher's lookups in the volume's line and waits for them however long it takes: the
+/// watcher's own thread may be left waiting, holding only what it shares.
+FileSystemWatcher::Lookups inLineOf(std::string volume) {
+    return [volume = std::move(volume)](const std::function<void()>& lookups) {
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool isDone = false;
+        };
+        const auto done = std::make_shared<Done>();
+        const bool isQueued = VolumeWork::shared().post(volume, [lookups, done] {
+            lookups();
+            const std::lock_guard lock(done->mutex);
+            done->isDone = true;
+            done->changed.notify_all();
+        });
+        if (!isQueued) return;
+        std::unique_lock lock(done->mutex);
+        done->changed.wait(lock, [&] { return done->isDone; });
+    };
 }
 
-TrashMonitor::TrashMonitor(TrashLocationOptions options, Resolve resolve, std::shared_ptr<TrashMeasuring> scanner,
+bool isOnVolume(const TrashLocation& location) { return location.kind.kind() == TrashLocationKind::Case::volume; }
+
+} // namespace
+
+bool TrashMonitor::Round::awaits(const std::string& volume) const {
+    return !answers.contains(volume) && std::find(volumes.begin(), volumes.end(), volume) != volumes.end();
+}
+
+std::shared_ptr<TrashMonitor> TrashMonitor::make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
+                                                 TimeInterval pollInterval, MainLoop& mainLoop, Clock clock,
+                                                 VolumeTrashSearch::Sources volumes) {
+    return std::shared_ptr<TrashMonitor>(new TrashMonitor(options, std::move(resolve), std::move(makeScanner),
+                                                          pollInterval, mainLoop, std::move(clock), std::move(volumes)));
+}
+
+TrashMonitor::TrashMonitor(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
                            TimeInterval pollInterval, MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes)
     : options_(options),
       resolve_(std::move(resolve)),
-      scanner_(std::move(scanner)),
+      makeScanner_(std::move(makeScanner)),
+      homeScanner_(makeScanner_()),
       pollInterval_(pollInterval),
       mainLoop_(mainLoop),
       clock_(std::move(clock)),
+      answerLimit_(volumes.answerLimit),
       queue_(std::make_shared<SerialQueue>(queueLabel)),
       relay_(std::make_shared<MainLoopRelay>(mainLoop)) {
     if (volumes.volumes) volumeSearch_ = std::make_unique<VolumeTrashSearch>(mainLoop, std::move(volumes));
@@ -26,7 +66,7 @@ TrashMonitor::TrashMonitor(TrashLocationOptions options, Resolve resolve, std::s
 
 TrashMonitor::~TrashMonitor() {
     // A scan that is running ends soon, or, stuck on a volume, finishes alone with what it holds.
-    if (inFlight_) inFlight_->cancel();
+    if (round_) round_->flag->cancel();
     relay_->close();
 }
 
@@ -46,8 +86,8 @@ void TrashMonitor::stop() {
     volumeRelook_.cancel();
     if (volumeSearch_) volumeSearch_->cancel();
     watcher_.reset();
-    volumeWatcher_.reset();
-    if (inFlight_) inFlight_->cancel();
+    for (auto& [volume, part] : volumeParts_) part.watcher.reset();
+    if (round_) round_->flag->cancel();
 }
 
 void TrashMonitor::setOptions(const TrashLocationOptions& options) {
@@ -63,9 +103,9 @@ void TrashMonitor::rebuildLocations() {
         lookAtVolumes();
     } else {
         foundOnVolumes_.clear();
+        unansweredSearch_.clear();
         volumeRelook_.cancel();
         if (volumeSearch_) volumeSearch_->cancel();
-        unansweredVolumes_.set({});
     }
     locate();
 }
@@ -76,19 +116,53 @@ void TrashMonitor::locate() {
     found.insert(found.end(), foundOnVolumes_.begin(), foundOnVolumes_.end());
     locations_.assign(withoutRepeats(found));
 
-    std::vector<std::filesystem::path> resolvedPaths;
-    std::vector<std::filesystem::path> volumePaths;
-    for (const TrashLocation& location : locations_.value()) {
-        const bool isOnVolume = location.kind.kind() == TrashLocationKind::Case::volume;
-        (isOnVolume ? volumePaths : resolvedPaths).push_back(location.path);
-    }
-    watcher_ = makeWatcher(std::move(resolvedPaths), FileSystemWatcher::Setup::atStart);
-    volumeWatcher_ = makeWatcher(std::move(volumePaths), FileSystemWatcher::Setup::onOwnThread);
+    std::vector<std::filesystem::path> homePaths;
+    for (const TrashLocation& location : homeLocations()) homePaths.push_back(location.path);
+    watcher_ = makeWatcher(std::move(homePaths), FileSystemWatcher::Setup::atStart);
+    const auto volumes = volumeLocations();
+    std::erase_if(volumeParts_, [&](const auto& part) {
+        return std::none_of(volumes.begin(), volumes.end(), [&](const VolumeLocations& v) { return v.first == part.first; });
+    });
+    std::erase_if(unansweredScans_, [&](const std::string& volume) { return !volumeParts_.contains(volume); });
+    watchVolumes(volumes);
+    publishUnansweredVolumes();
     requestScan(true);
 }
 
+std::vector<TrashLocation> TrashMonitor::homeLocations() const {
+    std::vector<TrashLocation> home;
+    std::copy_if(locations_.value().begin(), locations_.value().end(), std::back_inserter(home),
+                 [](const TrashLocation& location) { return !isOnVolume(location); });
+    return home;
+}
+
+std::vector<TrashMonitor::VolumeLocations> TrashMonitor::volumeLocations() const {
+    std::vector<VolumeLocations> volumes;
+    for (const TrashLocation& location : locations_.value()) {
+        if (!isOnVolume(location)) continue;
+        const std::string volume = VolumeWork::volumeOf(location.path);
+        auto entry = std::find_if(volumes.begin(), volumes.end(), [&](const auto& v) { return v.first == volume; });
+        if (entry == volumes.end()) entry = volumes.insert(volumes.end(), VolumeLocations{volume, {}});
+        entry->second.push_back(location);
+    }
+    return volumes;
+}
+
+void TrashMonitor::watchVolumes(const std::vector<VolumeLocations>& volumes) {
+    for (const auto& [volume, locations] : volumes) {
+        VolumePart& part = volumeParts_[volume];
+        if (!part.scanner) part.scanner = makeScanner_();
+        std::vector<std::filesystem::path> paths;
+        for (const TrashLocation& location : locations) paths.push_back(location.path);
+        // A watcher still waiting for its volume is kept: another would only queue behind it.
+        if (part.watcher && part.watcher->isRunning() && part.watcher->paths() == paths) continue;
+        part.watcher = makeWatcher(std::move(paths), FileSystemWatcher::Setup::onOwnThread, inLineOf(volume));
+    }
+}
+
 std::unique_ptr<FileSystemWatcher> TrashMonitor::makeWatcher(std::vector<std::filesystem::path> paths,
-                                                             FileSystemWatcher::Setup setup) {
+                                                             FileSystemWatcher::Setup setup,
+                                                             FileSystemWatcher::Lookups lookups) {
     if (paths.empty()) return nullptr;
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
     auto watcher = std::make_unique<FileSystemWatcher>(
@@ -101,13 +175,15 @@ std::unique_ptr<FileSystemWatcher> TrashMonitor::makeWatcher(std::vector<std::fi
                 if (auto self = weakSelf.lock()) self->requestScan(false);
             });
         },
-        setup);
+        setup, FileSystemWatcher::AddWatch{}, std::move(lookups));
     watcher->start();
     return watcher;
 }
 
 bool TrashMonitor::isWatching() const {
-    return watcher_ && watcher_->isRunning() && (!volumeWatcher_ || volumeWatcher_->isRunning());
+    return watcher_ && watcher_->isRunning() &&
+           std::all_of(volumeParts_.begin(), volumeParts_.end(),
+                       [](const auto& part) { return part.second.watcher && part.second.watcher->isRunning(); });
 }
 
 void TrashMonitor::lookAtVolumes() {
@@ -120,8 +196,10 @@ void TrashMonitor::lookAtVolumes() {
 
 void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     if (!isRunning_) return;
-    unansweredVolumes_.set(outcome.unanswered);
-    if (!outcome.unanswered.empty()) {
+    unansweredSearch_ = outcome.unanswered;
+    if (outcome.unanswered.empty()) {
+        volumeRelook_.cancel();
+    } else {
         std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
         volumeRelook_ = mainLoop_.postAfter(volumeRelookInterval, [weakSelf] {
             if (auto self = weakSelf.lock(); self && self->isRunning_) self->lookAtVolumes();
@@ -132,9 +210,22 @@ void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
         for (const FoundTrash& trash : found) locations.push_back(trash.location);
         return locations;
     };
-    if (locationsOf(outcome.found) == locationsOf(foundOnVolumes_)) return;
+    if (locationsOf(outcome.found) == locationsOf(foundOnVolumes_)) {
+        publishUnansweredVolumes();
+        return;
+    }
     foundOnVolumes_ = std::move(outcome.found);
     locate();
+}
+
+void TrashMonitor::publishUnansweredVolumes() {
+    std::vector<std::string> names = unansweredSearch_;
+    for (const TrashLocation& location : locations_.value()) {
+        if (!isOnVolume(location) || !unansweredScans_.contains(VolumeWork::volumeOf(location.path))) continue;
+        const std::string& name = location.kind.volumeName();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    unansweredVolumes_.set(std::move(names));
 }
 
 void TrashMonitor::requestScan(bool restart, Completion completion) {
@@ -143,47 +234,137 @@ void TrashMonitor::requestScan(bool restart, Completion completion) {
         return;
     }
     if (completion) pendingCompletions_.push_back(std::move(completion));
-    if (isScanInFlight_) {
+    if (round_) {
         isRescanPending_ = true;
-        if (restart) inFlight_->cancel();
+        if (restart) {
+            round_->flag->cancel();
+            finishRoundWhenDue();
+        }
         return;
     }
+    startRound();
+}
 
-    isScanInFlight_ = true;
-    inFlight_ = std::make_shared<CancellationFlag>();
-    inFlightCompletions_ = std::exchange(pendingCompletions_, {});
+void TrashMonitor::startRound() {
     // Changes deep inside the Trash's folders move nothing the watcher sees; every
     // `fullScanInterval` a scan looks for them.
     const Date now = clock_();
     const ScanDepth depth = !lastDeepScan_ || now - *lastDeepScan_ >= fullScanInterval ? ScanDepth::everyFolder
                                                                                      : ScanDepth::topLevel;
+    round_.emplace(Round{std::make_shared<CancellationFlag>(), depth, now, std::nullopt, {}, {}, {}, false});
+    inFlightCompletions_ = std::exchange(pendingCompletions_, {});
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
+
     // Each task holds the queue, so dropping the monitor never waits for a scan under way.
-    queue_->post([weakSelf, queue = queue_, relay = relay_, scanner = scanner_, clock = clock_, flag = inFlight_,
-                  locations = locations_.value(), depth] {
+    queue_->post([weakSelf, queue = queue_, relay = relay_, scanner = homeScanner_, flag = round_->flag,
+                  locations = homeLocations(), depth, now] {
         if (weakSelf.expired()) return;
-        const Date startedAt = clock();
-        TrashSnapshot result = scanner->scan(locations, startedAt, [&flag] { return flag->isCancelled(); }, depth);
-        relay->post([weakSelf, flag, result = std::move(result), depth, startedAt]() mutable {
-            if (auto self = weakSelf.lock()) self->handleScanResult(flag, std::move(result), depth, startedAt);
+        TrashSnapshot home = scanner->scan(locations, now, [&flag] { return flag->isCancelled(); }, depth);
+        relay->post([weakSelf, flag, home = std::move(home)]() mutable {
+            if (auto self = weakSelf.lock()) self->homeMeasured(flag, std::move(home));
+        });
+    });
+
+    for (auto& [volume, locations] : volumeLocations()) {
+        round_->volumes.push_back(volume);
+        VolumePart& part = volumeParts_[volume];
+        // A volume whose scan is still out is not asked again: that scan's answer counts for this one.
+        if (!part.isScanOut) part.isScanOut = scanVolume(volume, std::move(locations), *round_);
+    }
+    if (round_->volumes.empty()) return;
+    round_->answerLimit = mainLoop_.postAfter(answerLimit_, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self || !self->round_) return;
+        self->round_->isAnswerLimitPassed = true;
+        self->finishRoundWhenDue();
+    });
+}
+
+bool TrashMonitor::scanVolume(const std::string& volume, std::vector<TrashLocation> locations, const Round& round) {
+    std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
+    return VolumeWork::shared().post(volume, [weakSelf, relay = relay_, scanner = volumeParts_[volume].scanner,
+                                              flag = round.flag, volume, locations = std::move(locations),
+                                              depth = round.depth, now = round.startedAt] {
+        if (weakSelf.expired()) return;
+        TrashSnapshot measured = scanner->scan(locations, now, [&flag] { return flag->isCancelled(); }, depth);
+        relay->post([weakSelf, volume, scanner, flag, measured = std::move(measured)]() mutable {
+            if (auto self = weakSelf.lock()) self->volumeMeasured(volume, scanner, flag, std::move(measured));
         });
     });
 }
 
-void TrashMonitor::handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result,
-                                    ScanDepth depth, Date startedAt) {
-    isScanInFlight_ = false;
-    inFlight_.reset();
-    if (!flag->isCancelled() && depth == ScanDepth::everyFolder) lastDeepScan_ = startedAt;
+void TrashMonitor::homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home) {
+    if (!round_ || round_->flag != flag) return;
+    round_->home = std::move(home);
+    finishRoundWhenDue();
+}
+
+void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_ptr<TrashMeasuring>& scanner,
+                                  const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot measured) {
+    const auto part = volumeParts_.find(volume);
+    // The volume left the locations meanwhile, or came back with a scanner of its own.
+    if (part == volumeParts_.end() || part->second.scanner != scanner) return;
+    part->second.isScanOut = false;
+    const bool isAwaited = round_ && round_->awaits(volume);
+    if (flag->isCancelled()) {
+        // A scan called off measured only part of the volume: it is measured again.
+        if (!isAwaited) {
+            requestScan(false);
+        } else if (!round_->flag->isCancelled()) {
+            const auto volumes = volumeLocations();
+            const auto locations = std::find_if(volumes.begin(), volumes.end(), [&](const auto& v) { return v.first == volume; });
+            if (locations != volumes.end()) part->second.isScanOut = scanVolume(volume, locations->second, *round_);
+        }
+        return;
+    }
+    if (isAwaited) {
+        round_->answers.insert_or_assign(volume, std::move(measured));
+        finishRoundWhenDue();
+        return;
+    }
+    // A late answer counts when it comes.
+    part->second.measured = std::move(measured);
+    unansweredScans_.erase(volume);
+    publishUnansweredVolumes();
+    if (homePart_) publish(combinedParts());
+}
+
+void TrashMonitor::finishRoundWhenDue() {
+    if (!round_ || !round_->home) return;
+    const bool isEveryVolumeAnswered = round_->answers.size() == round_->volumes.size();
+    if (round_->flag->isCancelled() || round_->isAnswerLimitPassed || isEveryVolumeAnswered) finishRound();
+}
+
+void TrashMonitor::finishRound() {
+    Round round = std::move(*round_);
+    round_.reset();
+    const bool isCancelled = round.flag->isCancelled();
+    if (!isCancelled && round.depth == ScanDepth::everyFolder) lastDeepScan_ = round.startedAt;
     std::vector<Completion> served = std::exchange(inFlightCompletions_, {});
 
-    if (flag->isCancelled()) {
+    if (isCancelled) {
         // The cancelled scan's requesters wait again, ahead of those who came during it.
         served.insert(served.end(), std::make_move_iterator(pendingCompletions_.begin()),
                       std::make_move_iterator(pendingCompletions_.end()));
         pendingCompletions_ = std::move(served);
     } else {
         lastFullScan_ = clock_();
+        homePart_ = std::move(round.home);
+        for (const std::string& volume : round.volumes) {
+            const auto part = volumeParts_.find(volume);
+            if (part == volumeParts_.end()) continue;
+            const auto answer = round.answers.find(volume);
+            if (answer != round.answers.end()) {
+                part->second.measured = std::move(answer->second);
+                unansweredScans_.erase(volume);
+            } else {
+                // Left out of this scan's figures until it answers.
+                part->second.measured.reset();
+                unansweredScans_.insert(volume);
+            }
+        }
+        publishUnansweredVolumes();
+        const TrashSnapshot result = combinedParts();
         publish(result);
         for (const Completion& completion : served) completion(result);
     }
@@ -195,6 +376,15 @@ void TrashMonitor::handleScanResult(const std::shared_ptr<CancellationFlag>& fla
         return;
     }
     for (const Completion& completion : std::exchange(pendingCompletions_, {})) completion(std::nullopt);
+}
+
+TrashSnapshot TrashMonitor::combinedParts() const {
+    std::vector<TrashSnapshot> volumes;
+    for (const auto& [volume, locations] : volumeLocations()) {
+        const auto part = volumeParts_.find(volume);
+        if (part != volumeParts_.end() && part->second.measured) volumes.push_back(*part->second.measured);
+    }
+    return combinedSnapshot(*homePart_, volumes);
 }
 
 void TrashMonitor::publish(const TrashSnapshot& fresh) {
@@ -216,18 +406,23 @@ void TrashMonitor::poll() {
         requestScan(false);
         return;
     }
-    if (isScanInFlight_) return;
+    if (round_) return;
     startLightRefresh(*current);
 }
 
 void TrashMonitor::startLightRefresh(const TrashSnapshot& base) {
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
-    queue_->post([weakSelf, queue = queue_, relay = relay_, scanner = scanner_, clock = clock_, base] {
+    queue_->post([weakSelf, queue = queue_, relay = relay_, scanner = homeScanner_, clock = clock_, base] {
         if (weakSelf.expired()) return;
         TrashSnapshot refreshed = scanner->refreshingCapacity(base, clock());
         relay->post([weakSelf, base, refreshed = std::move(refreshed)] {
             auto self = weakSelf.lock();
             if (!self || self->snapshot_.value() != base) return;
+            if (self->homePart_) {
+                self->homePart_->startupVolumeAvailableBytes = refreshed.startupVolumeAvailableBytes;
+                self->homePart_->startupVolumeTotalBytes = refreshed.startupVolumeTotalBytes;
+                self->homePart_->scannedAt = refreshed.scannedAt;
+            }
             self->publish(refreshed);
         });
     });

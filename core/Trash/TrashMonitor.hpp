@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Foundation/Date.hpp"
@@ -21,19 +25,29 @@
 namespace grubin {
 
 /// Keeps the published Trash snapshot current: resolves and watches the Trash folders, runs one
-/// full scan at a time on its own queue, folds requests made during a scan into one more scan,
-/// refreshes only the disk capacity on quiet poll ticks, and publishes a snapshot only when it
-/// differs from the last in more than its time. Every operation runs on the main thread.
+/// full scan at a time, folds requests made during a scan into one more scan, refreshes only the
+/// disk capacity on quiet poll ticks, and publishes a snapshot only when it differs from the last
+/// in more than its time. Every operation runs on the main thread.
 ///
 /// The other volumes' Trash folders are looked for by a volume search, off the main thread: the
 /// folders resolved at once are published and scanned without waiting for it, a volume that does
 /// not answer is left out and reported, and the volumes are looked at again every
-/// `volumeRelookInterval` while one is left out. Nothing that stops or destroys the monitor waits
-/// for a volume, a scan or a watcher stuck on one.
+/// `volumeRelookInterval` while one is left out.
+///
+/// A scan measures each part of the Trash on its own, with the search's rule: the home folder's
+/// (the home Trash and iCloud Drive's) on the monitor's queue, each volume's in that volume's line
+/// of `VolumeWork`, waited for at most the answer limit. A volume that has not answered by then is
+/// left out of the scan's figures and reported; its answer counts when it comes, and while its
+/// scan is out it is not asked again. Every file-system call on another volume goes through its
+/// line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
+/// on one.
 class TrashMonitor final : public TrashMonitoring, public std::enable_shared_from_this<TrashMonitor> {
 public:
     /// The folders found at once, never on another volume: the home Trash and iCloud Drive's.
     using Resolve = std::function<std::vector<TrashLocation>(const TrashLocationOptions&)>;
+    /// Makes the scanner of one part of the Trash, the home folder's or a volume's, which then
+    /// measures that part alone, one scan at a time.
+    using MakeScanner = std::function<std::shared_ptr<TrashMeasuring>()>;
 
     static constexpr TimeInterval fullScanInterval = 600;
     static constexpr TimeInterval watcherLatency = 1.0;
@@ -43,8 +57,8 @@ public:
 
     /// A stopped monitor; it resolves, watches and scans nothing until `start()`. Without a
     /// source of volumes, no other volume is looked at.
-    static std::shared_ptr<TrashMonitor> make(TrashLocationOptions options, Resolve resolve,
-                                              std::shared_ptr<TrashMeasuring> scanner, TimeInterval pollInterval,
+    static std::shared_ptr<TrashMonitor> make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
+                                              TimeInterval pollInterval,
                                               MainLoop& mainLoop, Clock clock,
                                               VolumeTrashSearch::Sources volumes = {});
     ~TrashMonitor() override;
@@ -67,7 +81,7 @@ public:
     const Observable<std::vector<TrashLocation>>& locations() const override { return locations_; }
     const Observable<std::vector<std::string>>& unansweredVolumes() const override { return unansweredVolumes_; }
     bool isRunning() const { return isRunning_; }
-    bool isScanInFlight() const { return isScanInFlight_; }
+    bool isScanInFlight() const { return round_.has_value(); }
     std::optional<Date> lastFullScan() const { return lastFullScan_; }
 
 private:
@@ -78,43 +92,102 @@ private:
         bool isCancelled() const { return cancelled.load(); }
     };
 
-    TrashMonitor(TrashLocationOptions options, Resolve resolve, std::shared_ptr<TrashMeasuring> scanner,
-                 TimeInterval pollInterval, MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes);
+    /// The locations of one volume, its line's key first.
+    using VolumeLocations = std::pair<std::string, std::vector<TrashLocation>>;
+
+    /// What the monitor knows of one volume's part of the Trash.
+    struct VolumePart {
+        /// Measures this volume alone, in its line.
+        std::shared_ptr<TrashMeasuring> scanner;
+        /// A scan of it went to its line and has not come back.
+        bool isScanOut = false;
+        /// Its last measurement that counts; none while it does not answer.
+        std::optional<TrashSnapshot> measured;
+        std::unique_ptr<FileSystemWatcher> watcher;
+    };
+
+    /// The full scan under way, part by part.
+    struct Round {
+        std::shared_ptr<CancellationFlag> flag;
+        ScanDepth depth;
+        Date startedAt;
+        /// The home folder's part, once measured.
+        std::optional<TrashSnapshot> home;
+        /// The volumes of the scan, in the locations' order, and those that answered.
+        std::vector<std::string> volumes;
+        std::map<std::string, TrashSnapshot> answers;
+        TimerToken answerLimit;
+        bool isAnswerLimitPassed = false;
+
+        bool awaits(const std::string& volume) const;
+    };
+
+    TrashMonitor(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner, TimeInterval pollInterval,
+                 MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes);
 
     /// Publishes the folders resolved at once and those last found on the volumes, watches them
     /// and rescans from scratch.
     void locate();
+    /// The locations measured on the monitor's queue: all but the volumes'.
+    std::vector<TrashLocation> homeLocations() const;
+    /// The volumes' locations, grouped by volume, in the locations' order.
+    std::vector<VolumeLocations> volumeLocations() const;
+    void watchVolumes(const std::vector<VolumeLocations>& volumes);
     std::unique_ptr<FileSystemWatcher> makeWatcher(std::vector<std::filesystem::path> paths,
-                                                   FileSystemWatcher::Setup setup);
+                                                   FileSystemWatcher::Setup setup,
+                                                   FileSystemWatcher::Lookups lookups = {});
     bool isWatching() const;
     void lookAtVolumes();
     void volumesLookedAt(VolumeTrashSearch::Outcome outcome);
+    /// Publishes the volumes that did not answer the search or their last scan.
+    void publishUnansweredVolumes();
     void poll();
     void publish(const TrashSnapshot& fresh);
-    void handleScanResult(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot result, ScanDepth depth,
-                          Date startedAt);
+
+    void startRound();
+    /// Hands the volume's scan to its line; false when it could not be.
+    bool scanVolume(const std::string& volume, std::vector<TrashLocation> locations, const Round& round);
+    void homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home);
+    void volumeMeasured(const std::string& volume, const std::shared_ptr<TrashMeasuring>& scanner,
+                        const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot measured);
+    /// Ends the round once its home part is back and it was called off, or every volume answered,
+    /// or the answer limit passed.
+    void finishRoundWhenDue();
+    void finishRound();
+    /// The last home part with the last measurement of each volume that answered.
+    TrashSnapshot combinedParts() const;
     void startLightRefresh(const TrashSnapshot& base);
 
     TrashLocationOptions options_;
     const Resolve resolve_;
-    const std::shared_ptr<TrashMeasuring> scanner_;
+    const MakeScanner makeScanner_;
+    /// Measures the home folder's part, on the queue.
+    const std::shared_ptr<TrashMeasuring> homeScanner_;
     const TimeInterval pollInterval_;
     MainLoop& mainLoop_;
     const Clock clock_;
+    const TimeInterval answerLimit_;
 
     Observable<std::optional<TrashSnapshot>> snapshot_{std::nullopt};
     Observable<std::vector<TrashLocation>> locations_;
     Observable<std::vector<std::string>> unansweredVolumes_;
     std::vector<TrashLocation> resolved_;
     std::vector<FoundTrash> foundOnVolumes_;
+    /// The names of the volumes the search found not answering.
+    std::vector<std::string> unansweredSearch_;
+    /// The volumes of the locations whose last scan did not answer in time.
+    std::set<std::string> unansweredScans_;
+    /// Keyed by each volume's line.
+    std::map<std::string, VolumePart> volumeParts_;
+    /// The home folder's part of the last finished scan.
+    std::optional<TrashSnapshot> homePart_;
 
     bool isRunning_ = false;
-    bool isScanInFlight_ = false;
     bool isRescanPending_ = false;
     std::optional<Date> lastFullScan_;
     /// When the last uncancelled scan that checked every folder started.
     std::optional<Date> lastDeepScan_;
-    std::shared_ptr<CancellationFlag> inFlight_;
+    std::optional<Round> round_;
     std::vector<Completion> inFlightCompletions_;
     std::vector<Completion> pendingCompletions_;
     TimerToken pollTimer_;
@@ -126,10 +199,9 @@ private:
     const std::shared_ptr<MainLoopRelay> relay_;
     /// None without a source of volumes.
     std::unique_ptr<VolumeTrashSearch> volumeSearch_;
-    /// The home and iCloud Drive folders, set up at once as ever; the volumes' folders apart, so
-    /// one that stops answering holds up no other.
+    /// The home and iCloud Drive folders, set up at once as ever; each volume's folders apart (in
+    /// `volumeParts_`), in its line, so one that stops answering holds up no other.
     std::unique_ptr<FileSystemWatcher> watcher_;
-    std::unique_ptr<FileSystemWatcher> volumeWatcher_;
 };
 
 } // namespace grubin

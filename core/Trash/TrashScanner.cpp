@@ -17,8 +17,9 @@
 #include <utility>
 
 #include "Foundation/SaturatingArithmetic.hpp"
-#include "Foundation/UnicodeText.hpp"
 #include "Trash/TrashFolder.hpp"
+#include "Trash/TrashItemRanking.hpp"
+#include "Trash/TrashSnapshotParts.hpp"
 
 namespace grubin {
 namespace {
@@ -63,63 +64,6 @@ bool hasSameListing(const std::optional<DirectoryStamp>& lhs, const std::optiona
     return lhs && rhs ? lhs->hasSameListing(*rhs) : !lhs && !rhs;
 }
 
-/// A top-level entry offered to the largest-items or oldest-items list.
-struct RankedItem {
-    std::int64_t bytes = 0;
-    std::optional<Date> addedAt;
-    bool isFolder = false;
-    std::string name;
-    const std::filesystem::path* folder = nullptr;
-};
-
-bool comesBeforeByName(std::string_view lhs, std::string_view rhs) { return compareCanonically(lhs, rhs) < 0; }
-
-/// Keeps the first `listedItems` of everything offered, in the order a stable sort would give: an
-/// item goes after every item it does not come before. Most offers lose to the last kept item on
-/// its key alone, so they are turned away before any name is compared or copied.
-class Ranking {
-public:
-    enum class Key { size, age };
-    explicit Ranking(Key key) : key_(key) {}
-
-    void offer(std::int64_t bytes, const std::optional<Date>& addedAt, bool isFolder, std::string_view name,
-               const std::filesystem::path& folder) {
-        if (key_ == Key::age && !addedAt) return;
-        if (items_.size() == TrashScanner::listedItems && !precedesByKey(bytes, addedAt, items_.back())) {
-            if (!equalsByKey(bytes, addedAt, items_.back()) || !comesBeforeByName(name, items_.back().name)) return;
-        }
-        auto position = items_.end();
-        while (position != items_.begin()) {
-            const RankedItem& before = *(position - 1);
-            const bool goesBefore = precedesByKey(bytes, addedAt, before) ||
-                                    (equalsByKey(bytes, addedAt, before) && comesBeforeByName(name, before.name));
-            if (!goesBefore) break;
-            --position;
-        }
-        if (position - items_.begin() >= static_cast<std::ptrdiff_t>(TrashScanner::listedItems)) return;
-        items_.insert(position, RankedItem{bytes, addedAt, isFolder, std::string(name), &folder});
-        if (items_.size() > TrashScanner::listedItems) items_.pop_back();
-    }
-
-    std::vector<TrashItem> items() const {
-        std::vector<TrashItem> listed;
-        listed.reserve(items_.size());
-        for (const RankedItem& item : items_) listed.push_back(TrashItem{*item.folder / item.name, item.bytes, item.addedAt, item.isFolder});
-        return listed;
-    }
-
-private:
-    bool precedesByKey(std::int64_t bytes, const std::optional<Date>& addedAt, const RankedItem& other) const {
-        return key_ == Key::size ? bytes > other.bytes : *addedAt < *other.addedAt;
-    }
-    bool equalsByKey(std::int64_t bytes, const std::optional<Date>& addedAt, const RankedItem& other) const {
-        return key_ == Key::size ? bytes == other.bytes : *addedAt == *other.addedAt;
-    }
-
-    Key key_;
-    std::vector<RankedItem> items_;
-};
-
 } // namespace
 
 struct TrashScanner::ScanState {
@@ -131,8 +75,8 @@ struct TrashScanner::ScanState {
     const CancelTest& shouldCancel;
     /// The Trash folders measured, so a folder reached under a second name is measured once.
     std::set<std::pair<dev_t, ino_t>> seenFolders;
-    Ranking largest{Ranking::Key::size};
-    Ranking oldest{Ranking::Key::age};
+    TrashItemRanking largest{TrashItemRanking::Key::size, listedItems};
+    TrashItemRanking oldest{TrashItemRanking::Key::age, listedItems};
     /// A folder could not be measured to its end.
     bool isIncomplete = false;
     /// The path of the Trash folder being measured, from the scan's own list of locations.
@@ -158,18 +102,6 @@ TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Da
 
     const auto capacity = startupVolumeCapacity();
     TrashSnapshot snapshot;
-    for (const auto& summary : summaries) {
-        if (summary.location.kind.kind() == TrashLocationKind::Case::home && !summary.isAccessible) {
-            snapshot.isHomeTrashDenied = true;
-        }
-        if (!summary.isAccessible) continue;
-        snapshot.itemCount = saturatingAdd(snapshot.itemCount, summary.itemCount);
-        snapshot.fileCount = saturatingAdd(snapshot.fileCount, summary.fileCount);
-        snapshot.totalBytes = saturatingAdd(snapshot.totalBytes, summary.totalBytes);
-        if (summary.oldestItemDate && (!snapshot.oldestItemDate || *summary.oldestItemDate < *snapshot.oldestItemDate)) {
-            snapshot.oldestItemDate = summary.oldestItemDate;
-        }
-    }
     snapshot.startupVolumeAvailableBytes = capacity.available;
     snapshot.startupVolumeTotalBytes = capacity.total;
     snapshot.locations = std::move(summaries);
@@ -177,6 +109,7 @@ TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Da
     snapshot.oldestItems = state.oldest.items();
     snapshot.isComplete = !state.isIncomplete;
     snapshot.scannedAt = now;
+    totalLocations(snapshot);
     return snapshot;
 }
 

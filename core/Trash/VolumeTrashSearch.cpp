@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 namespace {
@@ -49,16 +49,16 @@ VolumeTrashSearch::VolumeTrashSearch(MainLoop& mainLoop, Sources sources)
 
 VolumeTrashSearch::~VolumeTrashSearch() { relay_->close(); }
 
-void VolumeTrashSearch::look(Completion completion) {
+void VolumeTrashSearch::look(Report report) {
     cancel();
-    look_.emplace(Look{sources_.volumes ? sources_.volumes() : std::vector<MountedVolume>{}, {}, std::move(completion), {}});
+    look_.emplace(Look{sources_.volumes ? sources_.volumes() : std::vector<MountedVolume>{}, {}, std::move(report), {}});
     for (const MountedVolume& volume : look_->volumes) {
         const std::string key = questionKey(volume);
         if (questions_->open(key)) ask(volume, key);
     }
     std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
     look_->limit = mainLoop_.postAfter(look_->volumes.empty() ? 0 : sources_.answerLimit, [weakSelf] {
-        if (auto self = weakSelf.lock()) (*self)->finish();
+        if (auto self = weakSelf.lock()) (*self)->report();
     });
 }
 
@@ -66,18 +66,16 @@ void VolumeTrashSearch::cancel() { look_.reset(); }
 
 void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key) {
     std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
-    try {
-        std::thread([questions = questions_, relay = relay_, probe = sources_.probe, volume, key, weakSelf] {
+    const bool isAsked = VolumeWork::shared().post(
+        volume.mountPoint.string(), [questions = questions_, relay = relay_, probe = sources_.probe, volume, key, weakSelf] {
             std::vector<FoundTrash> found = probe ? probe(volume) : std::vector<FoundTrash>{};
             questions->close(key);
             relay->post([weakSelf, key, found = std::move(found)]() mutable {
                 if (auto self = weakSelf.lock()) (*self)->answered(key, std::move(found));
             });
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the volume counts as not answering and is asked at the next look.
-        questions_->close(key);
-    }
+        });
+    // No thread to spare: the volume counts as not answering and is asked at the next look.
+    if (!isAsked) questions_->close(key);
 }
 
 void VolumeTrashSearch::answered(const std::string& key, std::vector<FoundTrash> found) {
@@ -86,23 +84,25 @@ void VolumeTrashSearch::answered(const std::string& key, std::vector<FoundTrash>
                                      [&](const MountedVolume& volume) { return questionKey(volume) == key; });
     if (!isAsked) return;
     look_->answers.insert_or_assign(key, std::move(found));
-    if (look_->answers.size() == look_->volumes.size()) finish();
+    if (look_->isReported || look_->answers.size() == look_->volumes.size()) report();
 }
 
-void VolumeTrashSearch::finish() {
+void VolumeTrashSearch::report() {
     if (!look_) return;
-    Look look = std::move(*look_);
-    look_.reset();
+    look_->isReported = true;
+    look_->limit.cancel();
     Outcome outcome;
-    for (const MountedVolume& volume : look.volumes) {
-        const auto answer = look.answers.find(questionKey(volume));
-        if (answer == look.answers.end()) {
+    for (const MountedVolume& volume : look_->volumes) {
+        const auto answer = look_->answers.find(questionKey(volume));
+        if (answer == look_->answers.end()) {
             outcome.unanswered.push_back(volume.name);
             continue;
         }
-        for (FoundTrash& trash : answer->second) outcome.found.push_back(std::move(trash));
+        outcome.found.insert(outcome.found.end(), answer->second.begin(), answer->second.end());
     }
-    if (look.completion) look.completion(std::move(outcome));
+    // The report may start the next look, which replaces this one.
+    const Report report = look_->report;
+    if (report) report(std::move(outcome));
 }
 
 } // namespace grubin

@@ -17,18 +17,20 @@ namespace grubin {
 
 /// Looks for the Trash folders of the other volumes without ever holding the main thread.
 ///
-/// Each volume is asked on a thread of its own, which may never come back from a volume whose
-/// server has gone (a system call there cannot be interrupted). A look waits at most its answer
-/// limit; the volumes that have not answered by then are reported as not answering. A volume
-/// whose question is still out is not asked again: its late answer counts for the look under way
-/// when it comes. The threads hold only what they share with the search, so neither the search
-/// nor its owner ever waits for them. Main thread only.
+/// Each volume is asked in its own line of `VolumeWork`, whose worker may never come back from a
+/// volume whose server has gone (a system call there cannot be interrupted). A look waits at most
+/// its answer limit; the volumes that have not answered by then are reported as not answering,
+/// and a late answer is reported again with the look's other answers when it comes. A volume
+/// whose question is still out is not asked again: its answer counts for the latest look. The
+/// questions hold only what they share with the search, so neither the search nor its owner ever
+/// waits for them. Main thread only.
 class VolumeTrashSearch {
 public:
     /// The volumes to look at, read anew at each look; must not ask the volumes themselves.
     using ListVolumes = std::function<std::vector<MountedVolume>()>;
-    /// One volume's Trash folders; may block for as long as the volume does not answer. It runs on
-    /// a thread that may outlive everything, so it must hold only what it shares.
+    /// One volume's Trash folders; may block for as long as the volume does not answer. It runs in
+    /// the volume's line, on a thread that may outlive everything, so it must hold only what it
+    /// shares.
     using Probe = std::function<std::vector<FoundTrash>(const MountedVolume&)>;
 
     static constexpr TimeInterval defaultAnswerLimit = 3;
@@ -45,7 +47,7 @@ public:
         /// The names of the volumes that did not answer in time, in their order.
         std::vector<std::string> unanswered;
     };
-    using Completion = std::function<void(Outcome)>;
+    using Report = std::function<void(Outcome)>;
 
     /// The search of this process's user on the volumes of its mount table.
     static Sources forCurrentUser();
@@ -55,26 +57,28 @@ public:
     VolumeTrashSearch(const VolumeTrashSearch&) = delete;
     VolumeTrashSearch& operator=(const VolumeTrashSearch&) = delete;
 
-    /// Asks every volume; `completion` gets the outcome on the main thread, never from within
-    /// this call, once each volume answered or the answer limit passed. A look under way is
-    /// abandoned: its completion is never called.
-    void look(Completion completion);
-    /// Abandons the look under way.
+    /// Asks every volume; `report` gets the outcome on the main thread, never from within this
+    /// call, once each volume answered or the answer limit passed, and again at each late answer,
+    /// until the next look or `cancel()`. The earlier look is abandoned: its report is not called
+    /// again.
+    void look(Report report);
+    /// Abandons the latest look: its report is not called again.
     void cancel();
-    bool isLooking() const { return look_.has_value(); }
 
 private:
     struct Questions;
     struct Look {
         std::vector<MountedVolume> volumes;
         std::map<std::string, std::vector<FoundTrash>> answers;
-        Completion completion;
+        Report report;
         TimerToken limit;
+        /// Each volume answered or the limit passed: every later answer is reported as it comes.
+        bool isReported = false;
     };
 
     void ask(const MountedVolume& volume, const std::string& key);
     void answered(const std::string& key, std::vector<FoundTrash> found);
-    void finish();
+    void report();
 
     MainLoop& mainLoop_;
     const Sources sources_;

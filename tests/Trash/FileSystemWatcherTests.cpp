@@ -229,5 +229,38 @@ TEST_F(FileSystemWatcherTest, WatchesSetUpOnTheirOwnThreadTellOnceWhenReadyThenO
     EXPECT_GT(counter_.waitBeyond(seen), seen);
 }
 
+TEST_F(FileSystemWatcherTest, EveryWatchIsSetUpAndMovedThroughTheOwnersLookups) {
+    std::atomic<int> lookups{0};
+    std::atomic<bool> isInLookups{false};
+    std::atomic<int> watchesOutside{0};
+    FileSystemWatcher watcher(
+        {files()}, 0.05, counter_.dispatch(), counter_.handler(), FileSystemWatcher::Setup::onOwnThread,
+        [&](int fd, const char* path, std::uint32_t mask) {
+            if (!isInLookups.load()) ++watchesOutside;
+            return inotify_add_watch(fd, path, mask);
+        },
+        [&](const std::function<void()>& run) {
+            isInLookups = true;
+            ++lookups;
+            run();
+            isInLookups = false;
+        });
+    watcher.start();
+    int seen = counter_.waitBeyond(0);
+    ASSERT_GE(seen, 1);
+    EXPECT_EQ(lookups.load(), 1);
+
+    // The folder is emptied away and made anew: its watch moves, and comes back, through them.
+    fs::remove_all(files());
+    seen = counter_.waitBeyond(seen);
+    fs::create_directories(files());
+    counter_.waitBeyond(seen);
+    seen = counter_.waitForQuiet(200ms);
+    touch(files() / "new");
+    EXPECT_GT(counter_.waitBeyond(seen), seen);
+    EXPECT_GE(lookups.load(), 3);
+    EXPECT_EQ(watchesOutside.load(), 0);
+}
+
 } // namespace
 } // namespace grubin

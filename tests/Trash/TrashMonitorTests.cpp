@@ -14,12 +14,17 @@
 #include "Foundation/ManualMainLoop.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/MainLoopWaiting.hpp"
+#include "Support/StoppableFolder.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Foundation/Calendar.hpp"
+#include "Trash/MountTable.hpp"
 #include "Trash/TrashInfo.hpp"
+#include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
+#include "Trash/TrashSnapshotParts.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 namespace {
@@ -39,12 +44,16 @@ public:
         changed_.wait(lock, [&] { return !gated_ || opened_ > finished_ || shouldCancel(); });
         ++finished_;
         TrashSnapshot snapshot;
-        snapshot.itemCount = itemCount_;
         snapshot.startupVolumeAvailableBytes = availableBytes_;
         snapshot.isComplete = isComplete_;
         snapshot.scannedAt = now;
         snapshot.locations.reserve(locations.size());
-        for (const auto& location : locations) snapshot.locations.push_back({location, 0, 0, 0, std::nullopt, true});
+        // The items are all in the first folder.
+        for (const auto& location : locations) {
+            const std::int64_t items = snapshot.locations.empty() ? itemCount_ : 0;
+            snapshot.locations.push_back({location, items, items, 0, std::nullopt, true});
+        }
+        totalLocations(snapshot);
         return snapshot;
     }
     TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override {
@@ -200,6 +209,92 @@ private:
     std::shared_ptr<State> state_;
 };
 
+/// Trash folders holding as many items as the test says, measured by scanners that wait at a
+/// stuck volume's folders until the test lets the volume answer, as on a share whose server has
+/// gone. One scanner per part of the Trash, as the monitor makes them, all reading the same folders.
+class StuckVolumeTrash {
+public:
+    StuckVolumeTrash() : state_(std::make_shared<State>()) {}
+    ~StuckVolumeTrash() {
+        std::unique_lock lock(state_->mutex);
+        state_->stuck.clear();
+        state_->changed.notify_all();
+        state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->waiting == 0; });
+    }
+
+    TrashMonitor::MakeScanner scanners() const {
+        return [state = state_] { return std::make_shared<Scanner>(state); };
+    }
+    void put(const TrashLocation& location, std::int64_t items) {
+        std::lock_guard lock(state_->mutex);
+        state_->items[location.path] = items;
+    }
+    void stick(const std::filesystem::path& volume) {
+        std::lock_guard lock(state_->mutex);
+        state_->stuck.insert(volume);
+    }
+    void answer(const std::filesystem::path& volume) {
+        std::lock_guard lock(state_->mutex);
+        state_->stuck.erase(volume);
+        state_->changed.notify_all();
+    }
+    /// How many scans have reached the volume's folders.
+    int scansOf(const std::filesystem::path& volume) const {
+        std::lock_guard lock(state_->mutex);
+        return state_->reached[volume];
+    }
+    bool waitUntilAScanWaitsAt(const std::filesystem::path& volume) {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, grubin::testing::generousDeadline,
+                                        [&] { return state_->waitingAt.contains(volume); });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::map<std::filesystem::path, std::int64_t> items;
+        std::set<std::filesystem::path> stuck;
+        std::map<std::filesystem::path, int> reached;
+        std::multiset<std::filesystem::path> waitingAt;
+        int waiting = 0;
+    };
+    class Scanner final : public TrashMeasuring {
+    public:
+        explicit Scanner(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest&, ScanDepth) override {
+            TrashSnapshot snapshot;
+            snapshot.scannedAt = now;
+            for (const TrashLocation& location : locations) {
+                const std::filesystem::path volume = VolumeWork::volumeOf(location.path);
+                std::unique_lock lock(state_->mutex);
+                ++state_->reached[volume];
+                ++state_->waiting;
+                const auto waitingHere = state_->waitingAt.insert(volume);
+                state_->changed.notify_all();
+                state_->changed.wait(lock, [&] { return !state_->stuck.contains(volume); });
+                state_->waitingAt.erase(waitingHere);
+                --state_->waiting;
+                state_->changed.notify_all();
+                const std::int64_t items = state_->items[location.path];
+                snapshot.locations.push_back({location, items, items, 0, std::nullopt, true});
+            }
+            totalLocations(snapshot);
+            return snapshot;
+        }
+        TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override {
+            TrashSnapshot copy = snapshot;
+            copy.scannedAt = now;
+            return copy;
+        }
+
+    private:
+        const std::shared_ptr<State> state_;
+    };
+
+    std::shared_ptr<State> state_;
+};
+
 /// Whether `action` returns on a thread of its own while what it might wait for stays stuck; if it
 /// does not, `release` unsticks it so that the test still ends.
 bool returnsWhileStuck(const std::function<void()>& action, const std::function<void()>& release) {
@@ -228,13 +323,15 @@ protected:
 
     std::filesystem::path trashFiles() const { return folder_.path() / "Trash" / "files"; }
 
-    std::shared_ptr<TrashMonitor> makeMonitor(VolumeTrashSearch::Sources volumes = {}) {
+    std::shared_ptr<TrashMonitor> makeMonitor(VolumeTrashSearch::Sources volumes = {},
+                                              TrashMonitor::MakeScanner scanners = {}) {
+        if (!scanners) scanners = [scanner = scanner_] { return scanner; };
         auto resolve = [this](const TrashLocationOptions& options) {
             resolvedWith_.push_back(options);
             if (!resolvesAnyLocation_) return std::vector<TrashLocation>{};
             return std::vector<TrashLocation>{{TrashLocationKind::home(), trashFiles()}};
         };
-        return TrashMonitor::make(TrashLocationOptions{}, resolve, scanner_, 45, loop_,
+        return TrashMonitor::make(TrashLocationOptions{}, resolve, std::move(scanners), 45, loop_,
                                   [this] { return Date{now_.load()}; }, std::move(volumes));
     }
     TrashLocation homeTrash() const { return {TrashLocationKind::home(), trashFiles()}; }
@@ -248,6 +345,17 @@ protected:
     bool runUntil(const std::function<bool()>& done) { return grubin::testing::runUntil(loop_, done); }
     bool settle() {
         return runUntil([this] { return !monitor_->isScanInFlight(); });
+    }
+    /// Runs main-loop work, the loop's clock moving on while a scan waits for its volumes, until
+    /// no scan is in flight and `done` holds.
+    bool settleWith(const std::function<bool()>& done) {
+        return runUntil([&] {
+            if (monitor_->isScanInFlight()) loop_.advance(0.05);
+            return !monitor_->isScanInFlight() && done();
+        });
+    }
+    std::int64_t itemCount() const {
+        return monitor_->snapshot().value() ? monitor_->snapshot().value()->itemCount : -1;
     }
     void setNow(double seconds) { now_.store(seconds); }
 
@@ -492,6 +600,77 @@ TEST_F(TrashMonitorTest, AScanStuckOnAVolumeThatStoppedAnsweringDoesNotHoldUpThe
     EXPECT_TRUE(returnsWhileStuck([&] { monitor_.reset(); }, [&] { scanner_->setGated(false); }));
 }
 
+TEST_F(TrashMonitorTest, AVolumeWhoseScanIsStuckHoldsUpNeitherTheHomeTrashNorItsLaterScansAndCountsWhenItAnswers) {
+    HungVolumes volumes(folder_ / "media");
+    volumes.mount("Share", false);
+    const auto share = folder_ / "media" / "Share";
+    StuckVolumeTrash trash;
+    trash.put(volumes.trashOf("Share"), 1);
+    monitor_ = makeMonitor(volumes.sources(), trash.scanners());
+    const std::vector<std::string> none;
+    const std::vector<std::string> theShare{"Share"};
+    monitor_->start();
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 1; }));
+
+    // The share's server goes, and items are put in the home Trash: they are counted without it.
+    trash.stick(share);
+    trash.put(homeTrash(), 121);
+    monitor_->requestScan(false);
+    ASSERT_TRUE(trash.waitUntilAScanWaitsAt(share));
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 121; }));
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+    EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
+
+    // Later scans measure the home Trash, and do not ask the share again while its scan is out.
+    const int shareScans = trash.scansOf(share);
+    for (const std::int64_t homeItems : {130, 140}) {
+        trash.put(homeTrash(), homeItems);
+        monitor_->requestScan(false);
+        ASSERT_TRUE(settleWith([&] { return itemCount() == homeItems; }));
+        EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+    }
+    EXPECT_EQ(trash.scansOf(share), shareScans);
+
+    // Its answer counts when it comes.
+    trash.answer(share);
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 141; }));
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), none);
+    EXPECT_EQ(scannedLocations(), (std::vector{homeTrash(), volumes.trashOf("Share")}));
+}
+
+TEST_F(TrashMonitorTest, AVolumeThatAlwaysAnswersAfterTheLimitIsCountedOnceItsAnswerComes) {
+    HungVolumes volumes(folder_ / "media");
+    volumes.mount("Share", true);
+    const auto share = folder_ / "media" / "Share";
+    StuckVolumeTrash trash;
+    trash.put(homeTrash(), 10);
+    trash.put(volumes.trashOf("Share"), 5);
+    monitor_ = makeMonitor(volumes.sources(), trash.scanners());
+    const std::vector<std::string> theShare{"Share"};
+    monitor_->start();
+    ASSERT_TRUE(volumes.waitUntilAsked("Share"));
+    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
+    EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+
+    // The look's late answer is taken when it comes, not at the next look.
+    trash.stick(share);
+    volumes.answer("Share");
+    ASSERT_TRUE(runUntil([&] { return monitor_->locations().value().size() == 2; }));
+    for (int scan = 0; scan < 3; ++scan) {
+        if (scan > 0) {
+            trash.stick(share);
+            monitor_->requestScan(false);
+        }
+        ASSERT_TRUE(trash.waitUntilAScanWaitsAt(share)) << scan;
+        ASSERT_TRUE(settleWith([&] { return monitor_->unansweredVolumes().value() == theShare; })) << scan;
+        EXPECT_EQ(itemCount(), 10) << scan;
+
+        trash.answer(share);
+        ASSERT_TRUE(settleWith([&] { return monitor_->unansweredVolumes().value().empty(); })) << scan;
+        EXPECT_EQ(itemCount(), 15) << scan;
+    }
+}
+
 TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {
     monitor_->start();
     ASSERT_TRUE(settle());
@@ -521,6 +700,76 @@ TEST_F(TrashMonitorTest, BurstOfFilesYieldsAHandfulOfScans) {
 namespace grubin {
 namespace {
 
+/// Runs `loop`, its clock following the wall clock's, until `done` holds or a generous deadline
+/// passes; answers whether it came to hold.
+bool runInRealTime(ManualMainLoop& loop, const std::function<bool()>& done) {
+    auto last = std::chrono::steady_clock::now();
+    return grubin::testing::runUntil(loop, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        loop.advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        return done();
+    });
+}
+
+/// Puts an item, with its .trashinfo file, into the Trash folder `files`.
+void putInTrash(const std::filesystem::path& files, const std::string& name) {
+    std::ofstream(files.parent_path() / "info" / (name + ".trashinfo"))
+        << "[Trash Info]\nPath=/home/u/" << name << "\nDeletionDate=2026-12-01T10:00:00\n";
+    std::ofstream(files / name) << name;
+}
+
+TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorItsOwnCountOnceItAnswers) {
+    grubin::testing::TemporaryFolder folder;
+    const auto mountPoint = folder / "share";
+    grubin::testing::StoppableFolder share(folder / "server", mountPoint);
+    if (!share.isMounted()) GTEST_SKIP() << "needs bindfs and the right to mount FUSE file systems";
+    const uid_t uid = ::getuid();
+    const auto shareTrash = mountPoint / (".Trash-" + std::to_string(uid)) / "files";
+    const auto homeTrash = folder / "home" / "Trash" / "files";
+    for (const auto& files : {shareTrash, homeTrash}) {
+        std::filesystem::create_directories(files);
+        std::filesystem::create_directories(files.parent_path() / "info");
+    }
+    putInTrash(shareTrash, "minutes.txt");
+
+    VolumeTrashSearch::Sources volumes{
+        .volumes =
+            [mountPoint] {
+                auto mounted = MountTable::system().volumes().value_or(std::vector<MountedVolume>{});
+                std::erase_if(mounted, [&](const MountedVolume& volume) { return volume.mountPoint != mountPoint; });
+                return mounted;
+            },
+        .probe = [uid](const MountedVolume& volume) { return TrashLocationResolver::lookForTrash(volume, uid); },
+    };
+    ManualMainLoop loop;
+    auto monitor = TrashMonitor::make(
+        TrashLocationOptions{},
+        [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
+        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+        [] { return Date::systemNow(); }, std::move(volumes));
+    const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
+    // A scan may still find the share's answers in the kernel's caches for a while: ask until it
+    // meets the share itself.
+    const auto published = [&](std::int64_t items, const std::vector<std::string>& unanswered) {
+        return runInRealTime(loop, [&] {
+            const bool isPublished = itemCount() == items && monitor->unansweredVolumes().value() == unanswered;
+            if (!isPublished && !monitor->isScanInFlight()) monitor->requestScan(false);
+            return isPublished;
+        });
+    };
+    monitor->start();
+    ASSERT_TRUE(published(1, {}));
+
+    share.stop();
+    for (int item = 0; item < 121; ++item) putInTrash(homeTrash, "item-" + std::to_string(item));
+    EXPECT_TRUE(published(121, {"share"}));
+
+    share.resume();
+    EXPECT_TRUE(published(122, {}));
+    monitor->stop();
+}
+
 TEST(TrashMonitorOnDisk, FilesMovedIntoTheTrashArePublished) {
     grubin::testing::TemporaryFolder folder;
     const auto trash = folder / "Trash";
@@ -528,11 +777,13 @@ TEST(TrashMonitorOnDisk, FilesMovedIntoTheTrashArePublished) {
     std::filesystem::create_directories(trash / "info");
     std::filesystem::create_directories(folder / "Documents");
     ManualMainLoop loop;
-    auto scanner = std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc()));
     auto resolve = [&](const TrashLocationOptions&) {
         return std::vector<TrashLocation>{{TrashLocationKind::home(), trash / "files"}};
     };
-    auto monitor = TrashMonitor::make(TrashLocationOptions{}, resolve, scanner, 45, loop, [] { return Date::systemNow(); });
+    auto monitor = TrashMonitor::make(
+        TrashLocationOptions{}, resolve,
+        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+        [] { return Date::systemNow(); });
 
     auto runUntil = [&](const std::function<bool()>& done) { return grubin::testing::runUntil(loop, done); };
     monitor->start();

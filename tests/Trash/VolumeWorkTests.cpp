@@ -56,9 +56,12 @@ TEST(VolumeWork, PiecesOnOneVolumeRunOneAtATimeInOrder) {
                 mostAtOnce = std::max(mostAtOnce, ++running);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-            const std::lock_guard lock(mutex);
-            --running;
-            order.push_back(piece);
+            {
+                const std::lock_guard lock(mutex);
+                --running;
+                order.push_back(piece);
+            }
+            // Told after the lock is let go: the test's mutex goes with the test.
             if (piece == 19) done.set_value();
         }));
     }
