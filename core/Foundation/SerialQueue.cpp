@@ -82,7 +82,8 @@ struct SerialQueue::State {
     }
 };
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), state_(std::make_shared<State>()) {
+SerialQueue::SerialQueue(std::string label, Ending ending)
+    : label_(std::move(label)), ending_(ending), state_(std::make_shared<State>()) {
     state_->worker = std::thread([state = state_, name = threadName(label_)] { state->run(name); });
 }
 
@@ -97,7 +98,7 @@ SerialQueue::~SerialQueue() {
     }
     state_->wake.notify_all();
     // A task that destroys its own queue cannot join its own thread; the worker stops after it.
-    if (isCurrent()) {
+    if (isCurrent() || ending_ == Ending::leavesRunningTask) {
         state_->worker.detach();
     } else {
         state_->worker.join();

@@ -12,11 +12,16 @@ namespace grubin {
 /// One worker thread that runs tasks one at a time, in the order they were posted.
 ///
 /// Destroying the queue discards the tasks that have not started (delayed ones too), lets the
-/// running one finish and joins the thread. A task must not throw; one that does is dropped.
+/// running one finish and joins the thread, or, for a queue made not to wait for it, leaves it to
+/// finish alone. A task must not throw; one that does is dropped.
 class SerialQueue {
 public:
-    /// `label` is the queue's reversed-domain name, such as "app.grubin.trash-monitor".
-    explicit SerialQueue(std::string label);
+    /// Whether destroying the queue waits for a task still running.
+    enum class Ending { joinsRunningTask, leavesRunningTask };
+
+    /// `label` is the queue's reversed-domain name, such as "app.grubin.trash-monitor". A queue
+    /// whose tasks may wait on a disk that does not answer leaves its running task behind.
+    explicit SerialQueue(std::string label, Ending ending = Ending::joinsRunningTask);
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -46,6 +51,7 @@ private:
     struct State;
 
     std::string label_;
+    Ending ending_;
     std::shared_ptr<State> state_;
 };
 

@@ -37,10 +37,14 @@ struct StorageResult {
     /// What a person should know of a change that was made (where a value set aside is kept now);
     /// usually empty.
     std::string note;
+    /// The change was taken and is made later: how it went is told then, by the storage's own means.
+    bool isPending = false;
 
+    /// The change was made, or taken to be made later.
     bool succeeded() const { return failure.empty(); }
-    static StorageResult success(std::string note = {}) { return {{}, 0, std::move(note)}; }
-    static StorageResult failed(std::string why, int error) { return {std::move(why), error, {}}; }
+    static StorageResult success(std::string note = {}) { return {{}, 0, std::move(note), false}; }
+    static StorageResult failed(std::string why, int error) { return {std::move(why), error, {}, false}; }
+    static StorageResult pending() { return {{}, 0, {}, true}; }
 };
 
 /// Storage for the persisted records: one JSON document of bytes per key ("Grubin.Settings",

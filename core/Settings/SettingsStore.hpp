@@ -36,9 +36,10 @@ public:
     void update(const std::function<void(AppSettings&)>& change);
     /// Everything back to its defaults except the language, the statistics consent and onboarding.
     void resetToDefaults();
-    /// Cancels a pending save and writes the current record now.
+    /// Cancels a pending save and hands the current record to the storage now.
     void flush();
-    /// Why the last save was refused, for a person; none after a save that went through.
+    /// Why the last save was refused, for a person; none after a save that went through or that
+    /// the storage took to make later (which tells its own outcome).
     const std::optional<std::string>& saveFailure() const { return saveFailure_; }
 
 private:

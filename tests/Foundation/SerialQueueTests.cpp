@@ -107,6 +107,29 @@ TEST(SerialQueue, DestroyingFinishesTheRunningTaskAndDiscardsTheRest) {
     EXPECT_EQ(laterRan, 0);
 }
 
+// A queue whose tasks may wait on a disk that does not answer is let go without waiting for the
+// running task, which still finishes; the rest are discarded.
+TEST(SerialQueue, AQueueThatLeavesItsRunningTaskIsDestroyedWithoutWaitingForIt) {
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto finished = std::make_shared<std::promise<void>>();
+    auto laterRan = std::make_shared<std::atomic<int>>(0);
+    auto queue = std::make_unique<SerialQueue>("app.grubin.test", SerialQueue::Ending::leavesRunningTask);
+    queue->post([&started, released, finished] {
+        started.set_value();
+        released.wait();
+        finished->set_value();
+    });
+    for (int i = 0; i < 10; ++i) queue->post([laterRan] { ++*laterRan; });
+    auto done = finished->get_future();
+    started.get_future().wait();
+    queue.reset();
+    release.set_value();
+    done.wait();
+    EXPECT_EQ(*laterRan, 0);
+}
+
 TEST(SerialQueue, ATaskMayDropTheLastOwnerOfItsQueue) {
     auto queue = std::make_shared<SerialQueue>("app.grubin.test");
     std::promise<void> done;

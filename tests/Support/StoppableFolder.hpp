@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,18 @@ public:
     }
     void resume() const {
         if (daemon_) daemon_->signal(SIGCONT);
+    }
+
+    /// Stops the folder, runs `calls` on a thread of their own, and answers whether they returned
+    /// while it was stopped (within a bound far beyond any call that does not wait on it); the
+    /// folder answers again, and the calls have returned, when this returns.
+    bool callsReturnWhileStopped(const std::function<void()>& calls) const {
+        stop();
+        auto running = std::async(std::launch::async, calls);
+        const bool returned = running.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        resume();
+        running.get();
+        return returned;
     }
 
 private:
