@@ -11,7 +11,7 @@
 #include <cmath>
 #include <thread>
 
-#include "../tests/Support/XvfbServer.hpp"
+#include "Support/XvfbServer.hpp"
 #include "Foundation/ManualMainLoop.hpp"
 #include "Platform/X11/X11Connection.hpp"
 #include "Rendering/Layers/Transaction.hpp"
