@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libhowardhinnant-date-dev libicu-dev tzdata
   # The desktop program: Cairo art, Qt 6 windows, X11 through xcb, D-Bus, GSettings, sound.
-  libcairo2-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libxkbcommon-dev
+  libcairo2-dev libfontconfig-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libxkbcommon-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xinput-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-xtest0-dev
   libxcb-dpms0-dev libxcb-screensaver0-dev libxcb-randr0-dev libxcb-xfixes0-dev
   libglib2.0-dev libcanberra-dev libpulse-dev libasound2-dev libsdl2-dev

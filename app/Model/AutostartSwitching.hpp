@@ -9,8 +9,8 @@ class AutostartSwitching {
 public:
     virtual ~AutostartSwitching() = default;
 
-    /// Switches start at login on or off; whether that worked.
-    virtual bool setEnabled(bool enabled) = 0;
+    /// Switches start at login on or off; how that went is published when it is known.
+    virtual void setEnabled(bool enabled) = 0;
     /// Reads the state from the system again.
     virtual void refresh() = 0;
     /// Told before any of the service's published values changes.

@@ -1,5 +1,6 @@
 #include "Shell/AppEnvironment.hpp"
 
+#include <fontconfig/fontconfig.h>
 #include <pwd.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@
 #include "Settings/InMemoryKeyValueStore.hpp"
 #include "Settings/ReportingKeyValueStore.hpp"
 #include "Settings/SettingsStore.hpp"
+#include "Settings/WriteBehindKeyValueStore.hpp"
 #include "Support/Localization/L10n.hpp"
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashLocationResolver.hpp"
@@ -87,13 +89,14 @@ std::filesystem::path homeFolder() {
 
 void tellOnStandardError(const std::string& line) { std::fprintf(stderr, "Grubin: %s\n", line.c_str()); }
 
-/// The user defaults: one file per key in the program's settings folder, whose failures the user
-/// is told of (through `reporting`, which the defaults are); without a home folder, kept in
-/// memory for this run only.
-std::shared_ptr<KeyValueStoring> userDefaults(ReportingKeyValueStore*& reporting) {
+/// The user defaults: one file per key in the program's settings folder, written off the main
+/// thread, whose failures the user is told of (through `reporting`, which the defaults are);
+/// without a home folder, kept in memory for this run only.
+std::shared_ptr<KeyValueStoring> userDefaults(MainLoop& mainLoop, ReportingKeyValueStore*& reporting) {
     if (const auto folder = FileKeyValueStore::defaultFolder()) {
-        auto defaults = std::make_shared<ReportingKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder),
-                                                                 folder->string(), tellOnStandardError);
+        auto defaults = std::make_shared<ReportingKeyValueStore>(
+            std::make_shared<WriteBehindKeyValueStore>(std::make_shared<FileKeyValueStore>(*folder), mainLoop),
+            folder->string(), tellOnStandardError);
         reporting = defaults.get();
         return defaults;
     }
@@ -118,7 +121,7 @@ AppEnvironment::AppEnvironment(MainLoop& mainLoop, std::function<void()> termina
     makeRules();
     makePermissions();
     makeOpeners();
-    autostart_ = std::make_unique<AutostartService>(AutostartService::currentUserPlaces(),
+    autostart_ = std::make_unique<AutostartService>(mainLoop_, AutostartService::currentUserPlaces(),
                                                     AutostartService::defaultLauncherAppID, fileManager_);
     makeGatheringSite();
     makeOverlay();
@@ -146,6 +149,9 @@ AppEnvironment::~AppEnvironment() {
 
 /// The screens, the program's activation, the X server and the mounted volumes.
 void AppEnvironment::watchDesktop() {
+    // Fonts are found once: fontconfig would otherwise look at its files in the config folder
+    // again as text is drawn, on the main thread, which waits as long as that disk does not answer.
+    FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
     screens_ = std::make_unique<QtScreenSource>();
     screenChanges_ = std::make_unique<ScreenChangeNotifier>();
     applicationStateWatch_ = std::make_unique<QObject>();
@@ -163,7 +169,7 @@ void AppEnvironment::watchDesktop() {
 /// The settings store over the user defaults, and the interface language, before anything that
 /// shows text exists.
 void AppEnvironment::makeSettings() {
-    defaults_ = userDefaults(reportingDefaults_);
+    defaults_ = userDefaults(mainLoop_, reportingDefaults_);
     if (reportingDefaults_) saveFailure_ = &reportingDefaults_->saveFailure();
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, mainLoop_, settingsSaveDelay);
     L10n::setLanguage(settingsStore_->settings().general.language);
@@ -397,7 +403,11 @@ void AppEnvironment::stop() {
     if (mainWindow_->window().isVisible()) mainWindow_->window().close();
     model_->settingsStore().flush();
     // A booking or a pause whose save failed is still only in memory; the folder may take it now.
-    if (reportingDefaults_) reportingDefaults_->retryFailedSaves();
+    // The ending's deadline bounds the wait for the writer.
+    if (reportingDefaults_) {
+        reportingDefaults_->retryFailedSaves();
+        reportingDefaults_->finishSaves();
+    }
     trashMonitor_->stop();
     permissions_->stopMonitoring();
     siteProvider_->stop();

@@ -53,6 +53,23 @@ std::error_code writeAtomically(const std::filesystem::path& path, const std::st
 
 void writeToSystemLog(const std::string& line) { ::syslog(LOG_WARNING, "%s", line.c_str()); }
 
+bool readsEnabled(const std::filesystem::path& entry) {
+    std::ifstream file(entry, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return file.is_open() && AutostartEntry::isEnabled(contents.str());
+}
+
+/// Writes or removes the entry; why that failed, or nothing.
+std::error_code apply(const AutostartService::Places& places, const std::filesystem::path& entry, bool enabled) {
+    if (!enabled) return ::unlink(entry.c_str()) != 0 && errno != ENOENT ? lastError() : std::error_code();
+    const auto text = AutostartEntry::text(places.launcher);
+    if (!text) return std::make_error_code(std::errc::invalid_argument);
+    // An entry naming a launcher that is not there would start nothing.
+    if (::access(places.launcher.c_str(), X_OK) != 0) return lastError();
+    return writeAtomically(entry, *text);
+}
+
 } // namespace
 
 AutostartService::Places AutostartService::currentUserPlaces() {
@@ -64,57 +81,64 @@ AutostartService::Places AutostartService::currentUserPlaces() {
     return Places{config / "autostart", executable.parent_path() / launcherName};
 }
 
-AutostartService::AutostartService(Places places, std::string launcherAppID, std::shared_ptr<FileManager> fileManager,
-                                   Log log)
+AutostartService::AutostartService(MainLoop& mainLoop, Places places, std::string launcherAppID,
+                                   std::shared_ptr<FileManager> fileManager, Log log)
     : places_(std::move(places)),
       launcherAppID_(std::move(launcherAppID)),
       fileManager_(std::move(fileManager)),
-      log_(log ? std::move(log) : Log(writeToSystemLog)) {
+      log_(log ? std::move(log) : Log(writeToSystemLog)),
+      relay_(std::make_shared<MainLoopRelay>(mainLoop)),
+      worker_(std::make_unique<SerialQueue>(workerLabel, SerialQueue::Ending::leavesRunningTask)) {
     refresh();
 }
+
+AutostartService::~AutostartService() { relay_->close(); }
 
 std::filesystem::path AutostartService::entryPath() const {
     return places_.autostartFolder / (launcherAppID_ + ".desktop");
 }
 
 void AutostartService::refresh() {
-    std::ifstream file(entryPath(), std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    isEnabled_.set(file.is_open() && AutostartEntry::isEnabled(contents.str()));
+    ask([entry = entryPath()] { return Answer{readsEnabled(entry), false, {}}; });
+}
+
+void AutostartService::setEnabled(bool enabled) {
+    ++changesAsked_;
+    isEnabled_.set(enabled);
+    ask([places = places_, entry = entryPath(), enabled] {
+        const std::error_code failure = apply(places, entry, enabled);
+        return Answer{readsEnabled(entry), true, failure};
+    });
+}
+
+void AutostartService::ask(std::function<Answer()> work) {
+    ++unanswered_;
+    worker_->post([work = std::move(work), relay = relay_, alive = std::weak_ptr<int>(lifetime_), this,
+                   changesThen = changesAsked_] {
+        const Answer answer = work();
+        relay->post([answer, alive, this, changesThen] {
+            if (!alive.expired()) publish(answer, changesThen);
+        });
+    });
+}
+
+void AutostartService::publish(const Answer& answer, std::uint64_t changesThen) {
+    --unanswered_;
+    if (answer.failure) log_("Grubin: login item change failed: " + answer.failure.message());
+    if (changesThen != changesAsked_) return;
+    if (answer.isChange) didFail_.set(bool(answer.failure));
+    isEnabled_.set(answer.isEnabled);
     needsApproval_.set(false);
 }
 
-bool AutostartService::setEnabled(bool enabled) {
-    const bool applied = apply(enabled);
-    didFail_.set(!applied);
-    refresh();
-    return applied;
-}
-
-bool AutostartService::apply(bool enabled) {
-    std::error_code error;
-    if (enabled) {
-        const auto text = AutostartEntry::text(places_.launcher);
-        if (!text) {
-            error = std::make_error_code(std::errc::invalid_argument);
-        } else if (::access(places_.launcher.c_str(), X_OK) != 0) {
-            // An entry naming a launcher that is not there would start nothing.
-            error = lastError();
-        } else {
-            error = writeAtomically(entryPath(), *text);
-        }
-    } else if (::unlink(entryPath().c_str()) != 0 && errno != ENOENT) {
-        error = lastError();
-    }
-    if (error) log_("Grubin: login item change failed: " + error.message());
-    return !error;
-}
-
 void AutostartService::openAutostartSettings() {
-    std::error_code error;
-    std::filesystem::create_directories(places_.autostartFolder, error);
-    if (fileManager_) fileManager_->showFolder(places_.autostartFolder);
+    worker_->post([folder = places_.autostartFolder, relay = relay_, alive = std::weak_ptr<int>(lifetime_), this] {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        relay->post([folder, alive, this] {
+            if (!alive.expired() && fileManager_) fileManager_->showFolder(folder);
+        });
+    });
 }
 
 } // namespace grubin

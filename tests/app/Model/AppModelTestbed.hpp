@@ -81,10 +81,7 @@ public:
     Observable<bool> enabled{false};
     int refreshes = 0;
 
-    bool setEnabled(bool value) override {
-        enabled.set(value);
-        return true;
-    }
+    void setEnabled(bool value) override { enabled.set(value); }
     void refresh() override { refreshes += 1; }
     Stream<Notice> willChange() const override { return stream(enabled.willChange); }
 };

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Support/ChildProcess.hpp"
+#include "Shell/ProgramLifecycle.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/NeverAnsweringFolder.hpp"
 #include "Support/ProgramUser.hpp"
@@ -336,6 +337,51 @@ TEST(Program, AThreadLeftWaitingOnAShareDoesNotKeepANewCopyOut) {
         if (findings.rfind("skip: ", 0) == 0 || findings.rfind(testing::noPrivateMounts, 0) == 0) GTEST_SKIP() << findings;
         EXPECT_EQ(findings, "");
     }
+
+// The disk of the settings folder stops answering and a link changes what is stored (a resume):
+// the save waits on a writer of its own, so the program still answers (a later link opens the
+// window), and a signal ends it within the bound of an ending, the unfinished save abandoned with
+// one line and the stored record left whole.
+TEST(Program, ASaveWhileTheSettingsDiskDoesNotAnswerLeavesTheProgramAnswering) {
+    XvfbServer server;
+    if (!server.isRunning()) GTEST_SKIP() << "Xvfb could not start";
+    ProgramUser user(server.display());
+    testing::StoppableFolder disk(user.home() / ".settings-disk", user.settingsFolder().parent_path());
+    if (!disk.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+    AppSettings settings = AppSettings::defaults();
+    settings.general.hasCompletedOnboarding = true;
+    user.writeSettings(settings);
+    auto program = user.start({"--launched-at-login"}, "hung.log");
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(eventually([&] { return user.programHoldsLock(); }, programStepDeadline)) << user.log("hung.log");
+    auto paused = user.start({"grubin://pause"}, "pause.log");
+    ASSERT_EQ(paused->exitStatus(programStepDeadline), 0) << user.log("pause.log") << user.log("hung.log");
+    const auto record = user.settingsFile("Grubin.InfestationRecord");
+    ASSERT_TRUE(eventually(
+        [&] { return fileContents(record).find("\"isPausedIndefinitely\":true") != std::string::npos; },
+        programStepDeadline))
+        << user.log("hung.log");
+    const std::string stored = fileContents(record);
+    ASSERT_FALSE(isWindowShown(server.display()));
+
+    disk.stop();
+    auto resumed = user.start({"grubin://resume"}, "resume.log");
+    ASSERT_EQ(resumed->exitStatus(programStepDeadline), 0) << user.log("resume.log") << user.log("hung.log");
+    auto shown = user.start({"grubin://show?page=rules"}, "show.log");
+    ASSERT_EQ(shown->exitStatus(programStepDeadline), 0) << user.log("show.log") << user.log("hung.log");
+    EXPECT_TRUE(eventually([&] { return isWindowShown(server.display()); }, programStepDeadline))
+        << user.log("hung.log");
+
+    const auto asked = std::chrono::steady_clock::now();
+    program->signal(SIGTERM);
+    const auto status = program->exitStatus(programStepDeadline);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    disk.resume();
+    ASSERT_TRUE(status.has_value()) << "it was killed or hung: " << user.log("hung.log");
+    EXPECT_EQ(*status, 0) << user.log("hung.log");
+    EXPECT_LT(took, std::chrono::duration<double>(ProgramLifecycle::endingLimit)) << user.log("hung.log");
+    EXPECT_NE(user.log("hung.log").find("does not answer"), std::string::npos) << user.log("hung.log");
+    EXPECT_EQ(fileContents(record), stored);
 }
 
 // A signal that comes while the program starts, however long the start would take, or more while

@@ -7,7 +7,10 @@
 
 #include "Platform/System/AutostartEntry.hpp"
 #include "Platform/System/AutostartService.hpp"
+#include "Foundation/ManualMainLoop.hpp"
 #include "Support/Eventually.hpp"
+#include "Support/MainLoopWaiting.hpp"
+#include "Support/StoppableFolder.hpp"
 #include "Trash/TrashTestSupport.hpp"
 
 namespace grubin {
@@ -89,72 +92,120 @@ protected:
     AutostartServiceTest() { writeLauncher(launcher(), root / "started"); }
     fs::path launcher() const { return root / "bin/grubin-launcher"; }
     AutostartService::Places places() const { return {root / "config/autostart", launcher()}; }
-    AutostartService makeService(AutostartService::Places where) {
-        return AutostartService(std::move(where), AutostartService::defaultLauncherAppID, fileManager,
-                                [this](const std::string& line) { logLines.push_back(line); });
+    std::unique_ptr<AutostartService> makeService(AutostartService::Places where) {
+        return std::make_unique<AutostartService>(loop, std::move(where), AutostartService::defaultLauncherAppID,
+                                                  fileManager,
+                                                  [this](const std::string& line) { logLines.push_back(line); });
+    }
+    /// Runs the main loop until the service has every answer it asked for.
+    bool settle(const AutostartService& service) {
+        return testing::runUntil(loop, [&] { return !service.isBusy(); });
     }
 
     TemporaryFolder root;
+    ManualMainLoop loop;
     std::shared_ptr<FolderRecordingFileManager> fileManager = std::make_shared<FolderRecordingFileManager>();
     std::vector<std::string> logLines;
 };
 
 TEST_F(AutostartServiceTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
     auto service = makeService(places());
-    EXPECT_FALSE(service.isEnabled().value());
-    EXPECT_EQ(service.entryPath(), root / "config/autostart/app.grubin.Grubin.Launcher.desktop");
+    ASSERT_TRUE(settle(*service));
+    EXPECT_FALSE(service->isEnabled().value());
+    EXPECT_EQ(service->entryPath(), root / "config/autostart/app.grubin.Grubin.Launcher.desktop");
 
-    EXPECT_TRUE(service.setEnabled(true));
-    EXPECT_TRUE(service.isEnabled().value());
-    EXPECT_FALSE(service.didFail().value());
-    EXPECT_FALSE(service.needsApproval().value());
-    std::ifstream file(service.entryPath());
+    service->setEnabled(true);
+    EXPECT_TRUE(service->isEnabled().value());
+    ASSERT_TRUE(settle(*service));
+    EXPECT_TRUE(service->isEnabled().value());
+    EXPECT_FALSE(service->didFail().value());
+    EXPECT_FALSE(service->needsApproval().value());
+    std::ifstream file(service->entryPath());
     std::stringstream contents;
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), *AutostartEntry::text(launcher()));
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "config/autostart"), fs::directory_iterator()), 1);
 
     int notices = 0;
-    auto subscription = service.isEnabled().subscribe([&](bool) { ++notices; });
-    service.refresh();
-    service.refresh();
+    auto subscription = service->isEnabled().subscribe([&](bool) { ++notices; });
+    service->refresh();
+    service->refresh();
+    ASSERT_TRUE(settle(*service));
     EXPECT_EQ(notices, 1);
 
-    EXPECT_TRUE(service.setEnabled(false));
-    EXPECT_FALSE(service.isEnabled().value());
-    EXPECT_FALSE(fs::exists(service.entryPath()));
-    EXPECT_TRUE(service.setEnabled(false));
+    service->setEnabled(false);
+    ASSERT_TRUE(settle(*service));
+    EXPECT_FALSE(service->isEnabled().value());
+    EXPECT_FALSE(fs::exists(service->entryPath()));
+    service->setEnabled(false);
+    ASSERT_TRUE(settle(*service));
     EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(AutostartServiceTest, AnEntryHiddenByTheUserIsOffAndIsReplacedWhenSwitchedOn) {
     writeText(root / "config/autostart/app.grubin.Grubin.Launcher.desktop", "[Desktop Entry]\nExec=x\nHidden=true\n");
     auto service = makeService(places());
-    EXPECT_FALSE(service.isEnabled().value());
-    EXPECT_TRUE(service.setEnabled(true));
-    EXPECT_TRUE(service.isEnabled().value());
+    ASSERT_TRUE(settle(*service));
+    EXPECT_FALSE(service->isEnabled().value());
+    service->setEnabled(true);
+    ASSERT_TRUE(settle(*service));
+    EXPECT_TRUE(service->isEnabled().value());
 }
 
 TEST_F(AutostartServiceTest, AMissingLauncherIsAFailureWithOneLogLine) {
     auto service = makeService({root / "config/autostart", root / "nowhere/grubin-launcher"});
-    EXPECT_FALSE(service.setEnabled(true));
-    EXPECT_TRUE(service.didFail().value());
-    EXPECT_FALSE(service.isEnabled().value());
-    EXPECT_FALSE(fs::exists(service.entryPath()));
+    service->setEnabled(true);
+    ASSERT_TRUE(settle(*service));
+    EXPECT_TRUE(service->didFail().value());
+    EXPECT_FALSE(service->isEnabled().value());
+    EXPECT_FALSE(fs::exists(service->entryPath()));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0], "Grubin: login item change failed: " +
                                std::make_error_code(std::errc::no_such_file_or_directory).message());
 
     auto placed = makeService(places());
-    EXPECT_TRUE(placed.setEnabled(true));
-    EXPECT_FALSE(placed.didFail().value());
+    placed->setEnabled(true);
+    ASSERT_TRUE(settle(*placed));
+    EXPECT_FALSE(placed->didFail().value());
+}
+
+// A read asked before a change does not undo the switch the user just made.
+TEST_F(AutostartServiceTest, AnAnswerToAReadAskedBeforeASwitchDoesNotUndoIt) {
+    auto service = makeService(places());
+    std::vector<bool> shown;
+    auto subscription = service->isEnabled().subscribe([&](bool enabled) { shown.push_back(enabled); });
+    service->setEnabled(true);
+    ASSERT_TRUE(settle(*service));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST_F(AutostartServiceTest, TheSettingsOpenOnTheAutostartFolder) {
     auto service = makeService(places());
-    service.openAutostartSettings();
+    service->openAutostartSettings();
+    ASSERT_TRUE(testing::runUntil(loop, [&] { return !fileManager->shown.empty(); }));
     EXPECT_TRUE(fs::is_directory(root / "config/autostart"));
     EXPECT_EQ(fileManager->shown, std::vector<fs::path>{root / "config/autostart"});
+}
+
+// The config folder's disk stops answering: reading the entry (as on every activation) and
+// switching return at once, the switch shows as asked, and the entry is written once the disk
+// answers.
+TEST_F(AutostartServiceTest, ADiskThatDoesNotAnswerHoldsNeitherAReadNorASwitch) {
+    testing::StoppableFolder disk(root / "server", root / "config");
+    if (!disk.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+    auto service = makeService(places());
+    ASSERT_TRUE(settle(*service));
+    bool shownAtOnce = false;
+    EXPECT_TRUE(disk.callsReturnWhileStopped([&] {
+        service->refresh();
+        service->setEnabled(true);
+        shownAtOnce = service->isEnabled().value();
+    }));
+    EXPECT_TRUE(shownAtOnce);
+    ASSERT_TRUE(settle(*service));
+    EXPECT_TRUE(service->isEnabled().value());
+    EXPECT_FALSE(service->didFail().value());
+    EXPECT_TRUE(fs::exists(service->entryPath()));
 }
 
 TEST(AutostartServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConfigFolder) {
@@ -181,9 +232,12 @@ TEST(AutostartServicePermissions, AnUnwritableFolderIsAFailure) {
         std::filesystem::create_directories(root / "autostart");
         ::chmod((root / "autostart").c_str(), 0555);
         std::vector<std::string> lines;
-        AutostartService service({root / "autostart", root / "bin/grubin-launcher"}, "app.grubin.Grubin.Launcher",
+        ManualMainLoop loop;
+        AutostartService service(loop, {root / "autostart", root / "bin/grubin-launcher"}, "app.grubin.Grubin.Launcher",
                                  nullptr, [&](const std::string& line) { lines.push_back(line); });
-        check.expect(!service.setEnabled(true), "the answer");
+        service.setEnabled(true);
+        check.expect(testing::runUntil(loop, [&] { return !service.isBusy(); }), "the answer");
+        check.expect(!service.isEnabled().value(), "the switch");
         check.expect(service.didFail().value(), "didFail");
         check.expectEqual(lines.size(), 1u, "log lines");
         check.expect(std::distance(fs::directory_iterator(root / "autostart"), fs::directory_iterator()) == 0,
