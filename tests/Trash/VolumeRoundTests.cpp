@@ -38,11 +38,12 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
     auto heldPieceRan = std::make_shared<std::atomic<bool>>(false);
     auto silentLine = std::make_shared<HeldLine>();
 
-    VolumeRound<int> round(work, 1);
+    // Far longer than a step of the slow volume, even on a loaded machine.
+    VolumeRound<int> round(work, 3);
     round.ask("/mnt/slow", [](VolumeTask& task) {
         // Slower in all than the limit, never silent for long.
-        for (int step = 0; step < 40; ++step) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int step = 0; step < 200; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (!task.answered()) return -1;
         }
         return 1;
@@ -69,10 +70,12 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
     // begun, never runs.
     silentLine->release.set_value();
     EXPECT_TRUE(silentStopped->get_future().get());
-    std::promise<void> lineFree;
+    // Shared: the worker may still be inside `set_value` when the test goes on.
+    auto lineFree = std::make_shared<std::promise<void>>();
+    auto isLineFree = lineFree->get_future();
     held.release.set_value();
-    ASSERT_TRUE(work.post("/mnt/held", [&lineFree] { lineFree.set_value(); }));
-    lineFree.get_future().wait();
+    ASSERT_TRUE(work.post("/mnt/held", [lineFree] { lineFree->set_value(); }));
+    isLineFree.wait();
     EXPECT_FALSE(heldPieceRan->load());
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Model/AppModel.hpp"
@@ -8,7 +7,6 @@
 #include "Support/DatePrinting.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "Support/TemporaryFolder.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
