@@ -323,7 +323,10 @@ private:
     void armDeadlineTimer(Date fireDate);
 
     void requestEmptying(EmptyingScope scope);
-    ConfirmationAlert confirmationAlert(EmptyingScope scope) const;
+    /// Puts the question for `scope` up; `olderItems` counts the items it would remove when it
+    /// removes only those older than its days.
+    void confirm(EmptyingScope scope, std::int64_t olderItems);
+    ConfirmationAlert confirmationAlert(EmptyingScope scope, std::int64_t olderItems) const;
     void emptyTrash(EmptyingScope scope);
     static void runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run,
                              std::function<void(bool)> done);
@@ -374,7 +377,7 @@ private:
 
     std::optional<HotKey> appliedHotKey_;
     bool hasAppliedHotKey_ = false;
-    /// A confirmation alert is up; requests meanwhile are dropped.
+    /// A confirmation alert is up, or its count is being taken; requests meanwhile are dropped.
     bool isConfirming_ = false;
     /// Emptying runs whose result is not booked yet; a run's booking may come after the next
     /// run has started.

@@ -6,7 +6,6 @@
 #include "Foundation/UnicodeText.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "Trash/TrashInfo.hpp"
 #include "Trash/TrashPurger.hpp"
 
 namespace grubin {
@@ -15,6 +14,17 @@ namespace {
 /// How long the ending waits, at most, for the removals it stops; well inside the time the
 /// process is left to end in.
 constexpr std::chrono::milliseconds removersStopLimit{300};
+
+/// The volumes left first, each on a line, then a line per thing that stayed.
+std::string failureMessage(const TrashActing::Outcome& outcome) {
+    std::string message;
+    for (const std::string& volume : outcome.unansweredVolumes) {
+        if (!message.empty()) message += '\n';
+        message += L10n::EmptyTrash::volumeNotAnswering(volume);
+    }
+    if (!message.empty() && !outcome.failureText.empty()) message += '\n';
+    return message + outcome.failureText;
+}
 
 } // namespace
 
@@ -70,8 +80,22 @@ void AppModel::requestEmptying(EmptyingScope scope) {
         return;
     }
     isConfirming_ = true;
+    if (!scope.olderThanDays) {
+        confirm(scope, 0);
+        return;
+    }
+    // Counted from the folders now, as the removal will find them, off the main thread: a volume
+    // may not answer, and is then left out of the count.
     const WeakRef weakSelf = weakRef();
-    alerts_.confirm(confirmationAlert(scope), [weakSelf, scope](const ConfirmationAnswer& answer) {
+    trashActions_.countItems(trashMonitor_.locations().value(), cutoff(*scope.olderThanDays),
+                             [weakSelf, scope](std::int64_t items) {
+                                 if (auto self = weakSelf.lock()) self->confirm(scope, items);
+                             });
+}
+
+void AppModel::confirm(EmptyingScope scope, std::int64_t olderItems) {
+    const WeakRef weakSelf = weakRef();
+    alerts_.confirm(confirmationAlert(scope, olderItems), [weakSelf, scope](const ConfirmationAnswer& answer) {
         auto self = weakSelf.lock();
         if (!self) return;
         self->isConfirming_ = false;
@@ -81,7 +105,7 @@ void AppModel::requestEmptying(EmptyingScope scope) {
     });
 }
 
-ConfirmationAlert AppModel::confirmationAlert(EmptyingScope scope) const {
+ConfirmationAlert AppModel::confirmationAlert(EmptyingScope scope, std::int64_t olderItems) const {
     ConfirmationAlert alert;
     alert.confirmTitle = L10n::EmptyTrash::confirm();
     alert.cancelTitle = L10n::EmptyTrash::cancel();
@@ -93,12 +117,9 @@ ConfirmationAlert AppModel::confirmationAlert(EmptyingScope scope) const {
                                                           current ? current->itemCount : 0);
         return alert;
     }
-    // Counted from the folders now; the snapshot may be older.
     const std::int64_t days = *scope.olderThanDays;
-    const TrashPurger purger(localTimeConverter(calendar_));
-    const auto items = purger.items(trashMonitor_.locations().value(), cutoff(days));
     alert.message = L10n::EmptyTrash::olderTitle(days);
-    alert.informativeText = L10n::EmptyTrash::olderMessage(static_cast<std::int64_t>(items.size()), days);
+    alert.informativeText = L10n::EmptyTrash::olderMessage(olderItems, days);
     return alert;
 }
 
@@ -150,7 +171,7 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
                 settleRun(weakSelf, run);
             });
         }
-        if (outcome.kind == TrashActing::Outcome::Kind::failed) run->failureMessage = outcome.failureText;
+        if (outcome.kind == TrashActing::Outcome::Kind::failed) run->failureMessage = failureMessage(outcome);
         // The show learns whether to tip the bin even when the model is gone.
         done(outcome.kind == TrashActing::Outcome::Kind::emptied);
         run->emptyFinished = true;

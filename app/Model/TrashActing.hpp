@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,10 +13,10 @@
 
 namespace grubin {
 
-/// What the application model asks of the Trash actions service: empty the Trash, remove the
-/// items older than a date, show the Trash or an item in the file manager. Requests are made on
-/// the main thread; the work runs on the service's own queue and every outcome comes back
-/// through the main loop.
+/// What the application model asks of the Trash actions service: empty the Trash, count or
+/// remove the items older than a date, show the Trash or an item in the file manager. Requests
+/// are made on the main thread; the work runs off it and every outcome comes back through the
+/// main loop.
 class TrashActing {
 public:
     struct Outcome {
@@ -24,19 +25,25 @@ public:
         Kind kind = Kind::emptied;
         /// For `failed`: the text for the user, one line per thing that stayed.
         std::string failureText;
+        /// For `failed`: the names of the volumes that did not answer, whose Trash was left as it
+        /// was for a later emptying.
+        std::vector<std::string> unansweredVolumes;
 
-        static Outcome failed(std::string text) { return {Kind::failed, std::move(text)}; }
-        static Outcome emptied() { return {Kind::emptied, {}}; }
-        static Outcome cancelled() { return {Kind::cancelled, {}}; }
+        static Outcome failed(std::string text, std::vector<std::string> unansweredVolumes = {}) {
+            return {Kind::failed, std::move(text), std::move(unansweredVolumes)};
+        }
+        static Outcome emptied() { return {Kind::emptied, {}, {}}; }
+        static Outcome cancelled() { return {Kind::cancelled, {}, {}}; }
 
         friend bool operator==(const Outcome&, const Outcome&) = default;
     };
     using Completion = std::function<void(const Outcome&)>;
+    using CountCompletion = std::function<void(std::int64_t items)>;
 
     virtual ~TrashActing() = default;
 
     /// Empties every Trash folder; the empty-Trash sound plays first when `playSound` is on and
-    /// everything went. What goes is told to `progress` (when given) as it goes, and the removal
+    /// everything went. A volume that does not answer is left as it is and named in the outcome. What goes is told to `progress` (when given) as it goes, and the removal
     /// ends early once `progress` is stopped; the remover begins and ends on it, so that who
     /// stopped it can wait until it has.
     virtual void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) = 0;
@@ -44,6 +51,9 @@ public:
     /// is on and something went. `progress` as for `emptyTrash`.
     virtual void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
+    /// Counts the items put into `locations` before `cutoff`, leaving out a volume that does not
+    /// answer; the count arrives through the main loop.
+    virtual void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) = 0;
     /// Shows a Trash folder in the file manager; returns at once.
     virtual void openTrash(const std::filesystem::path& folder) = 0;
     /// Shows the folder holding an item, the item selected; returns at once.

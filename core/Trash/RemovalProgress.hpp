@@ -4,7 +4,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace grubin {
 
@@ -13,6 +16,14 @@ namespace grubin {
 /// has stopped.
 class RemovalProgress {
 public:
+    RemovalProgress() = default;
+    /// A part of `whole` (when given) removed by another thread: what it frees counts for the
+    /// whole too, and it stops with the whole, or when `goOn`, asked before each removal, says no.
+    RemovalProgress(std::shared_ptr<RemovalProgress> whole, std::function<bool()> goOn)
+        : whole_(std::move(whole)), goOn_(std::move(goOn)) {}
+    RemovalProgress(const RemovalProgress&) = delete;
+    RemovalProgress& operator=(const RemovalProgress&) = delete;
+
     struct Freed {
         /// Top-level Trash entries gone whole.
         std::int64_t items = 0;
@@ -22,12 +33,22 @@ public:
         friend bool operator==(const Freed&, const Freed&) = default;
     };
 
-    void addItem() { items_.fetch_add(1, std::memory_order_relaxed); }
-    void addBytes(std::int64_t bytes) { bytes_.fetch_add(bytes, std::memory_order_relaxed); }
+    void addItem() {
+        items_.fetch_add(1, std::memory_order_relaxed);
+        if (whole_) whole_->addItem();
+    }
+    void addBytes(std::int64_t bytes) {
+        bytes_.fetch_add(bytes, std::memory_order_relaxed);
+        if (whole_) whole_->addBytes(bytes);
+    }
     Freed freed() const { return {items_.load(std::memory_order_relaxed), bytes_.load(std::memory_order_relaxed)}; }
 
     void stop() { isStopped_.store(true, std::memory_order_relaxed); }
-    bool isStopped() const { return isStopped_.load(std::memory_order_relaxed); }
+    /// The remover asks before each removal.
+    bool isStopped() const {
+        if (isStopped_.load(std::memory_order_relaxed) || (whole_ && whole_->isStopped())) return true;
+        return goOn_ && !goOn_();
+    }
 
     /// The remover's side: it begins before it looks whether it is stopped for the first time, and
     /// ends once it removes nothing more, stopped or not.
@@ -53,6 +74,8 @@ public:
     }
 
 private:
+    const std::shared_ptr<RemovalProgress> whole_;
+    const std::function<bool()> goOn_;
     std::atomic<std::int64_t> items_{0};
     std::atomic<std::int64_t> bytes_{0};
     std::atomic<bool> isStopped_{false};

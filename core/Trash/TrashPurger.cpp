@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <set>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
@@ -25,12 +26,13 @@ Date TrashPurger::cutoff(std::int64_t days, Date now) {
     return now + static_cast<double>(days) * -secondsPerDay;
 }
 
-std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff) const {
+std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff,
+                                                      const GoOn& goOn) const {
     std::vector<std::filesystem::path> entries;
     std::vector<std::string> unlisted;
     forEachOldEntry(
         locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.path() / name); },
-        unlisted, {});
+        unlisted, {}, goOn);
     return entries;
 }
 
@@ -38,7 +40,7 @@ TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locatio
                                        RemovalProgress* progress) const {
     Result result;
     bool wasStopped = false;
-    forEachOldEntry(
+    const auto cutAt = forEachOldEntry(
         locations, cutoff,
         [&](const TrashFolder& folder, const std::string& name) {
             // One line tells of a stop; the entries after it were never tried.
@@ -50,17 +52,26 @@ TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locatio
                 ++result.removed;
             }
         },
-        result.failures, removeOrphanTrashInfo);
+        result.failures, removeOrphanTrashInfo, [&] { return !wasStopped && (!progress || !progress->isStopped()); });
+    if (cutAt && !wasStopped) {
+        result.failures.push_back(removalFailureText(cutAt->string(), std::make_error_code(std::errc::operation_canceled)));
+    }
     return result;
 }
 
-void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
+std::optional<std::filesystem::path> TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                                   const std::function<void(const TrashFolder&, const std::string&)>& visit,
                                   std::vector<std::string>& failures,
-                                  const std::function<void(const TrashFolder&)>& afterFolder) const {
+                                  const std::function<void(const TrashFolder&)>& afterFolder, const GoOn& goOn) const {
     const Date now = clock_ ? clock_() : Date::systemNow();
     std::set<std::pair<dev_t, ino_t>> seenFolders;
+    bool wasCut = false;
+    const auto goesOn = [&] {
+        if (!wasCut && goOn && !goOn()) wasCut = true;
+        return !wasCut;
+    };
     for (const auto& location : locations) {
+        if (!goesOn()) return location.path;
         auto opened = TrashFolder::open(location, uid_);
         if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
             // A folder that is not there holds nothing; one that is there but cannot be read may.
@@ -76,14 +87,18 @@ void TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, D
         std::vector<std::string> old;
         const auto listingError = folder.forEachEntry([&](const char* name, unsigned char) {
             if (isIgnoredName(name)) return true;
+            if (!goesOn()) return false;
             const auto date = dateOf(folder, name, now);
             if (date && *date < cutoff) old.emplace_back(name);
             return true;
         });
         if (listingError) failures.push_back(removalFailureText(location.path.string(), listingError));
+        // The entries listed before a cut are not visited: visiting them would ask again.
+        if (wasCut) return location.path;
         for (const auto& name : old) visit(folder, name);
         if (afterFolder) afterFolder(folder);
     }
+    return std::nullopt;
 }
 
 std::optional<Date> TrashPurger::dateOf(const TrashFolder& folder, const std::string& name, Date now) const {

@@ -42,24 +42,30 @@ public:
     /// `now` less `days` days of 86400 seconds.
     static Date cutoff(std::int64_t days, Date now);
 
-    /// The entries dated strictly before `cutoff`, location after location, each in listing order.
-    std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff) const;
+    /// Asked before each entry is looked at; false ends the look there.
+    using GoOn = std::function<bool()>;
+
+    /// The entries dated strictly before `cutoff`, location after location, each in listing order;
+    /// of the folders looked at in full before `goOn` (when set) said no.
+    std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff,
+                                             const GoOn& goOn = {}) const;
 
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
     /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
     /// .trashinfo files without their entry go as well, whatever their date; they are not counted.
     /// What goes is told to `progress` as it goes; stopped, the purge ends with a line for the
-    /// entry it cut short.
+    /// entry or the folder it cut short.
     Result purge(const std::vector<TrashLocation>& locations, Date cutoff, RemovalProgress* progress = nullptr) const;
 
 private:
     /// Calls `visit` with each genuine folder's entries dated before `cutoff`, then `afterFolder`
     /// (when set) with the folder; a folder reached under a second name is visited once. Folders
-    /// that cannot be listed go to `failures`.
-    void forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
+    /// that cannot be listed go to `failures`. Once `goOn` says no, the look ends and names the
+    /// folder it cut short.
+    std::optional<std::filesystem::path> forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                          const std::function<void(const TrashFolder&, const std::string&)>& visit,
                          std::vector<std::string>& failures,
-                         const std::function<void(const TrashFolder&)>& afterFolder) const;
+                         const std::function<void(const TrashFolder&)>& afterFolder, const GoOn& goOn) const;
     std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name, Date now) const;
 
     LocalTimeConverter toDate_;

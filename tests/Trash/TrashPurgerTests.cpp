@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <memory>
+#include <system_error>
 
+#include "Trash/RemovalProgress.hpp"
 #include "Trash/TrashPurger.hpp"
 #include "Trash/TrashRemoval.hpp"
 #include "TrashTestSupport.hpp"
@@ -96,6 +99,35 @@ TEST_F(TrashPurgerTest, RemovesOldEntriesWholeWithTheirTrashInfo) {
     EXPECT_TRUE(fs::exists(files() / "new"));
     EXPECT_TRUE(fs::exists(info() / "new.trashinfo"));
     EXPECT_EQ(purger.purge({}, cutoff), TrashPurger::Result{});
+}
+
+// A look that is told to end, as when the volume it asks has been given up, asks nothing more;
+// a purge cut so says what it cut short, and its part's removals count for the whole.
+TEST_F(TrashPurgerTest, ALookEndsWhereItIsToldTo) {
+    for (int item = 0; item < 5; ++item) trash("old " + std::to_string(item), "2020-01-01T00:00:00");
+    int asked = 0;
+    EXPECT_EQ(purger.items({home()}, cutoff, [&] { return ++asked > 0; }).size(), 5u);
+    const int asksForAll = asked;
+    for (const int answersBeforeNo : {0, 2}) {
+        asked = 0;
+        EXPECT_TRUE(purger.items({home()}, cutoff, [&] { return ++asked <= answersBeforeNo; }).empty());
+        EXPECT_EQ(asked, answersBeforeNo + 1);
+    }
+
+    const auto whole = std::make_shared<RemovalProgress>();
+    asked = 0;
+    RemovalProgress part(whole, [&] { return ++asked <= asksForAll + 2; });
+    const auto result = purger.purge({home()}, cutoff, &part);
+    EXPECT_EQ(result.removed, 2);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_TRUE(result.failures[0].ends_with(std::make_error_code(std::errc::operation_canceled).message()))
+        << result.failures[0];
+    EXPECT_EQ(whole->freed().items, 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 3);
+
+    part.stop();
+    const auto stopped = purger.purge({home()}, cutoff, &part);
+    EXPECT_EQ(stopped, (TrashPurger::Result{0, {files().string() + ": " + std::make_error_code(std::errc::operation_canceled).message()}}));
 }
 
 TEST_F(TrashPurgerTest, TrashInfoLeftWithoutItsEntryGoesUncounted) {

@@ -1,11 +1,14 @@
 #include "Platform/System/TrashActions.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "Foundation/SerialQueue.hpp"
 #include "Platform/System/TrashEmptying.hpp"
-#include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashPurger.hpp"
+#include "Trash/VolumeRound.hpp"
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 namespace {
@@ -36,23 +39,62 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::vector<std::string> unanswered) {
+    if (failures.empty() && unanswered.empty()) return TrashActing::Outcome::emptied();
+    return TrashActing::Outcome::failed(joinedLines(failures), std::move(unanswered));
+}
+
+/// Trash folders sorted by where they are worked on.
+struct LocationsByVolume {
+    /// The folders of this computer, worked on the actions' queue.
+    std::vector<TrashLocation> own;
+    /// Each other volume's folders, under the volume's key in `VolumeWork`, in the order met.
+    std::vector<std::pair<std::string, std::vector<TrashLocation>>> volumes;
+
+    explicit LocationsByVolume(const std::vector<TrashLocation>& locations) {
+        for (const TrashLocation& location : locations) {
+            if (location.kind.kind() != TrashLocationKind::Case::volume) {
+                own.push_back(location);
+                continue;
+            }
+            const std::string volume = VolumeWork::volumeOf(location.path);
+            auto line = std::find_if(volumes.begin(), volumes.end(), [&](const auto& entry) { return entry.first == volume; });
+            if (line == volumes.end()) line = volumes.insert(volumes.end(), {volume, {}});
+            line->second.push_back(location);
+        }
+    }
+
+    /// The name the user knows a volume's folders by.
+    static std::string nameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
+};
+
 } // namespace
+
+TrashActions::Sources TrashActions::Sources::forCurrentUser() {
+    return Sources{
+        .ownLocations =
+            [] {
+                return TrashLocationResolver::forCurrentUser().resolve(
+                    TrashLocationOptions{.includeExternalVolumes = false, .includeICloudDrive = true});
+            },
+        .volumes = [] { return TrashLocationResolver::forCurrentUser().volumesWithTrash(); },
+    };
+}
 
 std::shared_ptr<TrashActions> TrashActions::make(MainLoop& mainLoop, LocalTimeConverter toDate,
                                                  std::shared_ptr<SystemSound> sound,
-                                                 std::shared_ptr<FileManager> fileManager, LocationSource locations,
-                                                 uid_t uid) {
+                                                 std::shared_ptr<FileManager> fileManager, Sources sources, uid_t uid) {
     return std::shared_ptr<TrashActions>(new TrashActions(mainLoop, std::move(toDate), std::move(sound),
-                                                          std::move(fileManager), std::move(locations), uid));
+                                                          std::move(fileManager), std::move(sources), uid));
 }
 
 TrashActions::TrashActions(MainLoop& mainLoop, LocalTimeConverter toDate, std::shared_ptr<SystemSound> sound,
-                           std::shared_ptr<FileManager> fileManager, LocationSource locations, uid_t uid)
+                           std::shared_ptr<FileManager> fileManager, Sources sources, uid_t uid)
     : mainLoop_(mainLoop),
       toDate_(std::move(toDate)),
       sound_(std::move(sound)),
       fileManager_(std::move(fileManager)),
-      locations_(locations ? std::move(locations) : allTrashLocations),
+      sources_(std::move(sources)),
       uid_(uid),
       queue_(std::make_shared<SerialQueue>(queueLabel)) {}
 
@@ -61,17 +103,41 @@ TrashActions::~TrashActions() = default;
 void TrashActions::emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) {
     std::weak_ptr<TrashActions> weakSelf = weak_from_this();
     // Every request holds the queue, so dropping the service never waits for a deletion under way.
-    queue_->post([weakSelf, queue = queue_, locations = locations_, uid = uid_, sound = sound_, mainLoop = &mainLoop_, playSound,
-                  completion = std::move(completion), progress = std::move(progress)] {
+    queue_->post([weakSelf, queue = queue_, sources = sources_, uid = uid_, sound = sound_, mainLoop = &mainLoop_,
+                  playSound, completion = std::move(completion), progress = std::move(progress)] {
         if (weakSelf.expired()) return;
-        const std::vector<TrashLocation> folders = locations();
-        const auto failures = [&] {
+        std::vector<std::string> failures;
+        std::vector<std::string> unanswered;
+        {
             const RemoverAtWork atWork(progress.get());
-            return removeTrashContents(folders, uid, progress.get());
-        }();
-        const auto outcome = failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(failures));
+            // The volumes are asked first, so that they work while the home Trash is emptied.
+            const auto volumes = sources.volumes ? sources.volumes() : std::vector<MountedVolume>{};
+            VolumeRound<std::vector<std::string>> round(VolumeWork::shared(), sources.answerLimit);
+            for (const MountedVolume& volume : volumes) {
+                round.ask(volume.mountPoint.string(),
+                          [lookForTrash = sources.lookForTrash, volume, uid, progress](VolumeTask& task) {
+                              std::vector<TrashLocation> folders;
+                              if (lookForTrash) {
+                                  for (FoundTrash& trash : lookForTrash(volume, uid)) folders.push_back(std::move(trash.location));
+                              }
+                              if (!task.answered()) return std::vector<std::string>{};
+                              RemovalProgress part(progress, [&task] { return task.answered(); });
+                              return removeTrashContents(folders, uid, &part);
+                          });
+            }
+            if (sources.ownLocations) failures = removeTrashContents(sources.ownLocations(), uid, progress.get());
+            const auto answers = round.wait();
+            for (std::size_t index = 0; index < volumes.size(); ++index) {
+                if (!answers[index]) {
+                    unanswered.push_back(volumes[index].name);
+                    continue;
+                }
+                failures.insert(failures.end(), answers[index]->begin(), answers[index]->end());
+            }
+        }
+        const auto outcome = outcomeOf(failures, std::move(unanswered));
         // The sound is queued first, so it starts before the caller learns the outcome.
-        if (failures.empty() && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
+        if (outcome.kind == Outcome::Kind::emptied && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
         mainLoop->post([completion, outcome] {
             if (completion) completion(outcome);
         });
@@ -82,18 +148,59 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
                               Completion completion, std::shared_ptr<RemovalProgress> progress) {
     // Holds the queue but not the service: the removal finishes even when the service goes first.
     queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
-                  sound = sound_, mainLoop = &mainLoop_, playSound, completion = std::move(completion),
-                  progress = std::move(progress)] {
-        const auto result = [&] {
+                  answerLimit = sources_.answerLimit, sound = sound_, mainLoop = &mainLoop_, playSound,
+                  completion = std::move(completion), progress = std::move(progress)] {
+        const LocationsByVolume folders(locations);
+        const TrashPurger purger(toDate, {}, uid);
+        TrashPurger::Result result;
+        std::vector<std::string> unanswered;
+        {
             const RemoverAtWork atWork(progress.get());
-            return TrashPurger(toDate, {}, uid).purge(locations, cutoff, progress.get());
-        }();
-        const auto outcome = result.failures.empty() ? Outcome::emptied() : Outcome::failed(joinedLines(result.failures));
-        if (result.failures.empty() && result.removed > 0 && playSound && sound) {
+            VolumeRound<TrashPurger::Result> round(VolumeWork::shared(), answerLimit);
+            for (const auto& [volume, volumeFolders] : folders.volumes) {
+                round.ask(volume, [purger, volumeFolders, cutoff, progress](VolumeTask& task) {
+                    RemovalProgress part(progress, [&task] { return task.answered(); });
+                    return purger.purge(volumeFolders, cutoff, &part);
+                });
+            }
+            result = purger.purge(folders.own, cutoff, progress.get());
+            const auto answers = round.wait();
+            for (std::size_t index = 0; index < folders.volumes.size(); ++index) {
+                if (!answers[index]) {
+                    unanswered.push_back(LocationsByVolume::nameOf(folders.volumes[index].second));
+                    continue;
+                }
+                result.removed += answers[index]->removed;
+                result.failures.insert(result.failures.end(), answers[index]->failures.begin(),
+                                       answers[index]->failures.end());
+            }
+        }
+        const auto outcome = outcomeOf(result.failures, std::move(unanswered));
+        if (outcome.kind == Outcome::Kind::emptied && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });
         }
         mainLoop->post([completion, outcome] {
             if (completion) completion(outcome);
+        });
+    });
+}
+
+void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) {
+    queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
+                  answerLimit = sources_.answerLimit, mainLoop = &mainLoop_, completion = std::move(completion)] {
+        const LocationsByVolume folders(locations);
+        const TrashPurger purger(toDate, {}, uid);
+        VolumeRound<std::int64_t> round(VolumeWork::shared(), answerLimit);
+        for (const auto& [volume, volumeFolders] : folders.volumes) {
+            round.ask(volume, [purger, volumeFolders, cutoff](VolumeTask& task) {
+                return static_cast<std::int64_t>(
+                    purger.items(volumeFolders, cutoff, [&task] { return task.answered(); }).size());
+            });
+        }
+        auto count = static_cast<std::int64_t>(purger.items(folders.own, cutoff).size());
+        for (const auto& answer : round.wait()) count += answer.value_or(0);
+        mainLoop->post([completion, count] {
+            if (completion) completion(count);
         });
     });
 }
@@ -104,10 +211,6 @@ void TrashActions::openTrash(const std::filesystem::path& folder) {
 
 void TrashActions::reveal(const std::filesystem::path& item) {
     if (fileManager_) fileManager_->showItem(item);
-}
-
-std::vector<TrashLocation> TrashActions::allTrashLocations() {
-    return TrashLocationResolver::forCurrentUser().resolve(TrashLocationOptions{true, true});
 }
 
 } // namespace grubin

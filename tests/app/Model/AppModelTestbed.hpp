@@ -255,7 +255,14 @@ public:
         std::shared_ptr<RemovalProgress> progress;
     };
 
+    struct Count {
+        std::vector<TrashLocation> locations;
+        Date cutoff;
+        CountCompletion completion;
+    };
+
     std::vector<Request> requests;
+    std::vector<Count> counts;
     std::vector<std::filesystem::path> opened;
     std::vector<std::filesystem::path> revealed;
 
@@ -265,6 +272,9 @@ public:
     void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
                     std::shared_ptr<RemovalProgress> progress) override {
         requests.push_back({cutoff, std::move(locations), playSound, std::move(completion), std::move(progress)});
+    }
+    void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) override {
+        counts.push_back({std::move(locations), cutoff, std::move(completion)});
     }
     void openTrash(const std::filesystem::path& folder) override { opened.push_back(folder); }
     void reveal(const std::filesystem::path& item) override { revealed.push_back(item); }
@@ -277,6 +287,14 @@ public:
         if (progress.isStopped()) return;
         for (std::int64_t item = 0; item < freed.items; ++item) progress.addItem();
         progress.addBytes(freed.bytes);
+    }
+
+    /// Answers the oldest waiting count with `items`, as the service does through the main loop.
+    void answerCount(std::int64_t items) {
+        ASSERT_FALSE(counts.empty()) << "no count was asked for";
+        auto count = std::move(counts.front());
+        counts.erase(counts.begin());
+        count.completion(items);
     }
 
     /// Answers the oldest waiting request, as the service does through the main loop, after it

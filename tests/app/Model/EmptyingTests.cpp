@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Model/AppModel.hpp"
@@ -8,7 +7,6 @@
 #include "Support/DatePrinting.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
-#include "Support/TemporaryFolder.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
 namespace grubin {
@@ -129,22 +127,11 @@ TEST(Emptying, TheQuestionNamesTheSizeAndTheItemsOfTheTrash) {
     }
 }
 
-/// Writes a Trash entry and its .trashinfo, put into the Trash at `deleted` (UTC).
-void putIntoTrash(const std::filesystem::path& trash, const std::string& name, const std::string& deleted) {
-    std::filesystem::create_directories(trash / "files");
-    std::filesystem::create_directories(trash / "info");
-    std::ofstream(trash / "files" / name) << "x";
-    std::ofstream(trash / "info" / (name + ".trashinfo")) << "[Trash Info]\nPath=/home/someone/" << name
-                                                          << "\nDeletionDate=" << deleted << "\n";
-}
-
-TEST(Emptying, TheOlderItemsQuestionCountsTheFoldersNowAndRemovesFromTheCutoff) {
-    testing::TemporaryFolder folder;
-    putIntoTrash(folder.path(), "ancient.txt", "2023-12-01T10:00:00");
-    putIntoTrash(folder.path(), "old.txt", "2024-02-01T10:00:00");
-    putIntoTrash(folder.path(), "recent.txt", "2024-03-13T10:00:00");
-    const std::vector<TrashLocation> locations{{TrashLocationKind::home(), folder / "files"}};
-
+// The count is taken by the actions, off the main thread, from the folders the monitor knows; the
+// question waits for it, and no second question or run starts meanwhile.
+TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTheCutoff) {
+    const std::vector<TrashLocation> locations{{TrashLocationKind::home(), "/home/someone/.local/share/Trash/files"},
+                                               {TrashLocationKind::volume("Share"), "/mnt/Share/.Trash-1000/files"}};
     for (const auto& [days, count] : {std::pair{30, 2}, std::pair{365, 0}}) {
         AppModelBench bench;
         bench.overlay->truckStarts = false;
@@ -154,10 +141,22 @@ TEST(Emptying, TheOlderItemsQuestionCountsTheFoldersNowAndRemovesFromTheCutoff) 
         bench.changeSettings([&](AppSettings& settings) { settings.rules.oldestItemAge.threshold = days; });
         const auto model = bench.build();
         model->requestEmptyOlderItems();
+        ASSERT_EQ(bench.trashActions->counts.size(), 1u);
+        EXPECT_EQ(bench.trashActions->counts[0].locations, locations);
+        EXPECT_EQ(bench.trashActions->counts[0].cutoff, bench.now() - days * 86400.0);
+        EXPECT_TRUE(bench.alerts->questions.empty());
+        model->requestEmptyOlderItems();
+        model->requestEmptyTrash();
+        EXPECT_EQ(bench.trashActions->counts.size(), 1u);
+        EXPECT_TRUE(bench.alerts->questions.empty());
+
+        bench.trashActions->answerCount(count);
         ASSERT_EQ(bench.alerts->questions.size(), 1u);
         const ConfirmationAlert& alert = bench.alerts->questions[0].alert;
         EXPECT_EQ(alert.message, L10n::EmptyTrash::olderTitle(days));
         EXPECT_EQ(alert.informativeText, L10n::EmptyTrash::olderMessage(count, days));
+        model->requestEmptyOlderItems();
+        EXPECT_TRUE(bench.trashActions->counts.empty());
 
         bench.loop.advance(5);
         bench.alerts->answer(confirmed);
@@ -166,6 +165,17 @@ TEST(Emptying, TheOlderItemsQuestionCountsTheFoldersNowAndRemovesFromTheCutoff) 
         EXPECT_EQ(bench.trashActions->requests[0].locations, locations);
         bench.trashActions->finish(Outcome::emptied());
     }
+}
+
+TEST(Emptying, ACountThatComesAfterTheModelWentAsksNothing) {
+    AppModelBench bench;
+    bench.trashMonitor->published.set(trash(3, 3, testing::utc(2020, 1, 1)));
+    auto model = bench.build();
+    model->requestEmptyOlderItems();
+    ASSERT_EQ(bench.trashActions->counts.size(), 1u);
+    model.reset();
+    bench.trashActions->answerCount(3);
+    EXPECT_TRUE(bench.alerts->questions.empty());
 }
 
 TEST(Emptying, WithoutTheQuestionTheTruckIsPreparedAndSentAtOnce) {
@@ -353,6 +363,32 @@ TEST(Emptying, AFailureIsShownCutToSixHundredCharactersOnlyAfterTheTruckLeft) {
     other.trashActions->finish(Outcome::failed(shortFailure));
     ASSERT_EQ(other.alerts->notices.size(), 1u);
     EXPECT_EQ(other.alerts->notices[0].informativeText, shortFailure);
+}
+
+// A volume that did not answer was left as it was: the notice names it before what stayed, and
+// what the rest freed is booked.
+TEST(Emptying, AVolumeLeftIsNamedAndTheRestIsBooked) {
+    const struct {
+        Outcome outcome;
+        std::string text;
+    } cases[] = {
+        {Outcome::failed("", {"Share"}), L10n::EmptyTrash::volumeNotAnswering("Share")},
+        {Outcome::failed("a.txt: Permission denied", {"Share", "Stick"}),
+         L10n::EmptyTrash::volumeNotAnswering("Share") + "\n" + L10n::EmptyTrash::volumeNotAnswering("Stick") +
+             "\na.txt: Permission denied"},
+    };
+    for (const auto& testCase : cases) {
+        EmptyingBench bench;
+        bench.model->requestEmptyTrash();
+        bench.trashActions->finish(testCase.outcome, {2, 4096});
+        EXPECT_FALSE(bench.isEmptying());
+        ASSERT_EQ(bench.alerts->notices.size(), 1u);
+        EXPECT_EQ(bench.alerts->notices[0].message, L10n::EmptyTrash::failed());
+        EXPECT_EQ(bench.alerts->notices[0].informativeText, testCase.text);
+        bench.trashMonitor->finishScan(trash(8, 5'000'000));
+        EXPECT_EQ(bench.booked().emptied, 1);
+        EXPECT_EQ(bench.booked().bytesFreed, 4096);
+    }
 }
 
 TEST(Emptying, ACancelledOutcomeShowsNothingAndBooksNothingButRescans) {

@@ -8,12 +8,16 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "Model/AppModel.hpp"
 #include "Platform/System/TrashActions.hpp"
+#include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/MainLoopWaiting.hpp"
+#include "Support/StoppableFolder.hpp"
 #include "Trash/TrashTestSupport.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
@@ -51,10 +55,39 @@ std::string describe(const TrashActions::Outcome& outcome) {
     switch (outcome.kind) {
     case Kind::emptied: return "emptied";
     case Kind::cancelled: return "cancelled";
-    case Kind::failed: return "failed: " + outcome.failureText;
+    case Kind::failed: {
+        std::string text = "failed: " + outcome.failureText;
+        for (const auto& volume : outcome.unansweredVolumes) text += " [" + volume + " left]";
+        return text;
+    }
     }
     return "?";
 }
+
+/// A share whose server goes: a FUSE folder holding a Trash of this user with one old item, read
+/// on its disk's side, which always answers.
+class ShareTrash {
+public:
+    explicit ShareTrash(const fs::path& root)
+        : disk_(root / "share-disk"), mountPoint_(root / "share"), folder_(disk_, mountPoint_) {
+        writeFile(disk_ / trashName() / "files/far", 10);
+        writeText(disk_ / trashName() / "info/far.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+    }
+
+    bool isMounted() const { return folder_.isMounted(); }
+    void stopAnswering() const { folder_.stop(); }
+    void answerAgain() const { folder_.resume(); }
+    MountedVolume volume() const { return {.mountPoint = mountPoint_, .name = "share", .isLocal = false}; }
+    TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / trashName() / "files"}; }
+    bool holdsItsItem() const { return fs::exists(disk_ / trashName() / "files/far"); }
+
+private:
+    static std::string trashName() { return ".Trash-" + std::to_string(::getuid()); }
+
+    fs::path disk_;
+    fs::path mountPoint_;
+    testing::StoppableFolder folder_;
+};
 
 class TrashActionsTest : public ::testing::Test {
 protected:
@@ -64,9 +97,12 @@ protected:
         writeFile(files() / name, 10);
         writeText(root / "Trash/info" / (name + ".trashinfo"), testing::trashInfoText(deletionDate));
     }
-    std::shared_ptr<TrashActions> makeActions(TrashActions::LocationSource locations = {}) {
+    /// Over the home Trash alone, unless told otherwise: never the machine's own volumes.
+    std::shared_ptr<TrashActions> makeActions(TrashActions::LocationSource locations = {},
+                                              std::vector<MountedVolume> volumes = {}) {
         if (!locations) locations = [this] { return std::vector<TrashLocation>{home()}; };
-        return TrashActions::make(loop, testing::utcConverter(), sound, fileManager, std::move(locations));
+        return TrashActions::make(loop, testing::utcConverter(), sound, fileManager,
+                                  {.ownLocations = std::move(locations), .volumes = [volumes] { return volumes; }});
     }
     TrashActions::Completion recorder() {
         return [this](const TrashActions::Outcome& outcome) { log.events.push_back(describe(outcome)); };
@@ -98,15 +134,14 @@ TEST_F(TrashActionsTest, EmptyingDeletesEverythingAndTheSoundComesBeforeTheOutco
     EXPECT_EQ(log.events.size(), 3u);
 }
 
-TEST_F(TrashActionsTest, EmptyingReachesEveryLocationTheSourceNames) {
+TEST_F(TrashActionsTest, EmptyingReachesEveryLocationTheSourcesName) {
     const auto stick = root / ("stick/.Trash-" + std::to_string(::getuid()));
     writeFile(stick / "files/far", 10);
     trash("near");
-    const auto actions = makeActions([&] {
-        return std::vector<TrashLocation>{home(), {TrashLocationKind::volume("stick"), stick / "files"}};
-    });
+    const auto actions = makeActions({}, {MountedVolume{.mountPoint = root / "stick", .name = "stick"}});
     actions->emptyTrash(false, recorder(), {});
     ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(log.events, std::vector<std::string>{"emptied"});
     EXPECT_TRUE(fs::is_empty(files()));
     EXPECT_TRUE(fs::is_empty(stick / "files"));
 }
@@ -269,7 +304,8 @@ TEST_F(TrashActionsTest, AnEmptyingCutByTheEndingBooksWhatLeftTheDisk) {
     });
     const auto model = bench.build();
     const auto remover = TrashActions::make(bench.loop, testing::utcConverter(), nullptr, nullptr,
-                                            [this] { return std::vector<TrashLocation>{home()}; });
+                                            {.ownLocations = [this] { return std::vector<TrashLocation>{home()}; },
+                                             .volumes = {}});
     model->requestEmptyTrash();
     ASSERT_EQ(bench.trashActions->requests.size(), 1u);
     // The model's request goes on to the real remover over the temporary Trash.
@@ -290,6 +326,107 @@ TEST_F(TrashActionsTest, AnEmptyingCutByTheEndingBooksWhatLeftTheDisk) {
     EXPECT_GE(booked, 2 * static_cast<std::int64_t>(entrySize));
     EXPECT_EQ(booked, spaceBefore - spaceInside(files()));
     EXPECT_EQ(bench.booked().bytesFreed, booked);
+}
+
+// A share that stopped answering is left as it is and named, while the home Trash is emptied and
+// what went is told; the request finishes, and the next one, which finds the share's line still
+// held, works as well. The share answering, everything goes.
+TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneStillWorks) {
+    for (const bool olderItems : {false, true}) {
+        for (const bool answers : {true, false}) {
+            SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") +
+                         (answers ? ", the share answering" : ", the share gone"));
+            const fs::path place = root / (std::string(olderItems ? "older" : "whole") + (answers ? "-answering" : "-gone"));
+            fs::create_directories(place);
+            const ShareTrash share(place);
+            if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+            if (!answers) share.stopAnswering();
+            const auto actions = makeActions({}, {share.volume()});
+            const std::string outcome = answers ? "emptied" : "failed:  [share left]";
+            for (const int round : {1, 2}) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                trash("near " + std::to_string(round));
+                log.events.clear();
+                const auto progress = std::make_shared<RemovalProgress>();
+                if (olderItems) {
+                    actions->emptyItems({home(), share.trash()}, testing::utcDate(2024, 1, 1), true, recorder(), progress);
+                } else {
+                    actions->emptyTrash(true, recorder(), progress);
+                }
+                ASSERT_TRUE(waitForEvents(answers ? 2 : 1));
+                loop.runPending();
+                EXPECT_EQ(log.events.back(), outcome);
+                EXPECT_EQ(log.events.size(), answers ? 2u : 1u);
+                EXPECT_TRUE(fs::is_empty(files()));
+                EXPECT_EQ(progress->freed().items, answers && round == 1 ? 2 : 1);
+            }
+            EXPECT_EQ(share.holdsItsItem(), !answers);
+        }
+    }
+}
+
+// The items of a share that does not answer are left out of the count, which still comes.
+TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) {
+    trash("old");
+    trash("new", "2024-06-01T00:00:00");
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the share answering" : "the share gone");
+        const fs::path place = root / (answers ? "answering" : "gone");
+        fs::create_directories(place);
+        const ShareTrash share(place);
+        if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+        if (!answers) share.stopAnswering();
+        const auto actions = makeActions();
+        std::optional<std::int64_t> count;
+        actions->countItems({home(), share.trash()}, testing::utcDate(2024, 1, 1), [&](std::int64_t items) { count = items; });
+        ASSERT_TRUE(testing::runUntil(loop, [&] { return count.has_value(); }));
+        EXPECT_EQ(*count, answers ? 2 : 1);
+    }
+}
+
+// The question on the older items is put without the main thread ever asking the share.
+TEST_F(TrashActionsTest, TheOlderItemsQuestionComesWhileAVolumeDoesNotAnswer) {
+    trash("old");
+    const ShareTrash share(root.path());
+    if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+    testing::AppModelBench bench;
+    bench.changeSettings([](AppSettings& settings) {
+        settings.general.confirmBeforeEmptying = true;
+        settings.general.garbageTruck = false;
+        settings.rules.oldestItemAge.threshold = 30;
+    });
+    TrashSnapshot snapshot;
+    snapshot.itemCount = 2;
+    snapshot.oldestItemDate = testing::utcDate(2020, 1, 1);
+    bench.trashMonitor->published.set(snapshot);
+    bench.trashMonitor->publishedLocations.set({home(), share.trash()});
+    const auto model = bench.build();
+    share.stopAnswering();
+
+    // Were the main thread to wait for the share, the share would answer again after a while,
+    // and the wait be seen.
+    std::promise<void> returned;
+    auto hasReturned = returned.get_future();
+    std::atomic<bool> waitedForTheShare{false};
+    std::thread watch([&] {
+        if (hasReturned.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+        waitedForTheShare = true;
+        share.answerAgain();
+    });
+    model->requestEmptyOlderItems();
+    returned.set_value();
+    watch.join();
+    EXPECT_FALSE(waitedForTheShare.load());
+
+    // The model's count goes on to the real actions.
+    const auto actions = TrashActions::make(bench.loop, testing::utcConverter(), nullptr, nullptr,
+                                            {.ownLocations = [this] { return std::vector<TrashLocation>{home()}; },
+                                             .volumes = {}});
+    ASSERT_EQ(bench.trashActions->counts.size(), 1u);
+    const auto count = bench.trashActions->counts.front();
+    actions->countItems(count.locations, count.cutoff, count.completion);
+    ASSERT_TRUE(testing::runUntil(bench.loop, [&] { return !bench.alerts->questions.empty(); }));
+    EXPECT_EQ(bench.alerts->questions[0].alert.informativeText, L10n::EmptyTrash::olderMessage(1, 30));
 }
 
 TEST_F(TrashActionsTest, OpeningAndRevealingGoToTheFileManager) {
@@ -330,7 +467,8 @@ TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
         ManualMainLoop loop;
         const auto actions = TrashActions::make(
             loop, testing::utcConverter(), nullptr, nullptr,
-            [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; });
+            {.ownLocations = [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; },
+             .volumes = {}});
         actions->emptyTrash(true, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
         testing::runUntil(loop, [&] { return !outcomes.empty(); });
     }).join();

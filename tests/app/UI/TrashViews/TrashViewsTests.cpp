@@ -207,6 +207,8 @@ TEST_F(TrashViewsTest, EmptyOlderButtonRunsItsHookBeforeTheRequest) {
                             [&] { questionsAtHook.push_back(bench.alerts->questions.size()); });
     button.click();
     EXPECT_EQ(questionsAtHook, std::vector<std::size_t>{0});
+    // The question comes with the count of the old items.
+    bench.trashActions->answerCount(3);
     EXPECT_EQ(bench.alerts->questions.size(), 1u);
 
     // Pressed after the old items went but before the button heard of it: the hook runs,
