@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Support/ChildProcess.hpp"
 #include "Shell/ProgramLifecycle.hpp"
+#include "Support/ChildProcess.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/NeverAnsweringFolder.hpp"
 #include "Support/ProgramUser.hpp"
