@@ -266,9 +266,11 @@ void TrashMonitor::startRound() {
     });
 
     for (auto& [volume, locations] : volumeLocations()) {
-        round_->volumes.push_back(volume);
         VolumePart& part = volumeParts_[volume];
-        // A volume whose scan is still out is not asked again: that scan's answer counts for this one.
+        // A volume whose scan is still out is not asked again: that scan's answer counts when it
+        // comes. One already left out for it stays out without being waited for.
+        if (part.isScanOut && unansweredScans_.contains(volume)) continue;
+        round_->volumes.push_back(volume);
         if (!part.isScanOut) part.isScanOut = scanVolume(volume, std::move(locations), *round_);
     }
     if (round_->volumes.empty()) return;

@@ -38,8 +38,8 @@ namespace grubin {
 /// (the home Trash and iCloud Drive's) on the monitor's queue, each volume's in that volume's line
 /// of `VolumeWork`, waited for at most the answer limit. A volume that has not answered by then is
 /// left out of the scan's figures and reported; its answer counts when it comes, and while its
-/// scan is out it is not asked again. Every file-system call on another volume goes through its
-/// line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
+/// scan is out it is neither asked again nor waited for. Every file-system call on another volume
+/// goes through its line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
 /// on one.
 class TrashMonitor final : public TrashMonitoring, public std::enable_shared_from_this<TrashMonitor> {
 public:
@@ -113,7 +113,7 @@ private:
         Date startedAt;
         /// The home folder's part, once measured.
         std::optional<TrashSnapshot> home;
-        /// The volumes of the scan, in the locations' order, and those that answered.
+        /// The volumes the scan waits for, in the locations' order, and those that answered.
         std::vector<std::string> volumes;
         std::map<std::string, TrashSnapshot> answers;
         TimerToken answerLimit;
