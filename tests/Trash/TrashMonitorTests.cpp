@@ -22,7 +22,7 @@
 #include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
-#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/CombinedSnapshot.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
 #include "Trash/VolumeWork.hpp"
 
