@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/CombinedSnapshot.hpp"
 #include "Trash/VolumeWork.hpp"
 
 namespace grubin {
@@ -86,7 +86,7 @@ void TrashMonitor::stop() {
     volumeRelook_.cancel();
     if (volumeSearch_) volumeSearch_->cancel();
     watcher_.reset();
-    for (auto& [volume, part] : volumeParts_) part.watcher.reset();
+    for (auto& [volume, part] : volumeRecords_) part.watcher.reset();
     if (round_) round_->flag->cancel();
 }
 
@@ -120,10 +120,10 @@ void TrashMonitor::locate() {
     for (const TrashLocation& location : homeLocations()) homePaths.push_back(location.path);
     watcher_ = makeWatcher(std::move(homePaths), FileSystemWatcher::Setup::atStart);
     const auto volumes = volumeLocations();
-    std::erase_if(volumeParts_, [&](const auto& part) {
+    std::erase_if(volumeRecords_, [&](const auto& part) {
         return std::none_of(volumes.begin(), volumes.end(), [&](const VolumeLocations& v) { return v.first == part.first; });
     });
-    std::erase_if(unansweredScans_, [&](const std::string& volume) { return !volumeParts_.contains(volume); });
+    std::erase_if(unansweredScans_, [&](const std::string& volume) { return !volumeRecords_.contains(volume); });
     watchVolumes(volumes);
     publishUnansweredVolumes();
     requestScan(true);
@@ -150,7 +150,7 @@ std::vector<TrashMonitor::VolumeLocations> TrashMonitor::volumeLocations() const
 
 void TrashMonitor::watchVolumes(const std::vector<VolumeLocations>& volumes) {
     for (const auto& [volume, locations] : volumes) {
-        VolumePart& part = volumeParts_[volume];
+        VolumeRecord& part = volumeRecords_[volume];
         if (!part.scanner) part.scanner = makeScanner_();
         std::vector<std::filesystem::path> paths;
         for (const TrashLocation& location : locations) paths.push_back(location.path);
@@ -182,7 +182,7 @@ std::unique_ptr<FileSystemWatcher> TrashMonitor::makeWatcher(std::vector<std::fi
 
 bool TrashMonitor::isWatching() const {
     return watcher_ && watcher_->isRunning() &&
-           std::all_of(volumeParts_.begin(), volumeParts_.end(),
+           std::all_of(volumeRecords_.begin(), volumeRecords_.end(),
                        [](const auto& part) { return part.second.watcher && part.second.watcher->isRunning(); });
 }
 
@@ -197,9 +197,8 @@ void TrashMonitor::lookAtVolumes() {
 void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     if (!isRunning_) return;
     unansweredSearch_ = outcome.unanswered;
-    if (outcome.unanswered.empty()) {
-        volumeRelook_.cancel();
-    } else {
+    // A relook already due stays due when a late answer leaves nothing unanswered.
+    if (!outcome.unanswered.empty()) {
         std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
         volumeRelook_ = mainLoop_.postAfter(volumeRelookInterval, [weakSelf] {
             if (auto self = weakSelf.lock(); self && self->isRunning_) self->lookAtVolumes();
@@ -266,9 +265,11 @@ void TrashMonitor::startRound() {
     });
 
     for (auto& [volume, locations] : volumeLocations()) {
+        VolumeRecord& part = volumeRecords_[volume];
+        // A volume whose scan is still out is not asked again: that scan's answer counts when it
+        // comes. One already left out for it stays out without being waited for.
+        if (part.isScanOut && unansweredScans_.contains(volume)) continue;
         round_->volumes.push_back(volume);
-        VolumePart& part = volumeParts_[volume];
-        // A volume whose scan is still out is not asked again: that scan's answer counts for this one.
         if (!part.isScanOut) part.isScanOut = scanVolume(volume, std::move(locations), *round_);
     }
     if (round_->volumes.empty()) return;
@@ -282,7 +283,7 @@ void TrashMonitor::startRound() {
 
 bool TrashMonitor::scanVolume(const std::string& volume, std::vector<TrashLocation> locations, const Round& round) {
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
-    return VolumeWork::shared().post(volume, [weakSelf, relay = relay_, scanner = volumeParts_[volume].scanner,
+    return VolumeWork::shared().post(volume, [weakSelf, relay = relay_, scanner = volumeRecords_[volume].scanner,
                                               flag = round.flag, volume, locations = std::move(locations),
                                               depth = round.depth, now = round.startedAt] {
         if (weakSelf.expired()) return;
@@ -301,9 +302,9 @@ void TrashMonitor::homeMeasured(const std::shared_ptr<CancellationFlag>& flag, T
 
 void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_ptr<TrashMeasuring>& scanner,
                                   const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot measured) {
-    const auto part = volumeParts_.find(volume);
+    const auto part = volumeRecords_.find(volume);
     // The volume left the locations meanwhile, or came back with a scanner of its own.
-    if (part == volumeParts_.end() || part->second.scanner != scanner) return;
+    if (part == volumeRecords_.end() || part->second.scanner != scanner) return;
     part->second.isScanOut = false;
     const bool isAwaited = round_ && round_->awaits(volume);
     if (flag->isCancelled()) {
@@ -326,7 +327,7 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
     part->second.measured = std::move(measured);
     unansweredScans_.erase(volume);
     publishUnansweredVolumes();
-    if (homePart_) publish(combinedParts());
+    if (homeSnapshot_) publish(latestSnapshot());
 }
 
 void TrashMonitor::finishRoundWhenDue() {
@@ -349,10 +350,10 @@ void TrashMonitor::finishRound() {
         pendingCompletions_ = std::move(served);
     } else {
         lastFullScan_ = clock_();
-        homePart_ = std::move(round.home);
+        homeSnapshot_ = std::move(round.home);
         for (const std::string& volume : round.volumes) {
-            const auto part = volumeParts_.find(volume);
-            if (part == volumeParts_.end()) continue;
+            const auto part = volumeRecords_.find(volume);
+            if (part == volumeRecords_.end()) continue;
             const auto answer = round.answers.find(volume);
             if (answer != round.answers.end()) {
                 part->second.measured = std::move(answer->second);
@@ -364,7 +365,7 @@ void TrashMonitor::finishRound() {
             }
         }
         publishUnansweredVolumes();
-        const TrashSnapshot result = combinedParts();
+        const TrashSnapshot result = latestSnapshot();
         publish(result);
         for (const Completion& completion : served) completion(result);
     }
@@ -378,13 +379,13 @@ void TrashMonitor::finishRound() {
     for (const Completion& completion : std::exchange(pendingCompletions_, {})) completion(std::nullopt);
 }
 
-TrashSnapshot TrashMonitor::combinedParts() const {
+TrashSnapshot TrashMonitor::latestSnapshot() const {
     std::vector<TrashSnapshot> volumes;
     for (const auto& [volume, locations] : volumeLocations()) {
-        const auto part = volumeParts_.find(volume);
-        if (part != volumeParts_.end() && part->second.measured) volumes.push_back(*part->second.measured);
+        const auto part = volumeRecords_.find(volume);
+        if (part != volumeRecords_.end() && part->second.measured) volumes.push_back(*part->second.measured);
     }
-    return combinedSnapshot(*homePart_, volumes);
+    return combinedSnapshot(*homeSnapshot_, volumes);
 }
 
 void TrashMonitor::publish(const TrashSnapshot& fresh) {
@@ -418,10 +419,10 @@ void TrashMonitor::startLightRefresh(const TrashSnapshot& base) {
         relay->post([weakSelf, base, refreshed = std::move(refreshed)] {
             auto self = weakSelf.lock();
             if (!self || self->snapshot_.value() != base) return;
-            if (self->homePart_) {
-                self->homePart_->startupVolumeAvailableBytes = refreshed.startupVolumeAvailableBytes;
-                self->homePart_->startupVolumeTotalBytes = refreshed.startupVolumeTotalBytes;
-                self->homePart_->scannedAt = refreshed.scannedAt;
+            if (self->homeSnapshot_) {
+                self->homeSnapshot_->startupVolumeAvailableBytes = refreshed.startupVolumeAvailableBytes;
+                self->homeSnapshot_->startupVolumeTotalBytes = refreshed.startupVolumeTotalBytes;
+                self->homeSnapshot_->scannedAt = refreshed.scannedAt;
             }
             self->publish(refreshed);
         });

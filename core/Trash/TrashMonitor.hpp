@@ -38,8 +38,8 @@ namespace grubin {
 /// (the home Trash and iCloud Drive's) on the monitor's queue, each volume's in that volume's line
 /// of `VolumeWork`, waited for at most the answer limit. A volume that has not answered by then is
 /// left out of the scan's figures and reported; its answer counts when it comes, and while its
-/// scan is out it is not asked again. Every file-system call on another volume goes through its
-/// line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
+/// scan is out it is neither asked again nor waited for. Every file-system call on another volume
+/// goes through its line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
 /// on one.
 class TrashMonitor final : public TrashMonitoring, public std::enable_shared_from_this<TrashMonitor> {
 public:
@@ -96,7 +96,7 @@ private:
     using VolumeLocations = std::pair<std::string, std::vector<TrashLocation>>;
 
     /// What the monitor knows of one volume's part of the Trash.
-    struct VolumePart {
+    struct VolumeRecord {
         /// Measures this volume alone, in its line.
         std::shared_ptr<TrashMeasuring> scanner;
         /// A scan of it went to its line and has not come back.
@@ -113,7 +113,7 @@ private:
         Date startedAt;
         /// The home folder's part, once measured.
         std::optional<TrashSnapshot> home;
-        /// The volumes of the scan, in the locations' order, and those that answered.
+        /// The volumes the scan waits for, in the locations' order, and those that answered.
         std::vector<std::string> volumes;
         std::map<std::string, TrashSnapshot> answers;
         TimerToken answerLimit;
@@ -154,8 +154,8 @@ private:
     /// or the answer limit passed.
     void finishRoundWhenDue();
     void finishRound();
-    /// The last home part with the last measurement of each volume that answered.
-    TrashSnapshot combinedParts() const;
+    /// The home folder's last measurement with the last of each volume that answered.
+    TrashSnapshot latestSnapshot() const;
     void startLightRefresh(const TrashSnapshot& base);
 
     TrashLocationOptions options_;
@@ -178,9 +178,9 @@ private:
     /// The volumes of the locations whose last scan did not answer in time.
     std::set<std::string> unansweredScans_;
     /// Keyed by each volume's line.
-    std::map<std::string, VolumePart> volumeParts_;
+    std::map<std::string, VolumeRecord> volumeRecords_;
     /// The home folder's part of the last finished scan.
-    std::optional<TrashSnapshot> homePart_;
+    std::optional<TrashSnapshot> homeSnapshot_;
 
     bool isRunning_ = false;
     bool isRescanPending_ = false;
@@ -200,7 +200,7 @@ private:
     /// None without a source of volumes.
     std::unique_ptr<VolumeTrashSearch> volumeSearch_;
     /// The home and iCloud Drive folders, set up at once as ever; each volume's folders apart (in
-    /// `volumeParts_`), in its line, so one that stops answering holds up no other.
+    /// `volumeRecords_`), in its line, so one that stops answering holds up no other.
     std::unique_ptr<FileSystemWatcher> watcher_;
 };
 

@@ -19,7 +19,7 @@
 #include "Foundation/SaturatingArithmetic.hpp"
 #include "Trash/TrashFolder.hpp"
 #include "Trash/TrashItemRanking.hpp"
-#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/CombinedSnapshot.hpp"
 
 namespace grubin {
 namespace {

@@ -22,7 +22,7 @@
 #include "Trash/TrashLocationResolver.hpp"
 #include "Trash/TrashMonitor.hpp"
 #include "Trash/TrashScanner.hpp"
-#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/CombinedSnapshot.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
 #include "Trash/VolumeWork.hpp"
 
@@ -621,12 +621,13 @@ TEST_F(TrashMonitorTest, AVolumeWhoseScanIsStuckHoldsUpNeitherTheHomeTrashNorIts
     EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
     EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
 
-    // Later scans measure the home Trash, and do not ask the share again while its scan is out.
+    // Later scans measure the home Trash at once, and neither ask the share again nor wait for it
+    // while its scan is out.
     const int shareScans = trash.scansOf(share);
     for (const std::int64_t homeItems : {130, 140}) {
         trash.put(homeTrash(), homeItems);
         monitor_->requestScan(false);
-        ASSERT_TRUE(settleWith([&] { return itemCount() == homeItems; }));
+        ASSERT_TRUE(runUntil([&] { return !monitor_->isScanInFlight() && itemCount() == homeItems; }));
         EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
     }
     EXPECT_EQ(trash.scansOf(share), shareScans);

@@ -1,4 +1,4 @@
-#include "Trash/TrashSnapshotParts.hpp"
+#include "Trash/CombinedSnapshot.hpp"
 
 #include "Foundation/SaturatingArithmetic.hpp"
 #include "Trash/TrashItemRanking.hpp"
