@@ -48,7 +48,7 @@ TEST(VolumeWork, PiecesOnOneVolumeRunOneAtATimeInOrder) {
     std::vector<int> order;
     int running = 0;
     int mostAtOnce = 0;
-    std::promise<void> done;
+    auto done = std::make_shared<std::promise<void>>();
     for (int piece = 0; piece < 20; ++piece) {
         ASSERT_TRUE(work.post("/mnt/a", [&, piece] {
             {
@@ -61,11 +61,12 @@ TEST(VolumeWork, PiecesOnOneVolumeRunOneAtATimeInOrder) {
                 --running;
                 order.push_back(piece);
             }
-            // Told after the lock is let go: the test's mutex goes with the test.
-            if (piece == 19) done.set_value();
+            // Told after the lock is let go, and through a promise the worker holds: the test's
+            // state goes with the test while `set_value` may still be returning.
+            if (piece == 19) done->set_value();
         }));
     }
-    done.get_future().wait();
+    done->get_future().wait();
     EXPECT_EQ(mostAtOnce, 1);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 }
@@ -88,25 +89,25 @@ TEST(VolumeWork, AVolumeThatDoesNotAnswerHoldsNoOtherAndItsAskersWaitOnlyTheirLi
     EXPECT_TRUE(work.isBusy("/mnt/gone"));
 
     // Once the volume answers, a piece queued by `post` still runs; the abandoned question does not.
-    std::promise<void> lateRan;
-    ASSERT_TRUE(work.post("/mnt/gone", [&lateRan] { lateRan.set_value(); }));
+    auto lateRan = std::make_shared<std::promise<void>>();
+    ASSERT_TRUE(work.post("/mnt/gone", [lateRan] { lateRan->set_value(); }));
     hang.release.set_value();
-    lateRan.get_future().wait();
+    lateRan->get_future().wait();
     EXPECT_FALSE(ranLate->load());
 }
 
 TEST(VolumeWork, AWorkerThatComesBackAfterItsOwnerWentFindsItsLine) {
     Hang hang;
     auto entered = hang.entered.get_future();
-    std::promise<void> nextRan;
+    auto nextRan = std::make_shared<std::promise<void>>();
     {
         VolumeWork work;
         ASSERT_TRUE(work.post("/mnt/gone", hang.piece()));
-        ASSERT_TRUE(work.post("/mnt/gone", [&nextRan] { nextRan.set_value(); }));
+        ASSERT_TRUE(work.post("/mnt/gone", [nextRan] { nextRan->set_value(); }));
         entered.wait();
     }
     hang.release.set_value();
-    nextRan.get_future().wait();
+    nextRan->get_future().wait();
     // The worker's last look at its line, which the sanitizers watch.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
