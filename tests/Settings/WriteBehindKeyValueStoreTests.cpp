@@ -52,7 +52,7 @@ private:
     std::map<std::string, int> saves_;
 };
 
-std::string contents(const fs::path& path) {
+std::string storedText(const fs::path& path) {
     std::ifstream file(path);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
@@ -89,8 +89,8 @@ TEST_F(WriteBehindStoreTest, SavesWhileTheFolderDoesNotAnswerReturnAndTheLatestV
     EXPECT_EQ(readBack, std::optional<std::string>("{\"shoos\":5}"));
 
     storage->finishSaves();
-    EXPECT_EQ(contents(folder / "Grubin.Ledger.json"), "{\"shoos\":5}");
-    EXPECT_EQ(contents(folder / "Grubin.Settings.json"), "{\"sounds\":false}");
+    EXPECT_EQ(storedText(folder / "Grubin.Ledger.json"), "{\"shoos\":5}");
+    EXPECT_EQ(storedText(folder / "Grubin.Settings.json"), "{\"sounds\":false}");
     EXPECT_EQ(disk->saves("Grubin.Ledger.json"), 1);
     EXPECT_EQ(disk->saves("Grubin.Settings.json"), 1);
     EXPECT_TRUE(told.empty());
@@ -112,13 +112,13 @@ TEST_F(WriteBehindStoreTest, AFailedSaveIsToldOnceWhenItsOutcomeComesAndARetrySt
     const SaveFailure full{folder.string(), std::error_code(ENOSPC, std::generic_category()).message()};
     EXPECT_EQ(storage->saveFailure().value(), std::optional<SaveFailure>(full));
     EXPECT_EQ(storage->data("Grubin.Ledger"), std::optional<std::string>("{\"shoos\":3}"));
-    EXPECT_EQ(contents(folder / "Grubin.Ledger.json"), "{\"shoos\":1}");
+    EXPECT_EQ(storedText(folder / "Grubin.Ledger.json"), "{\"shoos\":1}");
 
     disk->isFull = false;
     storage->retryFailedSaves();
     storage->finishSaves();
-    EXPECT_EQ(contents(folder / "Grubin.Ledger.json"), "{\"shoos\":3}");
-    EXPECT_EQ(contents(folder / "Grubin.Settings.json"), "{\"sounds\":false}");
+    EXPECT_EQ(storedText(folder / "Grubin.Ledger.json"), "{\"shoos\":3}");
+    EXPECT_EQ(storedText(folder / "Grubin.Settings.json"), "{\"sounds\":false}");
     EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
     EXPECT_EQ(told.size(), 2u);
 }
@@ -134,7 +134,7 @@ TEST_F(WriteBehindStoreTest, UnreadableSettingsAreSetAsideBeforeTheFirstSaveAndT
     storage->finishSaves();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("Grubin.Settings.json.corrupt"), std::string::npos) << told[0];
-    EXPECT_EQ(contents(folder / "Grubin.Settings.json.corrupt"), "{ not settings");
+    EXPECT_EQ(storedText(folder / "Grubin.Settings.json.corrupt"), "{ not settings");
     EXPECT_FALSE(SettingsStore(std::make_shared<FileKeyValueStore>(folder), loop, 0).settings().general.playSounds);
 }
 
