@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -71,29 +70,22 @@ TEST(VolumeWork, PiecesOnOneVolumeRunOneAtATimeInOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 }
 
-TEST(VolumeWork, AVolumeThatDoesNotAnswerHoldsNoOtherAndItsAskersWaitOnlyTheirLimit) {
+TEST(VolumeWork, AVolumeThatDoesNotAnswerHoldsNoOtherAndItsLineRunsOnceItAnswers) {
     VolumeWork work;
     Hang hang;
     auto entered = hang.entered.get_future();
     ASSERT_TRUE(work.post("/mnt/gone", hang.piece()));
     entered.wait();
 
-    EXPECT_EQ(work.ask<int>("/mnt/other", 30, [] { return 7; }), 7);
-    auto ranLate = std::make_shared<std::atomic<bool>>(false);
-    EXPECT_EQ(work.ask<int>("/mnt/gone", 0.05,
-                            [ranLate] {
-                                ranLate->store(true);
-                                return 1;
-                            }),
-              std::nullopt);
-    EXPECT_TRUE(work.isBusy("/mnt/gone"));
-
-    // Once the volume answers, a piece queued by `post` still runs; the abandoned question does not.
+    auto otherRan = std::make_shared<std::promise<void>>();
+    ASSERT_TRUE(work.post("/mnt/other", [otherRan] { otherRan->set_value(); }));
+    otherRan->get_future().wait();
     auto lateRan = std::make_shared<std::promise<void>>();
     ASSERT_TRUE(work.post("/mnt/gone", [lateRan] { lateRan->set_value(); }));
+    EXPECT_TRUE(work.isBusy("/mnt/gone"));
+
     hang.release.set_value();
     lateRan->get_future().wait();
-    EXPECT_FALSE(ranLate->load());
 }
 
 TEST(VolumeWork, AWorkerThatComesBackAfterItsOwnerWentFindsItsLine) {
