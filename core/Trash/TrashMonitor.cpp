@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Trash/CombinedSnapshot.hpp"
+#include "Trash/LocationsByVolume.hpp"
 #include "Trash/VolumeWork.hpp"
 
 namespace grubin {
@@ -129,24 +130,9 @@ void TrashMonitor::locate() {
     requestScan(true);
 }
 
-std::vector<TrashLocation> TrashMonitor::homeLocations() const {
-    std::vector<TrashLocation> home;
-    std::copy_if(locations_.value().begin(), locations_.value().end(), std::back_inserter(home),
-                 [](const TrashLocation& location) { return !isOnVolume(location); });
-    return home;
-}
+std::vector<TrashLocation> TrashMonitor::homeLocations() const { return LocationsByVolume(locations_.value()).own; }
 
-std::vector<TrashMonitor::VolumeLocations> TrashMonitor::volumeLocations() const {
-    std::vector<VolumeLocations> volumes;
-    for (const TrashLocation& location : locations_.value()) {
-        if (!isOnVolume(location)) continue;
-        const std::string volume = VolumeWork::volumeOf(location.path);
-        auto entry = std::find_if(volumes.begin(), volumes.end(), [&](const auto& v) { return v.first == volume; });
-        if (entry == volumes.end()) entry = volumes.insert(volumes.end(), VolumeLocations{volume, {}});
-        entry->second.push_back(location);
-    }
-    return volumes;
-}
+std::vector<VolumeLocations> TrashMonitor::volumeLocations() const { return LocationsByVolume(locations_.value()).volumes; }
 
 void TrashMonitor::watchVolumes(const std::vector<VolumeLocations>& volumes) {
     for (const auto& [volume, locations] : volumes) {

@@ -18,6 +18,7 @@
 #include "Models/TrashLocationOptions.hpp"
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/FileSystemWatcher.hpp"
+#include "Trash/LocationsByVolume.hpp"
 #include "Trash/TrashMeasuring.hpp"
 #include "Trash/TrashMonitoring.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
@@ -91,9 +92,6 @@ private:
         void cancel() { cancelled.store(true); }
         bool isCancelled() const { return cancelled.load(); }
     };
-
-    /// The locations of one volume, its line's key first.
-    using VolumeLocations = std::pair<std::string, std::vector<TrashLocation>>;
 
     /// What the monitor knows of one volume's part of the Trash.
     struct VolumeRecord {

@@ -8,6 +8,7 @@
 #include "Platform/System/TrashEmptying.hpp"
 #include "Trash/TrashPurger.hpp"
 #include "Trash/VolumeRound.hpp"
+#include "Trash/LocationsByVolume.hpp"
 #include "Trash/VolumeWork.hpp"
 
 namespace grubin {
@@ -44,29 +45,8 @@ TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::ve
     return TrashActing::Outcome::failed(joinedLines(failures), std::move(unanswered));
 }
 
-/// Trash folders sorted by where they are worked on.
-struct LocationsByVolume {
-    /// The folders of this computer, worked on the actions' queue.
-    std::vector<TrashLocation> own;
-    /// Each other volume's folders, under the volume's key in `VolumeWork`, in the order met.
-    std::vector<std::pair<std::string, std::vector<TrashLocation>>> volumes;
-
-    explicit LocationsByVolume(const std::vector<TrashLocation>& locations) {
-        for (const TrashLocation& location : locations) {
-            if (location.kind.kind() != TrashLocationKind::Case::volume) {
-                own.push_back(location);
-                continue;
-            }
-            const std::string volume = VolumeWork::volumeOf(location.path);
-            auto line = std::find_if(volumes.begin(), volumes.end(), [&](const auto& entry) { return entry.first == volume; });
-            if (line == volumes.end()) line = volumes.insert(volumes.end(), {volume, {}});
-            line->second.push_back(location);
-        }
-    }
-
-    /// The name the user knows a volume's folders by.
-    static std::string nameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
-};
+/// The name the user knows a volume's folders by.
+std::string volumeNameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
 
 } // namespace
 
@@ -167,7 +147,7 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
             const auto answers = round.wait();
             for (std::size_t index = 0; index < folders.volumes.size(); ++index) {
                 if (!answers[index]) {
-                    unanswered.push_back(LocationsByVolume::nameOf(folders.volumes[index].second));
+                    unanswered.push_back(volumeNameOf(folders.volumes[index].second));
                     continue;
                 }
                 result.removed += answers[index]->removed;
