@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/Support/PlatformFakes.hpp"
-#include "../tests/Support/X11TestDesktop.hpp"
-#include "../tests/Support/XvfbServer.hpp"
+#include "Support/PlatformFakes.hpp"
+#include "Support/X11TestDesktop.hpp"
+#include "Support/XvfbServer.hpp"
 #include "Platform/Windows/WindowSurfaceProvider.hpp"
 #include "Platform/Windows/X11ClientWindowSource.hpp"
 #include "Platform/X11/X11Connection.hpp"
