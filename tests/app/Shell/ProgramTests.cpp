@@ -337,6 +337,7 @@ TEST(Program, AThreadLeftWaitingOnAShareDoesNotKeepANewCopyOut) {
         if (findings.rfind("skip: ", 0) == 0 || findings.rfind(testing::noPrivateMounts, 0) == 0) GTEST_SKIP() << findings;
         EXPECT_EQ(findings, "");
     }
+}
 
 // The disk of the settings folder stops answering and a link changes what is stored (a resume):
 // the save waits on a writer of its own, so the program still answers (a later link opens the
