@@ -243,10 +243,9 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->reached[volume];
     }
-    bool waitUntilAScanWaitsAt(const std::filesystem::path& volume) {
-        std::unique_lock lock(state_->mutex);
-        return state_->changed.wait_for(lock, grubin::testing::generousDeadline,
-                                        [&] { return state_->waitingAt.contains(volume); });
+    bool isAScanWaitingAt(const std::filesystem::path& volume) const {
+        std::lock_guard lock(state_->mutex);
+        return state_->waitingAt.contains(volume);
     }
 
 private:
@@ -616,7 +615,7 @@ TEST_F(TrashMonitorTest, AVolumeWhoseScanIsStuckHoldsUpNeitherTheHomeTrashNorIts
     trash.stick(share);
     trash.put(homeTrash(), 121);
     monitor_->requestScan(false);
-    ASSERT_TRUE(trash.waitUntilAScanWaitsAt(share));
+    ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); }));
     ASSERT_TRUE(settleWith([&] { return itemCount() == 121; }));
     EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
     EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
@@ -662,7 +661,8 @@ TEST_F(TrashMonitorTest, AVolumeThatAlwaysAnswersAfterTheLimitIsCountedOnceItsAn
             trash.stick(share);
             monitor_->requestScan(false);
         }
-        ASSERT_TRUE(trash.waitUntilAScanWaitsAt(share)) << scan;
+        // The scan may start only once the main loop has taken the one before it.
+        ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); })) << scan;
         ASSERT_TRUE(settleWith([&] { return monitor_->unansweredVolumes().value() == theShare; })) << scan;
         EXPECT_EQ(itemCount(), 10) << scan;
 
