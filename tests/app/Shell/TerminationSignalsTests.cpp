@@ -33,6 +33,9 @@ bool childEndsBy(pid_t child, int number) {
 TEST(TerminationSignals, AProcessForkedFromAnyThreadEndsOnEachOfThem) {
     const std::string findings = testing::runInChild([]() -> std::string {
         testing::Findings found;
+        // A shell's background job starts with SIGINT ignored, which every child inherits; the
+        // test is about what the program holds back, so it starts from the defaults.
+        for (const int number : {SIGTERM, SIGINT, SIGHUP}) ::signal(number, SIG_DFL);
         TerminationSignals::holdBack();
         std::unique_ptr<TerminationSignals> installed;
         for (const bool isInstalled : {false, true}) {
