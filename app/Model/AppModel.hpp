@@ -288,9 +288,11 @@ private:
     struct EmptyingScope {
         /// Only the top-level items added before that many days ago; the whole Trash without it.
         std::optional<std::int64_t> olderThanDays;
+        /// What the question before the run told of; none when no question was asked.
+        std::optional<TrashActing::Told> told;
 
-        static EmptyingScope everything() { return {std::nullopt}; }
-        static EmptyingScope olderThan(std::int64_t days) { return {days}; }
+        static EmptyingScope everything() { return {std::nullopt, std::nullopt}; }
+        static EmptyingScope olderThan(std::int64_t days) { return {days, std::nullopt}; }
     };
     struct EmptyingRun;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -6,6 +7,7 @@
 #include "Foundation/UnicodeText.hpp"
 #include "Support/Formatting/Formatters.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
+#include "Trash/LocationsByVolume.hpp"
 #include "Trash/TrashPurger.hpp"
 
 namespace grubin {
@@ -24,6 +26,42 @@ std::string failureMessage(const TrashActing::Outcome& outcome) {
     }
     if (!message.empty() && !outcome.failureText.empty()) message += '\n';
     return message + outcome.failureText;
+}
+
+void addName(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+/// What a question showing `snapshot` tells of: the volumes' folders it measured, and the
+/// volumes it could not count, those that did not answer and those known but not measured yet.
+TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, const std::vector<TrashLocation>& locations,
+                                 const std::vector<std::string>& unansweredVolumes) {
+    TrashActing::Told told{{}, unansweredVolumes};
+    if (snapshot) {
+        for (const TrashLocationSummary& summary : snapshot->locations) {
+            if (summary.location.isOnVolume()) told.volumeFolders.push_back(summary.location);
+        }
+    }
+    for (const TrashLocation& location : locations) {
+        if (!location.isOnVolume()) continue;
+        if (std::find(told.volumeFolders.begin(), told.volumeFolders.end(), location) != told.volumeFolders.end()) continue;
+        addName(told.uncountedVolumes, location.kind.volumeName());
+    }
+    return told;
+}
+
+/// What the count of older items over `locations` tells of.
+TrashActing::Told toldByCount(const std::vector<TrashLocation>& locations, const TrashActing::ItemCount& count) {
+    TrashActing::Told told{{}, count.uncountedVolumes};
+    for (const TrashLocation& location : locations) {
+        const auto& uncounted = count.uncountedVolumes;
+        if (!location.isOnVolume() ||
+            std::find(uncounted.begin(), uncounted.end(), location.kind.volumeName()) != uncounted.end()) {
+            continue;
+        }
+        told.volumeFolders.push_back(location);
+    }
+    return told;
 }
 
 } // namespace
@@ -81,15 +119,21 @@ void AppModel::requestEmptying(EmptyingScope scope) {
     }
     isConfirming_ = true;
     if (!scope.olderThanDays) {
+        // The run after the question empties what the question counts, and names what it left.
+        scope.told = toldBySnapshot(snapshot(), trashMonitor_.locations().value(), unansweredVolumes());
         confirm(scope, 0);
         return;
     }
     // Counted from the folders now, as the removal will find them, off the main thread: a volume
-    // may not answer, and is then left out of the count.
+    // may not answer, and is then left out of the count and of the removal that follows.
     const WeakRef weakSelf = weakRef();
-    trashActions_.countItems(trashMonitor_.locations().value(), cutoff(*scope.olderThanDays),
-                             [weakSelf, scope](std::int64_t items) {
-                                 if (auto self = weakSelf.lock()) self->confirm(scope, items);
+    const auto& locations = trashMonitor_.locations().value();
+    trashActions_.countItems(locations, cutoff(*scope.olderThanDays),
+                             [weakSelf, scope, locations](const TrashActing::ItemCount& count) mutable {
+                                 auto self = weakSelf.lock();
+                                 if (!self) return;
+                                 scope.told = toldByCount(locations, count);
+                                 self->confirm(scope, count.items);
                              });
 }
 
@@ -178,11 +222,19 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
         finishRun(weakSelf, run);
     };
     if (!run->scope.olderThanDays) {
-        self->trashActions_.emptyTrash(playSound, std::move(handleOutcome), run->progress);
+        self->trashActions_.emptyTrash(playSound, run->scope.told, std::move(handleOutcome), run->progress);
         return;
     }
-    self->trashActions_.emptyItems(self->trashMonitor_.locations().value(), self->cutoff(*run->scope.olderThanDays),
-                                    playSound, std::move(handleOutcome), run->progress);
+    // After a question, only the volumes' folders it counted.
+    const auto& told = run->scope.told;
+    std::vector<TrashLocation> locations = self->trashMonitor_.locations().value();
+    if (told) {
+        locations = LocationsByVolume(locations).own;
+        locations.insert(locations.end(), told->volumeFolders.begin(), told->volumeFolders.end());
+    }
+    self->trashActions_.emptyItems(std::move(locations), told ? told->uncountedVolumes : std::vector<std::string>{},
+                                    self->cutoff(*run->scope.olderThanDays), playSound, std::move(handleOutcome),
+                                    run->progress);
 }
 
 void AppModel::finishRun(const WeakRef& weakSelf, const std::shared_ptr<EmptyingRun>& run) {

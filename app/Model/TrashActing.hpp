@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,21 +39,45 @@ public:
         friend bool operator==(const Outcome&, const Outcome&) = default;
     };
     using Completion = std::function<void(const Outcome&)>;
-    using CountCompletion = std::function<void(std::int64_t items)>;
+
+    /// What a count of older items found.
+    struct ItemCount {
+        std::int64_t items = 0;
+        /// The volumes that did not answer, by name, left out of the count.
+        std::vector<std::string> uncountedVolumes;
+
+        friend bool operator==(const ItemCount&, const ItemCount&) = default;
+    };
+    using CountCompletion = std::function<void(const ItemCount&)>;
+
+    /// What a question before an emptying told the user, which the emptying keeps to: nothing goes
+    /// that it did not tell of.
+    struct Told {
+        /// The other volumes' Trash folders it counted; no other volume is touched.
+        std::vector<TrashLocation> volumeFolders;
+        /// The volumes it could not count, by name: left as they are and named in the outcome.
+        std::vector<std::string> uncountedVolumes;
+
+        friend bool operator==(const Told&, const Told&) = default;
+    };
 
     virtual ~TrashActing() = default;
 
-    /// Empties every Trash folder; the empty-Trash sound plays first when `playSound` is on and
-    /// everything went. A volume that does not answer is left as it is and named in the outcome. What goes is told to `progress` (when given) as it goes, and the removal
-    /// ends early once `progress` is stopped; the remover begins and ends on it, so that who
-    /// stopped it can wait until it has.
-    virtual void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) = 0;
-    /// Removes the items put into `locations` before `cutoff`; the sound plays when `playSound`
-    /// is on and something went. `progress` as for `emptyTrash`.
-    virtual void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
+    /// Empties every Trash folder, or, after a question, those it `told` of; the empty-Trash sound
+    /// plays first when `playSound` is on and everything went. A volume that does not answer is
+    /// left as it is and named in the outcome. What goes is told to `progress` (when given) as it
+    /// goes, and the removal ends early once `progress` is stopped; the remover begins and ends on
+    /// it, so that who stopped it can wait until it has.
+    virtual void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
-    /// Counts the items put into `locations` before `cutoff`, leaving out a volume that does not
-    /// answer; the count arrives through the main loop.
+    /// Removes the items put into `locations` before `cutoff`, leaving the `uncountedVolumes` (by
+    /// name) as they are and naming them in the outcome; the sound plays when `playSound` is on
+    /// and something went. `progress` as for `emptyTrash`.
+    virtual void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes,
+                            Date cutoff, bool playSound, Completion completion,
+                            std::shared_ptr<RemovalProgress> progress) = 0;
+    /// Counts the items put into `locations` before `cutoff`, leaving out and naming a volume that
+    /// does not answer; the count arrives through the main loop.
     virtual void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) = 0;
     /// Shows a Trash folder in the file manager; returns at once.
     virtual void openTrash(const std::filesystem::path& folder) = 0;

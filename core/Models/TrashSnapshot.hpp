@@ -43,6 +43,9 @@ struct TrashLocation {
     TrashLocationKind kind;
     std::filesystem::path path;
 
+    /// Whether the folder lies on another volume than this computer's own.
+    bool isOnVolume() const { return kind.kind() == TrashLocationKind::Case::volume; }
+
     friend bool operator==(const TrashLocation&, const TrashLocation&) = default;
 };
 

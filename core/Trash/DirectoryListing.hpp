@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "Trash/VolumeWork.hpp"
+
 namespace grubin {
 
 /// The entries of one directory, read whole with getdents64 and kept packed in a buffer that is
@@ -39,7 +41,8 @@ private:
 
 /// Calls `visit` with each entry of the directory `fd` as it is read, "." and ".." left out,
 /// until `visit` answers false; reads from the descriptor's current offset. Answers the error that
-/// cut the listing short.
+/// cut the listing short. Each part read tells the volume's line that it answered, so a long
+/// listing on a slow volume is not taken for silence.
 template <typename Visit>
 std::error_code forEachListedEntry(int fd, std::span<char> scratch, Visit&& visit) {
     while (true) {
@@ -48,6 +51,7 @@ std::error_code forEachListedEntry(int fd, std::span<char> scratch, Visit&& visi
             if (errno == EINTR) continue;
             return std::error_code(errno, std::generic_category());
         }
+        VolumeWork::answered();
         if (filled == 0) return {};
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(filled);) {
             const auto* record = reinterpret_cast<const dirent64*>(scratch.data() + offset);

@@ -1,6 +1,7 @@
 #include "Trash/FolderTraversal.hpp"
 
 #include "Foundation/SystemError.hpp"
+#include "Trash/VolumeWork.hpp"
 
 #include <fcntl.h>
 #include <sys/sysmacros.h>
@@ -97,6 +98,8 @@ std::error_code FolderTraversal::run(int parentFd, const char* name, Visitor& vi
             continue;
         }
         const Step step = visitor.visit(level.fd.get(), entry.name, entry.type);
+        // What the visitor asked of the volume came back.
+        VolumeWork::answered();
         if (step == Step::stop) break;
         if (step == Step::next) continue;
 

@@ -39,7 +39,8 @@ DirectoryStamp stampOf(const struct statx& status);
 /// subfolders are gone through; a deeper folder is closed and later reopened as ".." of its
 /// subfolder, and only when that is still the folder it was. Each depth keeps one listing buffer,
 /// reused from folder to folder, and a folder's whole listing is read before any of its entries
-/// is handed out, so that changes made to the entries do not disturb the listing.
+/// is handed out, so that changes made to the entries do not disturb the listing. Each entry
+/// visited tells the volume's line that it answered (see `VolumeWork::answered`).
 class FolderTraversal {
 public:
     /// How many levels from the top keep their descriptor while deeper ones are gone through.

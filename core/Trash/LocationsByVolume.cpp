@@ -8,7 +8,7 @@ namespace grubin {
 
 LocationsByVolume::LocationsByVolume(const std::vector<TrashLocation>& locations) {
     for (const TrashLocation& location : locations) {
-        if (location.kind.kind() != TrashLocationKind::Case::volume) {
+        if (!location.isOnVolume()) {
             own.push_back(location);
             continue;
         }

@@ -35,23 +35,23 @@ FileSystemWatcher::Lookups inLineOf(std::string volume) {
     };
 }
 
-bool isOnVolume(const TrashLocation& location) { return location.kind.kind() == TrashLocationKind::Case::volume; }
-
 } // namespace
 
 bool TrashMonitor::Round::awaits(const std::string& volume) const {
-    return !answers.contains(volume) && std::find(volumes.begin(), volumes.end(), volume) != volumes.end();
+    return !answered.contains(volume) && std::find(volumes.begin(), volumes.end(), volume) != volumes.end();
 }
 
 std::shared_ptr<TrashMonitor> TrashMonitor::make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
                                                  TimeInterval pollInterval, MainLoop& mainLoop, Clock clock,
-                                                 VolumeTrashSearch::Sources volumes) {
+                                                 VolumeTrashSearch::Sources volumes, TimeInterval silenceLimit) {
     return std::shared_ptr<TrashMonitor>(new TrashMonitor(options, std::move(resolve), std::move(makeScanner),
-                                                          pollInterval, mainLoop, std::move(clock), std::move(volumes)));
+                                                          pollInterval, mainLoop, std::move(clock), std::move(volumes),
+                                                          silenceLimit));
 }
 
 TrashMonitor::TrashMonitor(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
-                           TimeInterval pollInterval, MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes)
+                           TimeInterval pollInterval, MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes,
+                           TimeInterval silenceLimit)
     : options_(options),
       resolve_(std::move(resolve)),
       makeScanner_(std::move(makeScanner)),
@@ -59,7 +59,8 @@ TrashMonitor::TrashMonitor(TrashLocationOptions options, Resolve resolve, MakeSc
       pollInterval_(pollInterval),
       mainLoop_(mainLoop),
       clock_(std::move(clock)),
-      answerLimit_(volumes.answerLimit),
+      answerWait_(volumes.answerWait),
+      silenceLimit_(silenceLimit),
       queue_(std::make_shared<SerialQueue>(queueLabel)),
       relay_(std::make_shared<MainLoopRelay>(mainLoop)) {
     if (volumes.volumes) volumeSearch_ = std::make_unique<VolumeTrashSearch>(mainLoop, std::move(volumes));
@@ -85,6 +86,7 @@ void TrashMonitor::stop() {
     isRunning_ = false;
     pollTimer_.cancel();
     volumeRelook_.cancel();
+    silenceCheck_.cancel();
     if (volumeSearch_) volumeSearch_->cancel();
     watcher_.reset();
     for (auto& [volume, part] : volumeRecords_) part.watcher.reset();
@@ -104,7 +106,8 @@ void TrashMonitor::rebuildLocations() {
         lookAtVolumes();
     } else {
         foundOnVolumes_.clear();
-        unansweredSearch_.clear();
+        outstandingSearch_.clear();
+        silentSearch_.clear();
         volumeRelook_.cancel();
         if (volumeSearch_) volumeSearch_->cancel();
     }
@@ -124,7 +127,6 @@ void TrashMonitor::locate() {
     std::erase_if(volumeRecords_, [&](const auto& part) {
         return std::none_of(volumes.begin(), volumes.end(), [&](const VolumeLocations& v) { return v.first == part.first; });
     });
-    std::erase_if(unansweredScans_, [&](const std::string& volume) { return !volumeRecords_.contains(volume); });
     watchVolumes(volumes);
     publishUnansweredVolumes();
     requestScan(true);
@@ -182,9 +184,10 @@ void TrashMonitor::lookAtVolumes() {
 
 void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     if (!isRunning_) return;
-    unansweredSearch_ = outcome.unanswered;
-    // A relook already due stays due when a late answer leaves nothing unanswered.
-    if (!outcome.unanswered.empty()) {
+    outstandingSearch_ = outcome.outstanding;
+    checkSilence();
+    // A relook already due stays due when a late answer leaves nothing outstanding.
+    if (!outcome.outstanding.empty()) {
         std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
         volumeRelook_ = mainLoop_.postAfter(volumeRelookInterval, [weakSelf] {
             if (auto self = weakSelf.lock(); self && self->isRunning_) self->lookAtVolumes();
@@ -204,13 +207,48 @@ void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
 }
 
 void TrashMonitor::publishUnansweredVolumes() {
-    std::vector<std::string> names = unansweredSearch_;
+    std::vector<std::string> names = silentSearch_;
     for (const TrashLocation& location : locations_.value()) {
-        if (!isOnVolume(location) || !unansweredScans_.contains(VolumeWork::volumeOf(location.path))) continue;
+        if (!location.isOnVolume()) continue;
+        const auto part = volumeRecords_.find(VolumeWork::volumeOf(location.path));
+        if (part == volumeRecords_.end() || !part->second.isSilent) continue;
         const std::string& name = location.kind.volumeName();
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     unansweredVolumes_.set(std::move(names));
+}
+
+void TrashMonitor::checkSilence() {
+    silenceCheck_.cancel();
+    const VolumeWork& work = VolumeWork::shared();
+    std::optional<TimeInterval> nextCheck;
+    const auto isSilent = [&](const std::string& line) {
+        const TimeInterval silence = std::chrono::duration<double>(work.silence(line)).count();
+        if (silence >= silenceLimit_) return true;
+        nextCheck = std::min(nextCheck.value_or(silenceLimit_), silenceLimit_ - silence);
+        return false;
+    };
+    bool isAnyDropped = false;
+    for (auto& [volume, part] : volumeRecords_) {
+        if (!part.isScanOut || part.isSilent || !isSilent(volume)) continue;
+        part.isSilent = true;
+        isAnyDropped = isAnyDropped || part.measured.has_value();
+        part.measured.reset();
+    }
+    std::vector<std::string> silentSearch;
+    for (const MountedVolume& volume : outstandingSearch_) {
+        if (isSilent(volume.mountPoint.string())) silentSearch.push_back(volume.name);
+    }
+    silentSearch_ = std::move(silentSearch);
+    publishUnansweredVolumes();
+    if (isAnyDropped && homeSnapshot_) publish(latestSnapshot());
+    if (!nextCheck) return;
+    // Not sooner than a little: a sign of life may have come just before the limit.
+    constexpr TimeInterval shortestCheck = 0.05;
+    std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
+    silenceCheck_ = mainLoop_.postAfter(std::max(*nextCheck, shortestCheck), [weakSelf] {
+        if (auto self = weakSelf.lock(); self && self->isRunning_) self->checkSilence();
+    });
 }
 
 void TrashMonitor::requestScan(bool restart, Completion completion) {
@@ -252,32 +290,57 @@ void TrashMonitor::startRound() {
 
     for (auto& [volume, locations] : volumeLocations()) {
         VolumeRecord& part = volumeRecords_[volume];
-        // A volume whose scan is still out is not asked again: that scan's answer counts when it
-        // comes. One already left out for it stays out without being waited for.
-        if (part.isScanOut && unansweredScans_.contains(volume)) continue;
-        round_->volumes.push_back(volume);
-        if (!part.isScanOut) part.isScanOut = scanVolume(volume, std::move(locations), *round_);
+        // A volume whose scan is still out is not asked again nor waited for: that scan's answer
+        // counts when it comes, and the volume is measured again after it.
+        if (part.isScanOut) {
+            part.rescanDue = part.rescanDue == ScanDepth::everyFolder ? ScanDepth::everyFolder : depth;
+            continue;
+        }
+        if (scanVolume(volume, std::move(locations), round_->flag, depth, now)) round_->volumes.push_back(volume);
     }
+    checkSilence();
     if (round_->volumes.empty()) return;
-    round_->answerLimit = mainLoop_.postAfter(answerLimit_, [weakSelf] {
+    round_->answerWait = mainLoop_.postAfter(answerWait_, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self || !self->round_) return;
-        self->round_->isAnswerLimitPassed = true;
+        self->round_->isAnswerWaitPassed = true;
         self->finishRoundWhenDue();
     });
 }
 
-bool TrashMonitor::scanVolume(const std::string& volume, std::vector<TrashLocation> locations, const Round& round) {
+bool TrashMonitor::scanVolume(const std::string& volume, std::vector<TrashLocation> locations,
+                              const std::shared_ptr<CancellationFlag>& flag, ScanDepth depth, Date now) {
+    VolumeRecord& part = volumeRecords_[volume];
     std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
-    return VolumeWork::shared().post(volume, [weakSelf, relay = relay_, scanner = volumeRecords_[volume].scanner,
-                                              flag = round.flag, volume, locations = std::move(locations),
-                                              depth = round.depth, now = round.startedAt] {
+    part.isScanOut = VolumeWork::shared().post(volume, [weakSelf, relay = relay_, scanner = part.scanner, flag, volume,
+                                                        locations = std::move(locations), depth, now] {
         if (weakSelf.expired()) return;
-        TrashSnapshot measured = scanner->scan(locations, now, [&flag] { return flag->isCancelled(); }, depth);
+        // Each question to cancel comes between two steps the volume answered.
+        TrashSnapshot measured = scanner->scan(
+            locations, now,
+            [&flag] {
+                VolumeWork::answered();
+                return flag->isCancelled();
+            },
+            depth);
         relay->post([weakSelf, volume, scanner, flag, measured = std::move(measured)]() mutable {
             if (auto self = weakSelf.lock()) self->volumeMeasured(volume, scanner, flag, std::move(measured));
         });
     });
+    return part.isScanOut;
+}
+
+void TrashMonitor::rescanWhenDue(const std::string& volume) {
+    VolumeRecord& part = volumeRecords_[volume];
+    if (!part.rescanDue || part.isScanOut) return;
+    const ScanDepth depth = *std::exchange(part.rescanDue, std::nullopt);
+    const auto volumes = volumeLocations();
+    const auto locations = std::find_if(volumes.begin(), volumes.end(), [&](const auto& v) { return v.first == volume; });
+    if (locations == volumes.end()) return;
+    // Called off with the round under way, if any.
+    const auto flag = round_ ? round_->flag : std::make_shared<CancellationFlag>();
+    scanVolume(volume, locations->second, flag, depth, clock_());
+    checkSilence();
 }
 
 void TrashMonitor::homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home) {
@@ -292,34 +355,27 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
     // The volume left the locations meanwhile, or came back with a scanner of its own.
     if (part == volumeRecords_.end() || part->second.scanner != scanner) return;
     part->second.isScanOut = false;
-    const bool isAwaited = round_ && round_->awaits(volume);
-    if (flag->isCancelled()) {
-        // A scan called off measured only part of the volume: it is measured again.
-        if (!isAwaited) {
-            requestScan(false);
-        } else if (!round_->flag->isCancelled()) {
-            const auto volumes = volumeLocations();
-            const auto locations = std::find_if(volumes.begin(), volumes.end(), [&](const auto& v) { return v.first == volume; });
-            if (locations != volumes.end()) part->second.isScanOut = scanVolume(volume, locations->second, *round_);
-        }
-        return;
-    }
-    if (isAwaited) {
-        round_->answers.insert_or_assign(volume, std::move(measured));
+    // Whatever it measured, the volume answered.
+    const bool wasSilent = std::exchange(part->second.isSilent, false);
+    if (wasSilent) publishUnansweredVolumes();
+    // A scan called off measured only part of the volume: the round that called it off, or one
+    // that came meanwhile, measures it again.
+    if (!flag->isCancelled()) part->second.measured = std::move(measured);
+    rescanWhenDue(volume);
+    if (flag->isCancelled()) return;
+    if (round_ && round_->awaits(volume)) {
+        round_->answered.insert(volume);
         finishRoundWhenDue();
         return;
     }
     // A late answer counts when it comes.
-    part->second.measured = std::move(measured);
-    unansweredScans_.erase(volume);
-    publishUnansweredVolumes();
     if (homeSnapshot_) publish(latestSnapshot());
 }
 
 void TrashMonitor::finishRoundWhenDue() {
     if (!round_ || !round_->home) return;
-    const bool isEveryVolumeAnswered = round_->answers.size() == round_->volumes.size();
-    if (round_->flag->isCancelled() || round_->isAnswerLimitPassed || isEveryVolumeAnswered) finishRound();
+    const bool isEveryVolumeAnswered = round_->answered.size() == round_->volumes.size();
+    if (round_->flag->isCancelled() || round_->isAnswerWaitPassed || isEveryVolumeAnswered) finishRound();
 }
 
 void TrashMonitor::finishRound() {
@@ -336,21 +392,8 @@ void TrashMonitor::finishRound() {
         pendingCompletions_ = std::move(served);
     } else {
         lastFullScan_ = clock_();
+        // A volume not back yet counts with its last figures; its answer replaces them.
         homeSnapshot_ = std::move(round.home);
-        for (const std::string& volume : round.volumes) {
-            const auto part = volumeRecords_.find(volume);
-            if (part == volumeRecords_.end()) continue;
-            const auto answer = round.answers.find(volume);
-            if (answer != round.answers.end()) {
-                part->second.measured = std::move(answer->second);
-                unansweredScans_.erase(volume);
-            } else {
-                // Left out of this scan's figures until it answers.
-                part->second.measured.reset();
-                unansweredScans_.insert(volume);
-            }
-        }
-        publishUnansweredVolumes();
         const TrashSnapshot result = latestSnapshot();
         publish(result);
         for (const Completion& completion : served) completion(result);

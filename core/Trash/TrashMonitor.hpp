@@ -22,6 +22,7 @@
 #include "Trash/TrashMeasuring.hpp"
 #include "Trash/TrashMonitoring.hpp"
 #include "Trash/VolumeTrashSearch.hpp"
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 
@@ -31,17 +32,18 @@ namespace grubin {
 /// in more than its time. Every operation runs on the main thread.
 ///
 /// The other volumes' Trash folders are looked for by a volume search, off the main thread: the
-/// folders resolved at once are published and scanned without waiting for it, a volume that does
-/// not answer is left out and reported, and the volumes are looked at again every
-/// `volumeRelookInterval` while one is left out.
+/// folders resolved at once are published and scanned without waiting for it, and the volumes are
+/// looked at again every `volumeRelookInterval` while one has not answered.
 ///
-/// A scan measures each part of the Trash on its own, with the search's rule: the home folder's
-/// (the home Trash and iCloud Drive's) on the monitor's queue, each volume's in that volume's line
-/// of `VolumeWork`, waited for at most the answer limit. A volume that has not answered by then is
-/// left out of the scan's figures and reported; its answer counts when it comes, and while its
-/// scan is out it is neither asked again nor waited for. Every file-system call on another volume
-/// goes through its line. Nothing that stops or destroys the monitor waits for a volume, a scan or a watcher stuck
-/// on one.
+/// A scan measures each part of the Trash on its own: the home folder's (the home Trash and iCloud
+/// Drive's) on the monitor's queue, each volume's in that volume's line of `VolumeWork`, waited for
+/// at most the answer wait. A volume that has not answered by then keeps its last figures (one
+/// never measured is not counted yet) and its answer replaces them when it comes; while its scan
+/// is out it is not asked again, but measured once more after it. A volume is reported as not
+/// answering, and its figures are left out, only once its line has shown no sign of life for the
+/// silence limit, while the search or a scan waits for it; its next answer brings it back. Every
+/// file-system call on another volume goes through its line. Nothing that stops or destroys the
+/// monitor waits for a volume, a scan or a watcher stuck on one.
 class TrashMonitor final : public TrashMonitoring, public std::enable_shared_from_this<TrashMonitor> {
 public:
     /// The folders found at once, never on another volume: the home Trash and iCloud Drive's.
@@ -61,7 +63,8 @@ public:
     static std::shared_ptr<TrashMonitor> make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
                                               TimeInterval pollInterval,
                                               MainLoop& mainLoop, Clock clock,
-                                              VolumeTrashSearch::Sources volumes = {});
+                                              VolumeTrashSearch::Sources volumes = {},
+                                              TimeInterval silenceLimit = VolumeWork::silenceLimit);
     ~TrashMonitor() override;
     TrashMonitor(const TrashMonitor&) = delete;
     TrashMonitor& operator=(const TrashMonitor&) = delete;
@@ -99,8 +102,13 @@ private:
         std::shared_ptr<TrashMeasuring> scanner;
         /// A scan of it went to its line and has not come back.
         bool isScanOut = false;
-        /// Its last measurement that counts; none while it does not answer.
+        /// A scan was wanted while one was out: the volume is measured again, this deep, once the
+        /// one out comes back.
+        std::optional<ScanDepth> rescanDue;
+        /// Its last measurement; kept while it is measured again, none while it does not answer.
         std::optional<TrashSnapshot> measured;
+        /// Its line fell silent for the silence limit while its scan was out.
+        bool isSilent = false;
         std::unique_ptr<FileSystemWatcher> watcher;
     };
 
@@ -111,17 +119,17 @@ private:
         Date startedAt;
         /// The home folder's part, once measured.
         std::optional<TrashSnapshot> home;
-        /// The volumes the scan waits for, in the locations' order, and those that answered.
+        /// The volumes the scan asked and waits for, in the locations' order, and those that answered.
         std::vector<std::string> volumes;
-        std::map<std::string, TrashSnapshot> answers;
-        TimerToken answerLimit;
-        bool isAnswerLimitPassed = false;
+        std::set<std::string> answered;
+        TimerToken answerWait;
+        bool isAnswerWaitPassed = false;
 
         bool awaits(const std::string& volume) const;
     };
 
     TrashMonitor(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner, TimeInterval pollInterval,
-                 MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes);
+                 MainLoop& mainLoop, Clock clock, VolumeTrashSearch::Sources volumes, TimeInterval silenceLimit);
 
     /// Publishes the folders resolved at once and those last found on the volumes, watches them
     /// and rescans from scratch.
@@ -137,22 +145,28 @@ private:
     bool isWatching() const;
     void lookAtVolumes();
     void volumesLookedAt(VolumeTrashSearch::Outcome outcome);
-    /// Publishes the volumes that did not answer the search or their last scan.
+    /// Publishes the volumes that fell silent while the search or a scan waited for them.
     void publishUnansweredVolumes();
+    /// Takes the volumes the search or a scan waits for whose lines have been silent for the
+    /// silence limit as not answering, and looks again when the next one could be.
+    void checkSilence();
     void poll();
     void publish(const TrashSnapshot& fresh);
 
     void startRound();
-    /// Hands the volume's scan to its line; false when it could not be.
-    bool scanVolume(const std::string& volume, std::vector<TrashLocation> locations, const Round& round);
+    /// Hands the volume's scan to its line, marking it out; false when it could not be.
+    bool scanVolume(const std::string& volume, std::vector<TrashLocation> locations,
+                    const std::shared_ptr<CancellationFlag>& flag, ScanDepth depth, Date now);
+    /// Measures the volume again on its own, as a scan that came while one was out asked.
+    void rescanWhenDue(const std::string& volume);
     void homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home);
     void volumeMeasured(const std::string& volume, const std::shared_ptr<TrashMeasuring>& scanner,
                         const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot measured);
     /// Ends the round once its home part is back and it was called off, or every volume answered,
-    /// or the answer limit passed.
+    /// or the answer wait passed.
     void finishRoundWhenDue();
     void finishRound();
-    /// The home folder's last measurement with the last of each volume that answered.
+    /// The home folder's last measurement with the last of each volume that counts.
     TrashSnapshot latestSnapshot() const;
     void startLightRefresh(const TrashSnapshot& base);
 
@@ -164,17 +178,18 @@ private:
     const TimeInterval pollInterval_;
     MainLoop& mainLoop_;
     const Clock clock_;
-    const TimeInterval answerLimit_;
+    const TimeInterval answerWait_;
+    const TimeInterval silenceLimit_;
 
     Observable<std::optional<TrashSnapshot>> snapshot_{std::nullopt};
     Observable<std::vector<TrashLocation>> locations_;
     Observable<std::vector<std::string>> unansweredVolumes_;
     std::vector<TrashLocation> resolved_;
     std::vector<FoundTrash> foundOnVolumes_;
-    /// The names of the volumes the search found not answering.
-    std::vector<std::string> unansweredSearch_;
-    /// The volumes of the locations whose last scan did not answer in time.
-    std::set<std::string> unansweredScans_;
+    /// The volumes the search asked that have not answered yet, and the names of those of them
+    /// that fell silent.
+    std::vector<MountedVolume> outstandingSearch_;
+    std::vector<std::string> silentSearch_;
     /// Keyed by each volume's line.
     std::map<std::string, VolumeRecord> volumeRecords_;
     /// The home folder's part of the last finished scan.
@@ -190,6 +205,7 @@ private:
     std::vector<Completion> pendingCompletions_;
     TimerToken pollTimer_;
     TimerToken volumeRelook_;
+    TimerToken silenceCheck_;
 
     /// Shared with the queue's tasks, which hold it and what they use: a scan stuck on a volume
     /// that stopped answering keeps them, and nothing here waits for it.

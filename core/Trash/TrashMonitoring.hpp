@@ -23,8 +23,9 @@ public:
     /// None until the first scan has finished.
     virtual const Observable<std::optional<TrashSnapshot>>& snapshot() const = 0;
     virtual const Observable<std::vector<TrashLocation>>& locations() const = 0;
-    /// The names of the volumes whose Trash could not be looked for because they did not answer;
-    /// they are looked at again later.
+    /// The names of the volumes that do not answer: nothing came from them for the silence limit
+    /// while their Trash was looked for or measured. Their figures are left out; they are looked
+    /// at again later, and their next answer brings them back.
     virtual const Observable<std::vector<std::string>>& unansweredVolumes() const = 0;
 
     /// Takes new options; rebuilds the locations only when they changed and the monitor runs.

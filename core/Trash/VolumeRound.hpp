@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,28 +23,26 @@ class VolumeTask {
 public:
     /// The volume answered one more step. False once the asker has given up: the piece is to stop.
     bool answered() {
-        steps_.fetch_add(1, std::memory_order_relaxed);
-        return !isGivenUp_.load(std::memory_order_relaxed);
+        VolumeWork::answered();
+        return !isGivenUp();
     }
     bool isGivenUp() const { return isGivenUp_.load(std::memory_order_relaxed); }
-
-    std::int64_t steps() const { return steps_.load(std::memory_order_relaxed); }
     void giveUp() { isGivenUp_.store(true, std::memory_order_relaxed); }
 
 private:
-    std::atomic<std::int64_t> steps_{0};
     std::atomic<bool> isGivenUp_{false};
 };
 
 /// One question to several volumes at once, each asked in its line of `VolumeWork`, and the wait
 /// for their answers: for as long as a volume keeps answering, however long its work takes, but
-/// no longer than `silenceLimit` after its last step. A volume is given up when it has not begun
-/// by then (its line held by an earlier piece that does not come back) or has gone silent: a
-/// piece not begun is dropped, one under way stops at its next step, or finishes alone, its
-/// result going nowhere. The pieces hold only what they share with the round. One thread.
+/// no longer than `silenceLimit` after its line's last sign of life. So a piece waiting behind
+/// other work that answers is waited for too, and one whose line was held silent that long
+/// already is given up at once. A piece given up before it begins is dropped; one under way
+/// stops at its next step, or finishes alone, its result going nowhere. The pieces hold only what
+/// they share with the round. One thread.
 template <typename Result>
 class VolumeRound {
-    using Clock = std::chrono::steady_clock;
+    using Clock = VolumeWork::Clock;
 
 public:
     using Piece = std::function<Result(VolumeTask&)>;
@@ -57,16 +54,16 @@ public:
 
     /// Queues `piece` in the volume's line at once.
     void ask(const std::string& volume, Piece piece) {
+        const auto task = std::make_shared<VolumeTask>();
         const std::size_t index = [&] {
             const std::lock_guard lock(shared_->mutex);
-            shared_->tasks.push_back(std::make_shared<VolumeTask>());
+            shared_->tasks.push_back(task);
             shared_->answers.emplace_back();
             return shared_->tasks.size() - 1;
         }();
-        const auto task = shared_->tasks[index];
+        volumes_.push_back(volume);
         const bool queued = work_.post(volume, [shared = shared_, task, index, piece = std::move(piece)] {
             if (task->isGivenUp()) return;
-            task->answered();
             Result result = piece(*task);
             const std::lock_guard lock(shared->mutex);
             shared->answers[index] = std::move(result);
@@ -80,28 +77,23 @@ public:
     std::vector<std::optional<Result>> wait() {
         std::unique_lock lock(shared_->mutex);
         const std::size_t count = shared_->tasks.size();
-        std::vector<std::int64_t> steps(count, 0);
-        std::vector<Clock::time_point> lastSign(count, Clock::now());
         for (;;) {
             const auto now = Clock::now();
             auto nextLook = Clock::time_point::max();
             for (std::size_t index = 0; index < count; ++index) {
                 VolumeTask& task = *shared_->tasks[index];
                 if (shared_->answers[index] || task.isGivenUp()) continue;
-                if (const std::int64_t taken = task.steps(); taken != steps[index]) {
-                    steps[index] = taken;
-                    lastSign[index] = now;
-                }
-                const auto silentUntil = lastSign[index] + silenceLimit_;
-                if (now >= silentUntil) {
+                const auto silence = work_.silence(volumes_[index]);
+                if (silence >= silenceLimit_) {
                     task.giveUp();
                     continue;
                 }
-                nextLook = std::min(nextLook, silentUntil);
+                nextLook = std::min(nextLook, now + (silenceLimit_ - silence));
             }
             if (nextLook == Clock::time_point::max()) break;
-            // Steps wake nobody; they are looked at a few times within each limit.
-            shared_->changed.wait_until(lock, std::min(nextLook, now + silenceLimit_ / lookPerLimit));
+            // Signs of life wake nobody: each volume is looked at again when its silence could
+            // have reached the limit.
+            shared_->changed.wait_until(lock, nextLook);
         }
         std::vector<std::optional<Result>> answers;
         for (std::size_t index = 0; index < count; ++index) {
@@ -115,8 +107,6 @@ public:
     }
 
 private:
-    static constexpr int lookPerLimit = 4;
-
     /// Shared with the pieces.
     struct Shared {
         std::mutex mutex;
@@ -127,6 +117,8 @@ private:
 
     VolumeWork& work_;
     const Clock::duration silenceLimit_;
+    /// The volume each piece was asked of, in the order asked.
+    std::vector<std::string> volumes_;
     const std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 

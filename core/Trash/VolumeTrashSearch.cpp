@@ -57,7 +57,7 @@ void VolumeTrashSearch::look(Report report) {
         if (questions_->open(key)) ask(volume, key);
     }
     std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
-    look_->limit = mainLoop_.postAfter(look_->volumes.empty() ? 0 : sources_.answerLimit, [weakSelf] {
+    look_->limit = mainLoop_.postAfter(look_->volumes.empty() ? 0 : sources_.answerWait, [weakSelf] {
         if (auto self = weakSelf.lock()) (*self)->report();
     });
 }
@@ -74,7 +74,7 @@ void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key)
                 if (auto self = weakSelf.lock()) (*self)->answered(key, std::move(found));
             });
         });
-    // No thread to spare: the volume counts as not answering and is asked at the next look.
+    // No thread to spare: the volume stays outstanding and is asked at the next look.
     if (!isAsked) questions_->close(key);
 }
 
@@ -95,7 +95,7 @@ void VolumeTrashSearch::report() {
     for (const MountedVolume& volume : look_->volumes) {
         const auto answer = look_->answers.find(questionKey(volume));
         if (answer == look_->answers.end()) {
-            outcome.unanswered.push_back(volume.name);
+            outcome.outstanding.push_back(volume);
             continue;
         }
         outcome.found.insert(outcome.found.end(), answer->second.begin(), answer->second.end());

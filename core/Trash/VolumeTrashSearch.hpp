@@ -19,11 +19,12 @@ namespace grubin {
 ///
 /// Each volume is asked in its own line of `VolumeWork`, whose worker may never come back from a
 /// volume whose server has gone (a system call there cannot be interrupted). A look waits at most
-/// its answer limit; the volumes that have not answered by then are reported as not answering,
-/// and a late answer is reported again with the look's other answers when it comes. A volume
-/// whose question is still out is not asked again: its answer counts for the latest look. The
-/// questions hold only what they share with the search, so neither the search nor its owner ever
-/// waits for them. Main thread only.
+/// its answer wait before it reports; the volumes that have not answered by then are reported as
+/// outstanding, and a late answer is reported again with the look's other answers when it comes.
+/// Whether an outstanding volume is merely slow or does not answer at all is for the reader to
+/// judge, by its line's silence. A volume whose question is still out is not asked again: its
+/// answer counts for the latest look. The questions hold only what they share with the search, so
+/// neither the search nor its owner ever waits for them. Main thread only.
 class VolumeTrashSearch {
 public:
     /// The volumes to look at, read anew at each look; must not ask the volumes themselves.
@@ -33,19 +34,21 @@ public:
     /// shares.
     using Probe = std::function<std::vector<FoundTrash>(const MountedVolume&)>;
 
-    static constexpr TimeInterval defaultAnswerLimit = 3;
+    /// How long a look, and a scan of the volumes, waits for every answer before it tells what it
+    /// has: short, so that a slow volume holds up none of the others.
+    static constexpr TimeInterval defaultAnswerWait = 3;
 
     struct Sources {
         ListVolumes volumes;
         Probe probe;
-        TimeInterval answerLimit = defaultAnswerLimit;
+        TimeInterval answerWait = defaultAnswerWait;
     };
 
     struct Outcome {
         /// The Trash folders of the volumes that answered, in the volumes' order.
         std::vector<FoundTrash> found;
-        /// The names of the volumes that did not answer in time, in their order.
-        std::vector<std::string> unanswered;
+        /// The volumes asked that have not answered yet, in their order.
+        std::vector<MountedVolume> outstanding;
     };
     using Report = std::function<void(Outcome)>;
 
@@ -58,7 +61,7 @@ public:
     VolumeTrashSearch& operator=(const VolumeTrashSearch&) = delete;
 
     /// Asks every volume; `report` gets the outcome on the main thread, never from within this
-    /// call, once each volume answered or the answer limit passed, and again at each late answer,
+    /// call, once each volume answered or the answer wait passed, and again at each late answer,
     /// until the next look or `cancel()`. The earlier look is abandoned: its report is not called
     /// again.
     void look(Report report);
@@ -72,7 +75,7 @@ private:
         std::map<std::string, std::vector<FoundTrash>> answers;
         Report report;
         TimerToken limit;
-        /// Each volume answered or the limit passed: every later answer is reported as it comes.
+        /// Each volume answered or the wait passed: every later answer is reported as it comes.
         bool isReported = false;
     };
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "Foundation/Date.hpp"
 
 namespace grubin {
 
@@ -15,8 +18,18 @@ namespace grubin {
 /// process's end. So a volume holds at most the one thread that met it: later pieces wait in its
 /// line, and whoever asked waits for them only as long as it chooses (see VolumeRound). The
 /// workers hold only what they share with the line, so nothing ever waits for them. Any thread.
+///
+/// Whether a volume answers is told by its line as a whole: each piece that begins or ends, and
+/// each step a piece tells of (`answered`), is a sign of life. A volume whose line has shown none
+/// for `silenceLimit` does not answer; until then it is only slow (a disk spinning up, a share
+/// reconnecting), and a piece waiting behind work that answers is not silent either.
 class VolumeWork {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    /// How long a volume may show no sign of life before it counts as not answering.
+    static constexpr TimeInterval silenceLimit = 30;
+
     /// The one line per volume of the whole program. Never destroyed: a worker left on a volume
     /// may still come back to it while the process ends.
     static VolumeWork& shared();
@@ -37,6 +50,14 @@ public:
 
     /// Whether a piece of work on `volume` has begun and not finished, or waits in its line.
     bool isBusy(const std::string& volume) const;
+
+    /// How long the volume's line has gone without a sign of life; zero while it is idle.
+    Clock::duration silence(const std::string& volume) const;
+
+    /// The volume the calling thread works on answered one more step. Costs little and does
+    /// nothing on a thread that is not a volume's worker, so code that may run either way can
+    /// tell of every step.
+    static void answered();
 
 private:
     /// Shared with the workers.

@@ -218,6 +218,7 @@ public:
     ~StuckVolumeTrash() {
         std::unique_lock lock(state_->mutex);
         state_->stuck.clear();
+        state_->slow.clear();
         state_->changed.notify_all();
         state_->changed.wait_for(lock, grubin::testing::generousDeadline, [&] { return state_->waiting == 0; });
     }
@@ -233,9 +234,15 @@ public:
         std::lock_guard lock(state_->mutex);
         state_->stuck.insert(volume);
     }
+    /// The volume's scans take their time, answering all along, until `answer`.
+    void slowDown(const std::filesystem::path& volume) {
+        std::lock_guard lock(state_->mutex);
+        state_->slow.insert(volume);
+    }
     void answer(const std::filesystem::path& volume) {
         std::lock_guard lock(state_->mutex);
         state_->stuck.erase(volume);
+        state_->slow.erase(volume);
         state_->changed.notify_all();
     }
     /// How many scans have reached the volume's folders.
@@ -254,6 +261,7 @@ private:
         std::condition_variable changed;
         std::map<std::filesystem::path, std::int64_t> items;
         std::set<std::filesystem::path> stuck;
+        std::set<std::filesystem::path> slow;
         std::map<std::filesystem::path, int> reached;
         std::multiset<std::filesystem::path> waitingAt;
         int waiting = 0;
@@ -271,7 +279,15 @@ private:
                 ++state_->waiting;
                 const auto waitingHere = state_->waitingAt.insert(volume);
                 state_->changed.notify_all();
-                state_->changed.wait(lock, [&] { return !state_->stuck.contains(volume); });
+                while (state_->stuck.contains(volume) || state_->slow.contains(volume)) {
+                    if (!state_->slow.contains(volume)) {
+                        state_->changed.wait(lock);
+                        continue;
+                    }
+                    // A slow volume keeps answering step after step.
+                    VolumeWork::answered();
+                    state_->changed.wait_for(lock, 10ms);
+                }
                 state_->waitingAt.erase(waitingHere);
                 --state_->waiting;
                 state_->changed.notify_all();
@@ -322,6 +338,10 @@ protected:
 
     std::filesystem::path trashFiles() const { return folder_.path() / "Trash" / "files"; }
 
+    /// How long the tests let a volume stay silent before it counts as not answering: far shorter
+    /// than the program's, which is for disks that take their time.
+    static constexpr TimeInterval silenceLimit = 1;
+
     std::shared_ptr<TrashMonitor> makeMonitor(VolumeTrashSearch::Sources volumes = {},
                                               TrashMonitor::MakeScanner scanners = {}) {
         if (!scanners) scanners = [scanner = scanner_] { return scanner; };
@@ -331,7 +351,7 @@ protected:
             return std::vector<TrashLocation>{{TrashLocationKind::home(), trashFiles()}};
         };
         return TrashMonitor::make(TrashLocationOptions{}, resolve, std::move(scanners), 45, loop_,
-                                  [this] { return Date{now_.load()}; }, std::move(volumes));
+                                  [this] { return Date{now_.load()}; }, std::move(volumes), silenceLimit);
     }
     TrashLocation homeTrash() const { return {TrashLocationKind::home(), trashFiles()}; }
     std::vector<TrashLocation> scannedLocations() const {
@@ -353,9 +373,30 @@ protected:
             return !monitor_->isScanInFlight() && done();
         });
     }
+    /// Runs main-loop work, the loop's clock following the wall clock's, until `done` holds.
+    bool runInRealTime(const std::function<bool()>& done) {
+        auto last = std::chrono::steady_clock::now();
+        return runUntil([&] {
+            const auto now = std::chrono::steady_clock::now();
+            loop_.advance(std::chrono::duration<double>(now - last).count());
+            last = now;
+            return done();
+        });
+    }
+    /// Whether `holds` holds all along while main-loop work runs in real time for `seconds`.
+    bool holdsInRealTimeFor(TimeInterval seconds, const std::function<bool()>& holds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        bool held = true;
+        runInRealTime([&] {
+            held = held && holds();
+            return !held || std::chrono::steady_clock::now() >= end;
+        });
+        return held;
+    }
     std::int64_t itemCount() const {
         return monitor_->snapshot().value() ? monitor_->snapshot().value()->itemCount : -1;
     }
+    const std::vector<std::string>& unanswered() const { return monitor_->unansweredVolumes().value(); }
     void setNow(double seconds) { now_.store(seconds); }
 
     grubin::testing::TemporaryFolder folder_;
@@ -551,17 +592,17 @@ TEST_F(TrashMonitorTest, AVolumeThatDoesNotAnswerHoldsUpNeitherTheHomeTrashNorTh
     ASSERT_TRUE(volumes.waitUntilAsked("Share"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
-    EXPECT_TRUE(monitor_->unansweredVolumes().value().empty());
 
-    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+    // Named once nothing came from it for the silence limit.
+    ASSERT_TRUE(runInRealTime([&] { return unanswered() == std::vector<std::string>{"Share"}; }));
     EXPECT_EQ(monitor_->locations().value(), std::vector{homeTrash()});
 
-    // Looked at again after a while and at a rebuild, never with a second question to the volume.
+    // Looked at again after a while and at a rebuild, never with a second question to the volume,
+    // and named all along.
     loop_.advance(TrashMonitor::volumeRelookInterval);
     monitor_->rebuildLocations();
-    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+    loop_.advance(VolumeTrashSearch::defaultAnswerWait);
+    EXPECT_EQ(unanswered(), std::vector<std::string>{"Share"});
     EXPECT_EQ(volumes.asked("Share"), 1);
 
     EXPECT_TRUE(returnsWhileStuck(
@@ -579,8 +620,7 @@ TEST_F(TrashMonitorTest, AVolumeThatAnswersLaterIsFoundAtTheNextLook) {
     monitor_ = makeMonitor(volumes.sources());
     monitor_->start();
     ASSERT_TRUE(volumes.waitUntilAsked("Share"));
-    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), std::vector<std::string>{"Share"});
+    ASSERT_TRUE(runInRealTime([&] { return unanswered() == std::vector<std::string>{"Share"}; }));
 
     // The share comes back, and a stick is mounted meanwhile.
     volumes.answer("Share");
@@ -611,13 +651,15 @@ TEST_F(TrashMonitorTest, AVolumeWhoseScanIsStuckHoldsUpNeitherTheHomeTrashNorIts
     monitor_->start();
     ASSERT_TRUE(settleWith([&] { return itemCount() == 1; }));
 
-    // The share's server goes, and items are put in the home Trash: they are counted without it.
+    // The share's server goes, and items are put in the home Trash: they are counted at once, the
+    // share with what it last held, until it has been silent for the limit.
     trash.stick(share);
     trash.put(homeTrash(), 121);
     monitor_->requestScan(false);
     ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); }));
-    ASSERT_TRUE(settleWith([&] { return itemCount() == 121; }));
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+    ASSERT_TRUE(runInRealTime([&] {
+        return !monitor_->isScanInFlight() && unanswered() == theShare && itemCount() == 121;
+    }));
     EXPECT_EQ(scannedLocations(), std::vector{homeTrash()});
 
     // Later scans measure the home Trash at once, and neither ask the share again nor wait for it
@@ -627,48 +669,53 @@ TEST_F(TrashMonitorTest, AVolumeWhoseScanIsStuckHoldsUpNeitherTheHomeTrashNorIts
         trash.put(homeTrash(), homeItems);
         monitor_->requestScan(false);
         ASSERT_TRUE(runUntil([&] { return !monitor_->isScanInFlight() && itemCount() == homeItems; }));
-        EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+        EXPECT_EQ(unanswered(), theShare);
     }
     EXPECT_EQ(trash.scansOf(share), shareScans);
 
-    // Its answer counts when it comes.
+    // Its answer counts when it comes, and it is measured once more for the scans it missed.
+    trash.put(volumes.trashOf("Share"), 2);
     trash.answer(share);
-    ASSERT_TRUE(settleWith([&] { return itemCount() == 141; }));
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), none);
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 142; }));
+    EXPECT_EQ(unanswered(), none);
     EXPECT_EQ(scannedLocations(), (std::vector{homeTrash(), volumes.trashOf("Share")}));
+    ASSERT_TRUE(runUntil([&] { return trash.scansOf(share) == shareScans + 1 && !trash.isAScanWaitingAt(share); }));
 }
 
-TEST_F(TrashMonitorTest, AVolumeThatAlwaysAnswersAfterTheLimitIsCountedOnceItsAnswerComes) {
+// A volume that answers all along but more slowly than the scans wait, as a big Trash on a share,
+// or a disk spinning up, keeps its figures while it is measured again, is never named, and its
+// new figures replace the old when they come. One that has never answered is not counted yet.
+TEST_F(TrashMonitorTest, AVolumeSlowerThanTheScansWaitKeepsItsFiguresAndIsNeverNamed) {
     HungVolumes volumes(folder_ / "media");
-    volumes.mount("Share", true);
+    volumes.mount("Share", false);
     const auto share = folder_ / "media" / "Share";
     StuckVolumeTrash trash;
     trash.put(homeTrash(), 10);
     trash.put(volumes.trashOf("Share"), 5);
+    trash.slowDown(share);
     monitor_ = makeMonitor(volumes.sources(), trash.scanners());
-    const std::vector<std::string> theShare{"Share"};
+    const auto isNeverNamed = [&](std::int64_t items) {
+        return holdsInRealTimeFor(2 * silenceLimit, [&] { return itemCount() == items && unanswered().empty(); });
+    };
     monitor_->start();
-    ASSERT_TRUE(volumes.waitUntilAsked("Share"));
-    loop_.advance(VolumeTrashSearch::defaultAnswerLimit);
-    EXPECT_EQ(monitor_->unansweredVolumes().value(), theShare);
+    ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); }));
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 10; }));
+    EXPECT_TRUE(isNeverNamed(10));
+    trash.answer(share);
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 15; }));
 
-    // The look's late answer is taken when it comes, not at the next look.
-    trash.stick(share);
-    volumes.answer("Share");
-    ASSERT_TRUE(runUntil([&] { return monitor_->locations().value().size() == 2; }));
-    for (int scan = 0; scan < 3; ++scan) {
-        if (scan > 0) {
-            trash.stick(share);
-            monitor_->requestScan(false);
-        }
+    for (const std::int64_t shareItems : {6, 7}) {
+        SCOPED_TRACE(shareItems);
+        trash.slowDown(share);
+        trash.put(volumes.trashOf("Share"), shareItems);
+        const std::int64_t before = itemCount();
+        monitor_->requestScan(false);
         // The scan may start only once the main loop has taken the one before it.
-        ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); })) << scan;
-        ASSERT_TRUE(settleWith([&] { return monitor_->unansweredVolumes().value() == theShare; })) << scan;
-        EXPECT_EQ(itemCount(), 10) << scan;
-
+        ASSERT_TRUE(runUntil([&] { return trash.isAScanWaitingAt(share); }));
+        EXPECT_TRUE(isNeverNamed(before));
         trash.answer(share);
-        ASSERT_TRUE(settleWith([&] { return monitor_->unansweredVolumes().value().empty(); })) << scan;
-        EXPECT_EQ(itemCount(), 15) << scan;
+        ASSERT_TRUE(settleWith([&] { return itemCount() == 10 + shareItems; }));
+        EXPECT_TRUE(unanswered().empty());
     }
 }
 
@@ -720,6 +767,9 @@ void putInTrash(const std::filesystem::path& files, const std::string& name) {
     std::ofstream(files / name) << name;
 }
 
+/// How long the tests let a stopped share stay silent before it counts as not answering.
+constexpr TimeInterval stoppedShareLimit = 1;
+
 TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorItsOwnCountOnceItAnswers) {
     grubin::testing::TemporaryFolder folder;
     const auto mountPoint = folder / "share";
@@ -748,7 +798,7 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
         [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, std::move(volumes));
+        [] { return Date::systemNow(); }, std::move(volumes), stoppedShareLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     // A scan may still find the share's answers in the kernel's caches for a while: ask until it
     // meets the share itself.

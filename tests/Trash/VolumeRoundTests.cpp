@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -28,8 +29,19 @@ struct HeldLine {
     }
 };
 
-// A volume is waited for as long as it keeps answering, past the limit; one that falls silent, or
-// whose line is held, is given up; the answers come in the order asked.
+/// Takes a step every 20 ms, `steps` in all, as a slow share answers; false once `answered` says
+/// to stop.
+bool answerSlowly(int steps, const std::function<bool()>& answered) {
+    for (int step = 0; step < steps; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!answered()) return false;
+    }
+    return true;
+}
+
+// A volume is waited for as long as its line keeps answering, past the limit, even while the
+// piece asked waits behind other work; one that falls silent, or whose line is held, is given
+// up; the answers come in the order asked.
 TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
     VolumeWork work;
     HeldLine held;
@@ -40,14 +52,8 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
 
     // Far longer than a step of the slow volume, even on a loaded machine.
     VolumeRound<int> round(work, 3);
-    round.ask("/mnt/slow", [](VolumeTask& task) {
-        // Slower in all than the limit, never silent for long.
-        for (int step = 0; step < 200; ++step) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (!task.answered()) return -1;
-        }
-        return 1;
-    });
+    // Slower in all than the limit, never silent for long.
+    round.ask("/mnt/slow", [](VolumeTask& task) { return answerSlowly(200, [&task] { return task.answered(); }) ? 1 : -1; });
     round.ask("/mnt/silent", [silentLine, silentStopped](VolumeTask& task) {
         silentLine->released.wait();
         silentStopped->set_value(!task.answered());
@@ -58,13 +64,22 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
         return 3;
     });
     round.ask("/mnt/quick", [](VolumeTask&) { return 4; });
+    // Behind earlier work on its volume that takes longer than the limit, answering all along.
+    ASSERT_TRUE(work.post("/mnt/busy", [] {
+        answerSlowly(200, [] {
+            VolumeWork::answered();
+            return true;
+        });
+    }));
+    round.ask("/mnt/busy", [](VolumeTask&) { return 5; });
 
     const auto answers = round.wait();
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0], 1);
     EXPECT_EQ(answers[1], std::nullopt);
     EXPECT_EQ(answers[2], std::nullopt);
     EXPECT_EQ(answers[3], 4);
+    EXPECT_EQ(answers[4], 5);
 
     // Back from its call, the silent piece learns it was given up; the held line's piece, never
     // begun, never runs.

@@ -48,6 +48,17 @@ TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::ve
 /// The name the user knows a volume's folders by.
 std::string volumeNameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
 
+bool isNamed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+/// Adds the names not there yet, in their order.
+void addNames(std::vector<std::string>& names, const std::vector<std::string>& more) {
+    for (const std::string& name : more) {
+        if (!isNamed(names, name)) names.push_back(name);
+    }
+}
+
 } // namespace
 
 TrashActions::Sources TrashActions::Sources::forCurrentUser() {
@@ -80,41 +91,55 @@ TrashActions::TrashActions(MainLoop& mainLoop, LocalTimeConverter toDate, std::s
 
 TrashActions::~TrashActions() = default;
 
-void TrashActions::emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) {
+void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
+                              std::shared_ptr<RemovalProgress> progress) {
     std::weak_ptr<TrashActions> weakSelf = weak_from_this();
     // Every request holds the queue, so dropping the service never waits for a deletion under way.
     queue_->post([weakSelf, queue = queue_, sources = sources_, uid = uid_, sound = sound_, mainLoop = &mainLoop_,
-                  playSound, completion = std::move(completion), progress = std::move(progress)] {
+                  playSound, told = std::move(told), completion = std::move(completion),
+                  progress = std::move(progress)] {
         if (weakSelf.expired()) return;
         std::vector<std::string> failures;
         std::vector<std::string> unanswered;
         {
             const RemoverAtWork atWork(progress.get());
             // The volumes are asked first, so that they work while the home Trash is emptied.
-            const auto volumes = sources.volumes ? sources.volumes() : std::vector<MountedVolume>{};
-            VolumeRound<std::vector<std::string>> round(VolumeWork::shared(), sources.answerLimit);
-            for (const MountedVolume& volume : volumes) {
-                round.ask(volume.mountPoint.string(),
-                          [lookForTrash = sources.lookForTrash, volume, uid, progress](VolumeTask& task) {
-                              std::vector<TrashLocation> folders;
-                              if (lookForTrash) {
-                                  for (FoundTrash& trash : lookForTrash(volume, uid)) folders.push_back(std::move(trash.location));
-                              }
-                              if (!task.answered()) return std::vector<std::string>{};
-                              RemovalProgress part(progress, [&task] { return task.answered(); });
-                              return removeTrashContents(folders, uid, &part);
-                          });
+            VolumeRound<std::vector<std::string>> round(VolumeWork::shared(), sources.silenceLimit);
+            std::vector<std::string> volumeNames;
+            if (told) {
+                for (const auto& [volume, folders] : LocationsByVolume(told->volumeFolders).volumes) {
+                    volumeNames.push_back(volumeNameOf(folders));
+                    round.ask(volume, [folders, uid, progress](VolumeTask& task) {
+                        RemovalProgress part(progress, [&task] { return task.answered(); });
+                        return removeTrashContents(folders, uid, &part);
+                    });
+                }
+            } else {
+                for (const MountedVolume& volume : sources.volumes ? sources.volumes() : std::vector<MountedVolume>{}) {
+                    volumeNames.push_back(volume.name);
+                    round.ask(volume.mountPoint.string(),
+                              [lookForTrash = sources.lookForTrash, volume, uid, progress](VolumeTask& task) {
+                                  std::vector<TrashLocation> folders;
+                                  if (lookForTrash) {
+                                      for (FoundTrash& trash : lookForTrash(volume, uid)) folders.push_back(std::move(trash.location));
+                                  }
+                                  if (!task.answered()) return std::vector<std::string>{};
+                                  RemovalProgress part(progress, [&task] { return task.answered(); });
+                                  return removeTrashContents(folders, uid, &part);
+                              });
+                }
             }
             if (sources.ownLocations) failures = removeTrashContents(sources.ownLocations(), uid, progress.get());
             const auto answers = round.wait();
-            for (std::size_t index = 0; index < volumes.size(); ++index) {
+            for (std::size_t index = 0; index < answers.size(); ++index) {
                 if (!answers[index]) {
-                    unanswered.push_back(volumes[index].name);
+                    unanswered.push_back(volumeNames[index]);
                     continue;
                 }
                 failures.insert(failures.end(), answers[index]->begin(), answers[index]->end());
             }
         }
+        if (told) addNames(unanswered, told->uncountedVolumes);
         const auto outcome = outcomeOf(failures, std::move(unanswered));
         // The sound is queued first, so it starts before the caller learns the outcome.
         if (outcome.kind == Outcome::Kind::emptied && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
@@ -124,20 +149,25 @@ void TrashActions::emptyTrash(bool playSound, Completion completion, std::shared
     });
 }
 
-void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound,
-                              Completion completion, std::shared_ptr<RemovalProgress> progress) {
+void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes,
+                              Date cutoff, bool playSound, Completion completion,
+                              std::shared_ptr<RemovalProgress> progress) {
     // Holds the queue but not the service: the removal finishes even when the service goes first.
-    queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
-                  answerLimit = sources_.answerLimit, sound = sound_, mainLoop = &mainLoop_, playSound,
-                  completion = std::move(completion), progress = std::move(progress)] {
+    queue_->post([queue = queue_, locations = std::move(locations), uncountedVolumes = std::move(uncountedVolumes),
+                  cutoff, toDate = toDate_, uid = uid_, silenceLimit = sources_.silenceLimit, sound = sound_,
+                  mainLoop = &mainLoop_, playSound, completion = std::move(completion), progress = std::move(progress)] {
         const LocationsByVolume folders(locations);
         const TrashPurger purger(toDate, {}, uid);
         TrashPurger::Result result;
         std::vector<std::string> unanswered;
         {
             const RemoverAtWork atWork(progress.get());
-            VolumeRound<TrashPurger::Result> round(VolumeWork::shared(), answerLimit);
+            VolumeRound<TrashPurger::Result> round(VolumeWork::shared(), silenceLimit);
+            std::vector<std::string> volumeNames;
             for (const auto& [volume, volumeFolders] : folders.volumes) {
+                // What the question could not count is not touched.
+                if (isNamed(uncountedVolumes, volumeNameOf(volumeFolders))) continue;
+                volumeNames.push_back(volumeNameOf(volumeFolders));
                 round.ask(volume, [purger, volumeFolders, cutoff, progress](VolumeTask& task) {
                     RemovalProgress part(progress, [&task] { return task.answered(); });
                     return purger.purge(volumeFolders, cutoff, &part);
@@ -145,9 +175,9 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
             }
             result = purger.purge(folders.own, cutoff, progress.get());
             const auto answers = round.wait();
-            for (std::size_t index = 0; index < folders.volumes.size(); ++index) {
+            for (std::size_t index = 0; index < answers.size(); ++index) {
                 if (!answers[index]) {
-                    unanswered.push_back(volumeNameOf(folders.volumes[index].second));
+                    unanswered.push_back(volumeNames[index]);
                     continue;
                 }
                 result.removed += answers[index]->removed;
@@ -155,6 +185,7 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
                                        answers[index]->failures.end());
             }
         }
+        addNames(unanswered, uncountedVolumes);
         const auto outcome = outcomeOf(result.failures, std::move(unanswered));
         if (outcome.kind == Outcome::Kind::emptied && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });
@@ -167,18 +198,25 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, Date cutoff,
 
 void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) {
     queue_->post([queue = queue_, locations = std::move(locations), cutoff, toDate = toDate_, uid = uid_,
-                  answerLimit = sources_.answerLimit, mainLoop = &mainLoop_, completion = std::move(completion)] {
+                  silenceLimit = sources_.silenceLimit, mainLoop = &mainLoop_, completion = std::move(completion)] {
         const LocationsByVolume folders(locations);
         const TrashPurger purger(toDate, {}, uid);
-        VolumeRound<std::int64_t> round(VolumeWork::shared(), answerLimit);
+        VolumeRound<std::int64_t> round(VolumeWork::shared(), silenceLimit);
         for (const auto& [volume, volumeFolders] : folders.volumes) {
             round.ask(volume, [purger, volumeFolders, cutoff](VolumeTask& task) {
                 return static_cast<std::int64_t>(
                     purger.items(volumeFolders, cutoff, [&task] { return task.answered(); }).size());
             });
         }
-        auto count = static_cast<std::int64_t>(purger.items(folders.own, cutoff).size());
-        for (const auto& answer : round.wait()) count += answer.value_or(0);
+        ItemCount count{static_cast<std::int64_t>(purger.items(folders.own, cutoff).size()), {}};
+        const auto answers = round.wait();
+        for (std::size_t index = 0; index < answers.size(); ++index) {
+            if (answers[index]) {
+                count.items += *answers[index];
+            } else {
+                addNames(count.uncountedVolumes, {volumeNameOf(folders.volumes[index].second)});
+            }
+        }
         mainLoop->post([completion, count] {
             if (completion) completion(count);
         });

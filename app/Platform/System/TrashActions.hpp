@@ -18,7 +18,7 @@
 #include "Trash/MountTable.hpp"
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashLocationResolver.hpp"
-#include "Trash/VolumeTrashSearch.hpp"
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 
@@ -30,9 +30,10 @@ class SerialQueue;
 /// and every outcome comes back through the main loop.
 ///
 /// The queue touches only this computer's folders. Each other volume is worked on in its own line
-/// of `VolumeWork`, all of them at once, and waited for while it keeps answering: a volume that
-/// does not answer for `Sources::answerLimit` (or whose line is held by an earlier piece that
-/// never came back) is left as it is, named in the outcome, and the request finishes without it.
+/// of `VolumeWork`, all of them at once, and waited for while it keeps answering, however long
+/// that takes: a volume whose line shows no sign of life for `Sources::silenceLimit` (a disk
+/// spinning up or a share reconnecting takes less) is left as it is, named in the outcome, and
+/// the request finishes without it.
 ///
 /// Its outcomes are `TrashActing::Outcome`s; none is `cancelled`: a removal stopped half way
 /// through its progress is `failed`, with a line for what it cut short.
@@ -49,8 +50,8 @@ public:
         /// One volume's Trash folders, asked in the volume's line.
         std::function<std::vector<FoundTrash>(const MountedVolume&, uid_t)> lookForTrash =
             TrashLocationResolver::lookForTrash;
-        /// How long a volume may stay silent before it is left.
-        TimeInterval answerLimit = VolumeTrashSearch::defaultAnswerLimit;
+        /// How long a volume may show no sign of life before it is left.
+        TimeInterval silenceLimit = VolumeWork::silenceLimit;
 
         /// The folders of this process's user, as `TrashLocationResolver` finds them, the volumes
         /// read from the mount table.
@@ -68,16 +69,18 @@ public:
     TrashActions(const TrashActions&) = delete;
     TrashActions& operator=(const TrashActions&) = delete;
 
-    /// Empties every genuine Trash folder. The outcome arrives once through the main loop, after
-    /// the empty-Trash sound when `playSound` is on and everything went. A request still queued
-    /// when the service is gone does nothing and never completes.
-    void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override;
+    /// Empties every genuine Trash folder, or after a question the home Trash, iCloud Drive's and
+    /// the volumes' folders it counted. The outcome arrives once through the main loop, after the
+    /// empty-Trash sound when `playSound` is on and everything went. A request still queued when
+    /// the service is gone does nothing and never completes.
+    void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
+                    std::shared_ptr<RemovalProgress> progress) override;
 
     /// Removes the items put into `locations` before `cutoff`: `emptied`, else `failed` with a line
     /// per item that stayed and the volumes left (no sound then). The sound plays only when
     /// something went. The request completes even when the service is gone meanwhile.
-    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
-                    std::shared_ptr<RemovalProgress> progress) override;
+    void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes, Date cutoff,
+                    bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override;
 
     /// Counts as `emptyItems` would remove; completes even when the service is gone meanwhile.
     void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) override;

@@ -253,6 +253,9 @@ public:
         bool playSound = false;
         Completion completion;
         std::shared_ptr<RemovalProgress> progress;
+        /// For the whole Trash: what the question told of. For older items: the volumes it left.
+        std::optional<Told> told;
+        std::vector<std::string> uncountedVolumes;
     };
 
     struct Count {
@@ -266,12 +269,14 @@ public:
     std::vector<std::filesystem::path> opened;
     std::vector<std::filesystem::path> revealed;
 
-    void emptyTrash(bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override {
-        requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress)});
-    }
-    void emptyItems(std::vector<TrashLocation> locations, Date cutoff, bool playSound, Completion completion,
+    void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
                     std::shared_ptr<RemovalProgress> progress) override {
-        requests.push_back({cutoff, std::move(locations), playSound, std::move(completion), std::move(progress)});
+        requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress), std::move(told), {}});
+    }
+    void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes, Date cutoff,
+                    bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override {
+        requests.push_back({cutoff, std::move(locations), playSound, std::move(completion), std::move(progress),
+                            std::nullopt, std::move(uncountedVolumes)});
     }
     void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) override {
         counts.push_back({std::move(locations), cutoff, std::move(completion)});
@@ -290,11 +295,11 @@ public:
     }
 
     /// Answers the oldest waiting count with `items`, as the service does through the main loop.
-    void answerCount(std::int64_t items) {
+    void answerCount(std::int64_t items, std::vector<std::string> uncountedVolumes = {}) {
         ASSERT_FALSE(counts.empty()) << "no count was asked for";
         auto count = std::move(counts.front());
         counts.erase(counts.begin());
-        count.completion(items);
+        count.completion(ItemCount{items, std::move(uncountedVolumes)});
     }
 
     /// Answers the oldest waiting request, as the service does through the main loop, after it

@@ -167,6 +167,48 @@ TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTh
     }
 }
 
+// Nothing goes that the question did not tell of: the run after it touches only the volumes it
+// counted, and the notice names those it could not (they did not answer, or were not measured
+// yet). Without a question, every volume is emptied.
+TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
+    const TrashLocation home{TrashLocationKind::home(), "/home/someone/.local/share/Trash/files"};
+    const TrashLocation share{TrashLocationKind::volume("Share"), "/mnt/Share/.Trash-1000/files"};
+    const TrashLocation stick{TrashLocationKind::volume("Stick"), "/media/Stick/.Trash-1000/files"};
+    for (const bool olderItems : {false, true}) {
+        for (const bool asks : {true, false}) {
+            SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + (asks ? ", asked" : ", not asked"));
+            AppModelBench bench;
+            bench.overlay->truckStarts = false;
+            bench.changeSettings([&](AppSettings& settings) { settings.general.confirmBeforeEmptying = asks; });
+            bench.trashMonitor->publishedLocations.set({home, share, stick});
+            bench.trashMonitor->unanswered.set({"Gone"});
+            // The Stick was found but is not measured yet.
+            TrashSnapshot measured = trash(3, 3, testing::utc(2020, 1, 1));
+            measured.locations = {{home, 2, 2, 2, std::nullopt, true}, {share, 1, 1, 1, std::nullopt, true}};
+            bench.trashMonitor->published.set(measured);
+            const auto model = bench.build();
+            if (olderItems) {
+                model->requestEmptyOlderItems();
+                if (asks) bench.trashActions->answerCount(2, {"Stick"});
+            } else {
+                model->requestEmptyTrash();
+            }
+            if (asks) bench.alerts->answer(confirmed);
+            ASSERT_EQ(bench.trashActions->requests.size(), 1u);
+            const auto& request = bench.trashActions->requests[0];
+            if (olderItems) {
+                EXPECT_EQ(request.locations, (asks ? std::vector{home, share} : std::vector{home, share, stick}));
+                EXPECT_EQ(request.uncountedVolumes, asks ? std::vector<std::string>{"Stick"} : std::vector<std::string>{});
+            } else if (asks) {
+                EXPECT_EQ(request.told, (TrashActing::Told{{share}, {"Gone", "Stick"}}));
+            } else {
+                EXPECT_EQ(request.told, std::nullopt);
+            }
+            bench.trashActions->finish(Outcome::emptied());
+        }
+    }
+}
+
 TEST(Emptying, ACountThatComesAfterTheModelWentAsksNothing) {
     AppModelBench bench;
     bench.trashMonitor->published.set(trash(3, 3, testing::utc(2020, 1, 1)));

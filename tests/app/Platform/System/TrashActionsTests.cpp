@@ -30,6 +30,10 @@ using testing::writeText;
 namespace fs = std::filesystem;
 using Kind = TrashActions::Outcome::Kind;
 
+/// How long the tests let a stopped share stay silent before it is left: far shorter than the
+/// program's, which is for disks that take their time.
+constexpr TimeInterval stoppedShareLimit = 1;
+
 /// What reached the main loop, in order: "sound" and the outcomes.
 struct EventLog {
     std::vector<std::string> events;
@@ -99,10 +103,13 @@ protected:
     }
     /// Over the home Trash alone, unless told otherwise: never the machine's own volumes.
     std::shared_ptr<TrashActions> makeActions(TrashActions::LocationSource locations = {},
-                                              std::vector<MountedVolume> volumes = {}) {
+                                              std::vector<MountedVolume> volumes = {},
+                                              TimeInterval silenceLimit = VolumeWork::silenceLimit) {
         if (!locations) locations = [this] { return std::vector<TrashLocation>{home()}; };
         return TrashActions::make(loop, testing::utcConverter(), sound, fileManager,
-                                  {.ownLocations = std::move(locations), .volumes = [volumes] { return volumes; }});
+                                  {.ownLocations = std::move(locations),
+                                   .volumes = [volumes] { return volumes; },
+                                   .silenceLimit = silenceLimit});
     }
     TrashActions::Completion recorder() {
         return [this](const TrashActions::Outcome& outcome) { log.events.push_back(describe(outcome)); };
@@ -122,13 +129,13 @@ TEST_F(TrashActionsTest, EmptyingDeletesEverythingAndTheSoundComesBeforeTheOutco
     trash("a");
     trash("b");
     const auto actions = makeActions();
-    actions->emptyTrash(true, recorder(), {});
+    actions->emptyTrash(true, std::nullopt, recorder(), {});
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(log.events, (std::vector<std::string>{"sound", "emptied"}));
     EXPECT_TRUE(fs::is_empty(files()));
 
     trash("c");
-    actions->emptyTrash(false, recorder(), {});
+    actions->emptyTrash(false, std::nullopt, recorder(), {});
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_EQ(log.events.back(), "emptied");
     EXPECT_EQ(log.events.size(), 3u);
@@ -139,7 +146,7 @@ TEST_F(TrashActionsTest, EmptyingReachesEveryLocationTheSourcesName) {
     writeFile(stick / "files/far", 10);
     trash("near");
     const auto actions = makeActions({}, {MountedVolume{.mountPoint = root / "stick", .name = "stick"}});
-    actions->emptyTrash(false, recorder(), {});
+    actions->emptyTrash(false, std::nullopt, recorder(), {});
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(log.events, std::vector<std::string>{"emptied"});
     EXPECT_TRUE(fs::is_empty(files()));
@@ -164,7 +171,7 @@ TEST_F(TrashActionsTest, RemovingOldItemsTakesOnlyThoseBeforeTheCutoff) {
         for (const auto& [name, date] : entry.items) trash(name, date);
         log.events.clear();
         const auto actions = makeActions();
-        actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), entry.playSound, recorder(), {});
+        actions->emptyItems({home()}, {}, testing::utcDate(2024, 1, 1), entry.playSound, recorder(), {});
         ASSERT_TRUE(waitForEvents(entry.events.size()));
         loop.runPending();
         EXPECT_EQ(log.events, entry.events);
@@ -187,10 +194,10 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
         }
         return std::vector<TrashLocation>{home()};
     });
-    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); }, {});
+    actions->emptyTrash(false, std::nullopt, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); }, {});
     while (calls.load() == 0) std::this_thread::yield();
-    actions->emptyTrash(false, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); }, {});
-    actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), true,
+    actions->emptyTrash(false, std::nullopt, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); }, {});
+    actions->emptyItems({home()}, {}, testing::utcDate(2024, 1, 1), true,
                         [&](const auto& outcome) { log.events.push_back("old items " + describe(outcome)); }, {});
     actions.reset();
     {
@@ -202,6 +209,39 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
     loop.runPending();
     EXPECT_EQ(log.events, (std::vector<std::string>{"first emptied", "old items emptied"}));
     EXPECT_EQ(calls.load(), 1);
+}
+
+// After a question, the emptying keeps to what it told of: the volumes' folders it counted go, and
+// a volume it could not count is left as it is and named, whatever the mount table says.
+TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounted) {
+    const std::string trashName = ".Trash-" + std::to_string(::getuid());
+    const auto folderOf = [&](const std::string& volume) {
+        return TrashLocation{TrashLocationKind::volume(volume), root / volume / trashName / "files"};
+    };
+    const std::vector<MountedVolume> mounted{{.mountPoint = root / "counted", .name = "counted"},
+                                             {.mountPoint = root / "uncounted", .name = "uncounted"}};
+    for (const bool olderItems : {false, true}) {
+        SCOPED_TRACE(olderItems ? "older items" : "the whole Trash");
+        trash("near");
+        for (const auto* volume : {"counted", "uncounted"}) {
+            writeFile(folderOf(volume).path / "far", 10);
+            writeText(root / volume / trashName / "info/far.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+        }
+        log.events.clear();
+        const auto actions = makeActions({}, mounted);
+        if (olderItems) {
+            actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")}, {"uncounted"},
+                                testing::utcDate(2024, 1, 1), true, recorder(), {});
+        } else {
+            actions->emptyTrash(true, TrashActions::Told{{folderOf("counted")}, {"uncounted"}}, recorder(), {});
+        }
+        ASSERT_TRUE(waitForEvents(1));
+        loop.runPending();
+        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [uncounted left]"});
+        EXPECT_TRUE(fs::is_empty(files()));
+        EXPECT_TRUE(fs::is_empty(folderOf("counted").path));
+        EXPECT_TRUE(fs::exists(folderOf("uncounted").path / "far"));
+    }
 }
 
 /// The space of the files inside `folder`, in 512-byte blocks, as a scan counts it.
@@ -251,9 +291,9 @@ TEST_F(TrashActionsTest, ARemovalCountsWhatItFreesAndStopsWhenAsked) {
             }
             const auto actions = makeActions();
             if (olderItems) {
-                actions->emptyItems({home()}, testing::utcDate(2024, 1, 1), false, recorder(), progress);
+                actions->emptyItems({home()}, {}, testing::utcDate(2024, 1, 1), false, recorder(), progress);
             } else {
-                actions->emptyTrash(false, recorder(), progress);
+                actions->emptyTrash(false, std::nullopt, recorder(), progress);
             }
             const bool wasAnswered = waitForEvents(1);
             isAnswered.store(true);
@@ -310,7 +350,7 @@ TEST_F(TrashActionsTest, AnEmptyingCutByTheEndingBooksWhatLeftTheDisk) {
     ASSERT_EQ(bench.trashActions->requests.size(), 1u);
     // The model's request goes on to the real remover over the temporary Trash.
     const testing::FakeTrashActions::Request request = bench.trashActions->requests.front();
-    remover->emptyTrash(false, request.completion, request.progress);
+    remover->emptyTrash(false, request.told, request.completion, request.progress);
 
     // Watched without a pause, so that the ending comes while the second entry is being unlinked.
     const auto giveUp = std::chrono::steady_clock::now() + testing::generousDeadline;
@@ -341,7 +381,7 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
             const ShareTrash share(place);
             if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
             if (!answers) share.stopAnswering();
-            const auto actions = makeActions({}, {share.volume()});
+            const auto actions = makeActions({}, {share.volume()}, stoppedShareLimit);
             const std::string outcome = answers ? "emptied" : "failed:  [share left]";
             for (const int round : {1, 2}) {
                 SCOPED_TRACE("round " + std::to_string(round));
@@ -349,9 +389,9 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
                 log.events.clear();
                 const auto progress = std::make_shared<RemovalProgress>();
                 if (olderItems) {
-                    actions->emptyItems({home(), share.trash()}, testing::utcDate(2024, 1, 1), true, recorder(), progress);
+                    actions->emptyItems({home(), share.trash()}, {}, testing::utcDate(2024, 1, 1), true, recorder(), progress);
                 } else {
-                    actions->emptyTrash(true, recorder(), progress);
+                    actions->emptyTrash(true, std::nullopt, recorder(), progress);
                 }
                 ASSERT_TRUE(waitForEvents(answers ? 2 : 1));
                 loop.runPending();
@@ -376,11 +416,13 @@ TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) 
         const ShareTrash share(place);
         if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
         if (!answers) share.stopAnswering();
-        const auto actions = makeActions();
-        std::optional<std::int64_t> count;
-        actions->countItems({home(), share.trash()}, testing::utcDate(2024, 1, 1), [&](std::int64_t items) { count = items; });
+        const auto actions = makeActions({}, {}, stoppedShareLimit);
+        std::optional<TrashActions::ItemCount> count;
+        actions->countItems({home(), share.trash()}, testing::utcDate(2024, 1, 1),
+                            [&](const TrashActions::ItemCount& counted) { count = counted; });
         ASSERT_TRUE(testing::runUntil(loop, [&] { return count.has_value(); }));
-        EXPECT_EQ(*count, answers ? 2 : 1);
+        EXPECT_EQ(*count, (TrashActions::ItemCount{answers ? 2 : 1, answers ? std::vector<std::string>{}
+                                                                             : std::vector<std::string>{"share"}}));
     }
 }
 
@@ -421,7 +463,8 @@ TEST_F(TrashActionsTest, TheOlderItemsQuestionComesWhileAVolumeDoesNotAnswer) {
     // The model's count goes on to the real actions.
     const auto actions = TrashActions::make(bench.loop, testing::utcConverter(), nullptr, nullptr,
                                             {.ownLocations = [this] { return std::vector<TrashLocation>{home()}; },
-                                             .volumes = {}});
+                                             .volumes = {},
+                                             .silenceLimit = stoppedShareLimit});
     ASSERT_EQ(bench.trashActions->counts.size(), 1u);
     const auto count = bench.trashActions->counts.front();
     actions->countItems(count.locations, count.cutoff, count.completion);
@@ -469,7 +512,7 @@ TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
             loop, testing::utcConverter(), nullptr, nullptr,
             {.ownLocations = [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; },
              .volumes = {}});
-        actions->emptyTrash(true, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
+        actions->emptyTrash(true, std::nullopt, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
         testing::runUntil(loop, [&] { return !outcomes.empty(); });
     }).join();
     ::chmod(files.c_str(), 0700);
