@@ -3,9 +3,9 @@
 // waiting for such an answer cannot be killed: the kernel keeps it until the answer comes or the
 // connection goes.
 //
-//   never-answering-folder [--hang NAME]... [--subtype TYPE] SOURCE MOUNTPOINT
+//   fuse-test-folder [--hang NAME]... [--subtype TYPE] SOURCE MOUNTPOINT
 //
-// The mount's type is fuse.never-answering, or fuse.TYPE (fuse.sshfs for a network share).
+// The mount's type is fuse.fuse-test-folder, or fuse.TYPE (fuse.sshfs for a network share).
 // A request whose path has a component named NAME is taken and held. SIGUSR1 holds every request
 // from then on (the server has gone); SIGUSR2 answers every held request and answers again from
 // then on (the server is back). SIGTERM, SIGINT or SIGHUP unmount and end it, and requests still
@@ -225,7 +225,7 @@ int usage(const char* program) {
 
 int main(int argc, char** argv) {
     std::vector<const char*> places;
-    std::string subtype = "never-answering";
+    std::string subtype = "fuse-test-folder";
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--hang") == 0 && index + 1 < argc) {
             hungNames.emplace_back(argv[++index]);
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     operations.utimens = setTimes;
 
     // Anyone may enter, as on a share; the source's permissions are checked by the kernel.
-    std::vector<std::string> options = {argv[0], "-o", "fsname=never-answering,subtype=" + subtype + ",default_permissions"};
+    std::vector<std::string> options = {argv[0], "-o", "fsname=fuse-test-folder,subtype=" + subtype + ",default_permissions"};
     if (::geteuid() == 0) options.back() += ",allow_other";
     std::vector<char*> arguments;
     for (auto& option : options) arguments.push_back(option.data());
