@@ -14,7 +14,7 @@
 #include "Shell/ProgramLifecycle.hpp"
 #include "Support/ChildProcess.hpp"
 #include "Support/Eventually.hpp"
-#include "Support/NeverAnsweringFolder.hpp"
+#include "Support/FuseTestFolder.hpp"
 #include "Support/ProgramUser.hpp"
 #include "Support/StoppableFolder.hpp"
 #include "Support/XvfbServer.hpp"
@@ -285,9 +285,9 @@ TEST(Program, AThreadLeftWaitingOnAShareDoesNotKeepANewCopyOut) {
             // The settings folder's disk is the share where the ending writes on it; any mounted
             // share is looked at for a Trash otherwise.
             const bool isSettingsDisk = c.ending == Ending::writeOnTheShare;
-            testing::NeverAnsweringFolder share(user.home() / ".share-source",
-                                                isSettingsDisk ? user.settingsFolder().parent_path() : user.home() / "share");
-            if (!share.isMounted()) return "skip: no FUSE folder could be mounted (never-answering folder, /dev/fuse)";
+            testing::FuseTestFolder share(user.home() / ".share-source",
+                                          isSettingsDisk ? user.settingsFolder().parent_path() : user.home() / "share");
+            if (!share.isMounted()) return "skip: no FUSE folder could be mounted (fuse-test-folder, /dev/fuse)";
             user.writeSettings(AppSettings::defaults());
             if (!isSettingsDisk) share.holdEverything();
             program = user.start({}, "first.log");
