@@ -13,6 +13,7 @@
 
 #include "Foundation/ManualMainLoop.hpp"
 #include "Support/Eventually.hpp"
+#include "Support/FuseTestFolder.hpp"
 #include "Support/MainLoopWaiting.hpp"
 #include "Support/StoppableFolder.hpp"
 #include "Support/TemporaryFolder.hpp"
@@ -767,6 +768,19 @@ void putInTrash(const std::filesystem::path& files, const std::string& name) {
     std::ofstream(files / name) << name;
 }
 
+/// The volume mounted at `mountPoint` alone, as the mount table has it.
+VolumeTrashSearch::Sources volumesAt(const std::filesystem::path& mountPoint) {
+    return {
+        .volumes =
+            [mountPoint] {
+                auto mounted = MountTable::system().volumes().value_or(std::vector<MountedVolume>{});
+                std::erase_if(mounted, [&](const MountedVolume& volume) { return volume.mountPoint != mountPoint; });
+                return mounted;
+            },
+        .probe = [uid = ::getuid()](const MountedVolume& volume) { return TrashLocationResolver::lookForTrash(volume, uid); },
+    };
+}
+
 /// How long the tests let a stopped share stay silent before it counts as not answering.
 constexpr TimeInterval stoppedShareLimit = 1;
 
@@ -784,21 +798,12 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
     }
     putInTrash(shareTrash, "minutes.txt");
 
-    VolumeTrashSearch::Sources volumes{
-        .volumes =
-            [mountPoint] {
-                auto mounted = MountTable::system().volumes().value_or(std::vector<MountedVolume>{});
-                std::erase_if(mounted, [&](const MountedVolume& volume) { return volume.mountPoint != mountPoint; });
-                return mounted;
-            },
-        .probe = [uid](const MountedVolume& volume) { return TrashLocationResolver::lookForTrash(volume, uid); },
-    };
     ManualMainLoop loop;
     auto monitor = TrashMonitor::make(
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
         [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, std::move(volumes), stoppedShareLimit);
+        [] { return Date::systemNow(); }, volumesAt(mountPoint), stoppedShareLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     // A scan may still find the share's answers in the kernel's caches for a while: ask until it
     // meets the share itself.
@@ -818,6 +823,55 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
 
     share.resume();
     EXPECT_TRUE(published(122, {}));
+    monitor->stop();
+}
+
+// A share far away whose Trash takes longer to read than the figures wait for: counted once its
+// first reading ends, never named meanwhile, and when an item is put into its Trash it keeps the
+// figures it had until the new ones come.
+TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
+    using namespace std::chrono_literals;
+    grubin::testing::TemporaryFolder folder;
+    const auto mountPoint = folder / "share";
+    const uid_t uid = ::getuid();
+    const std::string trashName = ".Trash-" + std::to_string(uid);
+    const auto disk = folder / "server";
+    std::filesystem::create_directories(disk / trashName / "files");
+    std::filesystem::create_directories(disk / trashName / "info");
+    constexpr int items = 40;
+    for (int item = 0; item < items; ++item) putInTrash(disk / trashName / "files", "item-" + std::to_string(item));
+    grubin::testing::FuseTestFolder share(disk, mountPoint, {.delay = 25ms});
+    if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
+    const auto homeTrash = folder / "home" / "Trash" / "files";
+    std::filesystem::create_directories(homeTrash);
+
+    ManualMainLoop loop;
+    auto monitor = TrashMonitor::make(
+        TrashLocationOptions{},
+        [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
+        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+        [] { return Date::systemNow(); }, volumesAt(mountPoint));
+    const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
+    std::int64_t fewest = items;
+    bool isNamed = false;
+    // Until the count is `expected`, the fewest items seen once the share counted, and whether the
+    // share was ever named.
+    const auto counts = [&](std::int64_t expected) {
+        return runInRealTime(loop, [&] {
+            isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
+            if (itemCount() >= items) fewest = std::min(fewest, itemCount());
+            return itemCount() == expected;
+        });
+    };
+    monitor->start();
+    ASSERT_TRUE(counts(items));
+    EXPECT_FALSE(isNamed);
+
+    // Put in through the share, as a file manager does, so that the watcher sees it.
+    putInTrash(mountPoint / trashName / "files", "late");
+    ASSERT_TRUE(counts(items + 1));
+    EXPECT_FALSE(isNamed);
+    EXPECT_EQ(fewest, items);
     monitor->stop();
 }
 

@@ -17,7 +17,7 @@
 #include "Platform/System/TrashActions.hpp"
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/MainLoopWaiting.hpp"
-#include "Support/StoppableFolder.hpp"
+#include "Support/FuseTestFolder.hpp"
 #include "Trash/TrashTestSupport.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
@@ -68,14 +68,18 @@ std::string describe(const TrashActions::Outcome& outcome) {
     return "?";
 }
 
-/// A share whose server goes: a FUSE folder holding a Trash of this user with one old item, read
-/// on its disk's side, which always answers.
+/// Another volume's Trash holding old items, served by the tests' FUSE folder, which answers as
+/// told: at once, late, after a spin-up, or not at all once stopped (a share whose server went).
+/// The items are put and counted on its disk's side, which always answers.
 class ShareTrash {
 public:
-    explicit ShareTrash(const fs::path& root)
-        : disk_(root / "share-disk"), mountPoint_(root / "share"), folder_(disk_, mountPoint_) {
-        writeFile(disk_ / trashName() / "files/far", 10);
-        writeText(disk_ / trashName() / "info/far.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
+    explicit ShareTrash(const fs::path& root, const testing::FuseTestFolder::Answers& answers = {}, int items = 1)
+        : disk_(root / "share-disk"), mountPoint_(root / "share"), folder_(disk_, mountPoint_, answers) {
+        for (int item = 0; item < items; ++item) {
+            const std::string name = "far " + std::to_string(item);
+            writeFile(disk_ / trashName() / "files" / name, 10);
+            writeText(disk_ / trashName() / "info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+        }
     }
 
     bool isMounted() const { return folder_.isMounted(); }
@@ -83,14 +87,17 @@ public:
     void answerAgain() const { folder_.resume(); }
     MountedVolume volume() const { return {.mountPoint = mountPoint_, .name = "share", .isLocal = false}; }
     TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / trashName() / "files"}; }
-    bool holdsItsItem() const { return fs::exists(disk_ / trashName() / "files/far"); }
+    std::int64_t heldItems() const {
+        return static_cast<std::int64_t>(
+            std::distance(fs::directory_iterator(disk_ / trashName() / "files"), fs::directory_iterator()));
+    }
 
 private:
     static std::string trashName() { return ".Trash-" + std::to_string(::getuid()); }
 
     fs::path disk_;
     fs::path mountPoint_;
-    testing::StoppableFolder folder_;
+    testing::FuseTestFolder folder_;
 };
 
 class TrashActionsTest : public ::testing::Test {
@@ -379,7 +386,7 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
             const fs::path place = root / (std::string(olderItems ? "older" : "whole") + (answers ? "-answering" : "-gone"));
             fs::create_directories(place);
             const ShareTrash share(place);
-            if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+            if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
             if (!answers) share.stopAnswering();
             const auto actions = makeActions({}, {share.volume()}, stoppedShareLimit);
             const std::string outcome = answers ? "emptied" : "failed:  [share left]";
@@ -400,8 +407,43 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
                 EXPECT_TRUE(fs::is_empty(files()));
                 EXPECT_EQ(progress->freed().items, answers && round == 1 ? 2 : 1);
             }
-            EXPECT_EQ(share.holdsItsItem(), !answers);
+            EXPECT_EQ(share.heldItems(), answers ? 0 : 1);
         }
+    }
+}
+
+// A disk that fell asleep takes seconds for its first answer, more than the figures wait for any
+// volume: emptying it, removing its older items and counting them wait while it spins up, and
+// every item goes, or is counted.
+TEST_F(TrashActionsTest, ADiskSpinningUpIsWaitedFor) {
+    using namespace std::chrono_literals;
+    enum class Request { emptying, olderItems, count };
+    trash("near");
+    for (const Request request : {Request::emptying, Request::olderItems, Request::count}) {
+        SCOPED_TRACE(static_cast<int>(request));
+        const fs::path place = root / ("disk-" + std::to_string(static_cast<int>(request)));
+        fs::create_directories(place);
+        const ShareTrash disk(place, {.idleBeforeSleep = 300ms, .wakeTime = 4000ms}, 20);
+        if (!disk.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
+        // Left alone, it falls asleep.
+        std::this_thread::sleep_for(600ms);
+        log.events.clear();
+        const auto actions = makeActions({}, {disk.volume()});
+        const Date cutoff = testing::utcDate(2024, 1, 1);
+        switch (request) {
+        case Request::emptying: actions->emptyTrash(false, std::nullopt, recorder(), {}); break;
+        case Request::olderItems: actions->emptyItems({home(), disk.trash()}, {}, cutoff, false, recorder(), {}); break;
+        case Request::count:
+            actions->countItems({home(), disk.trash()}, cutoff, [&](const TrashActions::ItemCount& count) {
+                log.events.push_back(std::to_string(count.items) + " counted, " +
+                                     std::to_string(count.uncountedVolumes.size()) + " left out");
+            });
+            break;
+        }
+        ASSERT_TRUE(waitForEvents(1));
+        EXPECT_EQ(log.events, std::vector<std::string>{request == Request::count ? "21 counted, 0 left out" : "emptied"});
+        EXPECT_EQ(disk.heldItems(), request == Request::count ? 20 : 0);
+        if (request != Request::count) trash("near");
     }
 }
 
@@ -414,7 +456,7 @@ TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) 
         const fs::path place = root / (answers ? "answering" : "gone");
         fs::create_directories(place);
         const ShareTrash share(place);
-        if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+        if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
         if (!answers) share.stopAnswering();
         const auto actions = makeActions({}, {}, stoppedShareLimit);
         std::optional<TrashActions::ItemCount> count;
@@ -430,7 +472,7 @@ TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) 
 TEST_F(TrashActionsTest, TheOlderItemsQuestionComesWhileAVolumeDoesNotAnswer) {
     trash("old");
     const ShareTrash share(root.path());
-    if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (bindfs, /dev/fuse)";
+    if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
     testing::AppModelBench bench;
     bench.changeSettings([](AppSettings& settings) {
         settings.general.confirmBeforeEmptying = true;
