@@ -408,6 +408,9 @@ void AppEnvironment::stop() {
         reportingDefaults_->retryFailedSaves();
         reportingDefaults_->finishSaves();
     }
+    // A switch made just before the end may still wait behind the entry's reads; the same
+    // deadline bounds this wait.
+    autostart_->finishChanges();
     trashMonitor_->stop();
     permissions_->stopMonitoring();
     siteProvider_->stop();
