@@ -54,6 +54,10 @@ public:
     /// and tells how they went; at once over storage that saves as it is asked.
     void finishSaves();
 
+    /// The last saving before the program ends: retries the failed saves, then finishes every
+    /// save. However long the disk takes; the end's deadline bounds the wait.
+    void finishSavesAtTheEnd();
+
 private:
     void noteOutcome(const StorageOutcome& outcome);
     void noteFailure(const std::string& key, const std::string& text, int error) const;
