@@ -41,6 +41,9 @@ void ReportingKeyValueStore::finishSaves() {
 void ReportingKeyValueStore::finishSavesAtTheEnd() {
     retryFailedSaves();
     finishSaves();
+    // A save that failed just now has no later chance than this.
+    retryFailedSaves();
+    finishSaves();
 }
 
 StorageResult ReportingKeyValueStore::setAsideCorrupt(const std::string& key) {
