@@ -404,10 +404,10 @@ void AppEnvironment::stop() {
     model_->settingsStore().flush();
     // A booking or a pause whose save failed is still only in memory; the folder may take it now.
     // The ending's deadline bounds the wait for the writer.
-    if (reportingDefaults_) {
-        reportingDefaults_->retryFailedSaves();
-        reportingDefaults_->finishSaves();
-    }
+    if (reportingDefaults_) reportingDefaults_->finishSavesAtTheEnd();
+    // A switch made just before the end may still wait behind the entry's reads; the same
+    // deadline bounds this wait.
+    autostart_->finishChanges();
     trashMonitor_->stop();
     permissions_->stopMonitoring();
     siteProvider_->stop();

@@ -83,8 +83,8 @@ public:
     void showSettings();
     /// Books what an emptying still under way has freed and stops it, closes the main window
     /// (which keeps its frame), writes the settings at once (even with no save pending) and every
-    /// record whose last save failed, waits for the settings' writer to finish every save, and
-    /// stops the monitors.
+    /// record whose last save failed, waits for the settings' writer to finish every save and for
+    /// the login item's changes, and stops the monitors.
     void stop();
 
     /// Shows the main menu in the main window.

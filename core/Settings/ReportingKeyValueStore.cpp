@@ -38,6 +38,14 @@ void ReportingKeyValueStore::finishSaves() {
     if (writeBehind_) writeBehind_->flush();
 }
 
+void ReportingKeyValueStore::finishSavesAtTheEnd() {
+    retryFailedSaves();
+    finishSaves();
+    // A save that failed just now has no later chance than this.
+    retryFailedSaves();
+    finishSaves();
+}
+
 StorageResult ReportingKeyValueStore::setAsideCorrupt(const std::string& key) {
     StorageResult result = storage_->setAsideCorrupt(key);
     if (!result.isPending) noteOutcome({key, false, std::nullopt, result});

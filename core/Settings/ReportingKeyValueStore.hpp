@@ -54,6 +54,11 @@ public:
     /// and tells how they went; at once over storage that saves as it is asked.
     void finishSaves();
 
+    /// The last saving before the program ends: retries the failed saves and finishes every save,
+    /// then does both once more for the saves that failed meanwhile; what still fails is told as
+    /// ever. However long the disk takes; the end's deadline bounds the wait.
+    void finishSavesAtTheEnd();
+
 private:
     void noteOutcome(const StorageOutcome& outcome);
     void noteFailure(const std::string& key, const std::string& text, int error) const;

@@ -24,12 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The real calls, counting the files each name was given by a save, and failing writes with a
-/// full disk while `isFull` holds.
+/// The real calls, counting the files each name was given by a save and the writes refused, and
+/// failing writes with a full disk while `isFull` holds or `fullWrites` are still to come.
 class WatchedDisk final : public FileSystemCalls {
 public:
     ssize_t write(int fd, const void* bytes, std::size_t count) override {
-        if (!isFull) return FileSystemCalls::write(fd, bytes, count);
+        if (!isFull && !takeFullWrite()) return FileSystemCalls::write(fd, bytes, count);
+        ++refusedWrites;
         errno = ENOSPC;
         return -1;
     }
@@ -46,8 +47,17 @@ public:
     }
 
     std::atomic<bool> isFull = false;
+    std::atomic<int> fullWrites = 0;
+    std::atomic<int> refusedWrites = 0;
 
 private:
+    bool takeFullWrite() {
+        int left = fullWrites.load();
+        while (left > 0 && !fullWrites.compare_exchange_weak(left, left - 1)) {
+        }
+        return left > 0;
+    }
+
     std::mutex mutex_;
     std::map<std::string, int> saves_;
 };
@@ -121,6 +131,40 @@ TEST_F(WriteBehindStoreTest, AFailedSaveIsToldOnceWhenItsOutcomeComesAndARetrySt
     EXPECT_EQ(storedText(folder / "Grubin.Settings.json"), "{\"sounds\":false}");
     EXPECT_EQ(storage->saveFailure().value(), std::nullopt);
     EXPECT_EQ(told.size(), 2u);
+}
+
+// The last saving before the end gives a save that fails in it one more try: a disk full for a
+// moment takes it then; one that stays full refuses it twice, and the failure is told and
+// published as ever.
+TEST_F(WriteBehindStoreTest, TheLastSavingTriesASaveThatFailsInItOnceMore) {
+    const struct {
+        const char* name;
+        bool staysFull;
+        const char* stored;
+        int refusedWrites;
+    } cases[] = {
+        {"full for a moment", false, "{\"shoos\":2}", 1},
+        {"full for good", true, "{\"shoos\":1}", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = temporary.path() / c.name;
+        disk = std::make_shared<WatchedDisk>();
+        told.clear();
+        auto storage = makeStorage();
+        storage->set(std::string("{\"shoos\":1}"), "Grubin.Ledger");
+        storage->finishSaves();
+        disk->fullWrites = 1;
+        disk->isFull = c.staysFull;
+        storage->set(std::string("{\"shoos\":2}"), "Grubin.Ledger");
+        storage->finishSavesAtTheEnd();
+        EXPECT_EQ(storedText(folder / "Grubin.Ledger.json"), c.stored);
+        EXPECT_EQ(disk->refusedWrites, c.refusedWrites);
+        EXPECT_EQ(storage->saveFailure().value().has_value(), c.staysFull);
+        if (c.staysFull) {
+            EXPECT_EQ(told.size(), 1u);
+        }
+    }
 }
 
 // What could not be read is set aside on the writer before the first save replaces it, and told.

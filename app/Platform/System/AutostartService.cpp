@@ -111,6 +111,8 @@ void AutostartService::setEnabled(bool enabled) {
     });
 }
 
+void AutostartService::finishChanges() { worker_->waitUntilIdle(); }
+
 void AutostartService::ask(std::function<Answer()> work) {
     ++unanswered_;
     worker_->post([work = std::move(work), relay = relay_, alive = std::weak_ptr<int>(lifetime_), this,

@@ -42,7 +42,8 @@ public:
     explicit AutostartService(MainLoop& mainLoop, Places places = currentUserPlaces(),
                               std::string launcherAppID = defaultLauncherAppID,
                               std::shared_ptr<FileManager> fileManager = nullptr, Log log = {});
-    /// A read or write still under way finishes alone; its answer is dropped.
+    /// A read or write still under way finishes alone, and those not begun are dropped, their
+    /// answers with them: `finishChanges` first keeps a switch asked just before the end.
     ~AutostartService() override;
     AutostartService(const AutostartService&) = delete;
     AutostartService& operator=(const AutostartService&) = delete;
@@ -66,6 +67,10 @@ public:
     void openAutostartSettings();
     /// Whether a read or change asked for has not been answered yet.
     bool isBusy() const { return unanswered_ > 0; }
+    /// Waits, however long the disk takes, until every read and change asked so far is done; their
+    /// answers come on the main loop as ever. For the end of the program, whose deadline bounds
+    /// the wait.
+    void finishChanges();
 
     std::filesystem::path entryPath() const;
     static Places currentUserPlaces();

@@ -3,11 +3,15 @@
 #include <gio/gdesktopappinfo.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "Platform/System/AutostartEntry.hpp"
 #include "Platform/System/AutostartService.hpp"
 #include "Foundation/ManualMainLoop.hpp"
+#include "Support/ChildProcess.hpp"
 #include "Support/Eventually.hpp"
 #include "Support/MainLoopWaiting.hpp"
 #include "Support/StoppableFolder.hpp"
@@ -206,6 +210,33 @@ TEST_F(AutostartServiceTest, ADiskThatDoesNotAnswerHoldsNeitherAReadNorASwitch) 
     EXPECT_TRUE(service->isEnabled().value());
     EXPECT_FALSE(service->didFail().value());
     EXPECT_TRUE(fs::exists(service->entryPath()));
+}
+
+// The disk is slow, not gone: a switch asked just before the end waits behind a read that the
+// disk answers late, and is written before the service goes rather than dropped with it.
+TEST_F(AutostartServiceTest, ASwitchQueuedBehindASlowReadIsWrittenWhenTheChangesAreFinished) {
+    const std::string findings = testing::runInPrivateMounts([this]() -> std::string {
+        testing::Findings check;
+        testing::StoppableFolder disk(root / "server", root / "config");
+        if (!disk.isMounted()) return "skip: no FUSE folder could be mounted (bindfs, /dev/fuse)";
+        auto service = makeService(places());
+        check.expect(settle(*service), "the first read");
+        const auto entry = service->entryPath();
+        disk.stop();
+        service->refresh();
+        service->setEnabled(true);
+        auto answering = std::async(std::launch::async, [&disk] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            disk.resume();
+        });
+        service->finishChanges();
+        service.reset();
+        answering.get();
+        check.expect(fs::exists(entry), "no entry was written");
+        return check.text();
+    });
+    if (findings.rfind("skip: ", 0) == 0 || findings.rfind(testing::noPrivateMounts, 0) == 0) GTEST_SKIP() << findings;
+    EXPECT_EQ(findings, "");
 }
 
 TEST(AutostartServicePlaces, TheLauncherSitsBesideTheProgramAndTheEntryInTheConfigFolder) {
