@@ -852,14 +852,14 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
         [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
         [] { return Date::systemNow(); }, volumesAt(mountPoint));
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
-    std::int64_t fewest = items;
+    std::optional<std::int64_t> fewest;
     bool isNamed = false;
-    // Until the count is `expected`, the fewest items seen once the share counted, and whether the
-    // share was ever named.
+    // Until the count is `expected`: the fewest items seen since the share was first counted, and
+    // whether the share was ever named.
     const auto counts = [&](std::int64_t expected) {
         return runInRealTime(loop, [&] {
             isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
-            if (itemCount() >= items) fewest = std::min(fewest, itemCount());
+            if (fewest || itemCount() == items) fewest = std::min(fewest.value_or(items), itemCount());
             return itemCount() == expected;
         });
     };
