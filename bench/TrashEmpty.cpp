@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         const auto emptyOurs = [&] {
             const auto start = Clock::now();
             const auto failures =
-                grubin::removeTrashContents({{grubin::TrashLocationKind::home(), ours / "files"}});
+                grubin::removeTrashContents({{grubin::TrashLocationKind::home(), ours / "files"}}).failures;
             emptying.push_back(secondsSince(start));
             if (!failures.empty()) std::fprintf(stderr, "%zu entries stayed!\n", failures.size());
         };

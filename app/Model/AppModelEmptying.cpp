@@ -17,26 +17,45 @@ namespace {
 /// process is left to end in.
 constexpr std::chrono::milliseconds removersStopLimit{300};
 
+using LeftVolume = TrashActing::LeftVolume;
+
+std::string leftVolumeLine(const LeftVolume& volume) {
+    switch (volume.reason) {
+    case LeftVolume::Reason::didNotAnswer: return L10n::EmptyTrash::volumeNotAnswering(volume.name);
+    case LeftVolume::Reason::stillMeasured: return L10n::EmptyTrash::volumeStillMeasured(volume.name);
+    case LeftVolume::Reason::replaced: return L10n::EmptyTrash::volumeReplaced(volume.name);
+    }
+    return L10n::EmptyTrash::volumeNotAnswering(volume.name);
+}
+
 /// The volumes left first, each on a line, then a line per thing that stayed.
 std::string failureMessage(const TrashActing::Outcome& outcome) {
     std::string message;
-    for (const std::string& volume : outcome.unansweredVolumes) {
+    for (const LeftVolume& volume : outcome.leftVolumes) {
         if (!message.empty()) message += '\n';
-        message += L10n::EmptyTrash::volumeNotAnswering(volume);
+        message += leftVolumeLine(volume);
     }
     if (!message.empty() && !outcome.failureText.empty()) message += '\n';
     return message + outcome.failureText;
 }
 
-void addName(std::vector<std::string>& names, const std::string& name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+void addLeftVolume(std::vector<LeftVolume>& volumes, const std::string& name, LeftVolume::Reason reason) {
+    const bool isNamed = std::any_of(volumes.begin(), volumes.end(), [&](const LeftVolume& volume) { return volume.name == name; });
+    if (!isNamed) volumes.push_back({name, reason});
+}
+
+/// The monitor's volumes that did not answer: no question counts them.
+std::vector<LeftVolume> unansweredLeft(const std::vector<std::string>& unansweredVolumes) {
+    std::vector<LeftVolume> left;
+    for (const std::string& name : unansweredVolumes) addLeftVolume(left, name, LeftVolume::Reason::didNotAnswer);
+    return left;
 }
 
 /// What a question showing `snapshot` tells of: the volumes' folders it measured, and the
-/// volumes it could not count, those that did not answer and those known but not measured yet.
+/// volumes it could not count, those that did not answer and those found but not measured yet.
 TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, const std::vector<TrashLocation>& locations,
                                  const std::vector<std::string>& unansweredVolumes) {
-    TrashActing::Told told{{}, unansweredVolumes};
+    TrashActing::Told told{{}, unansweredLeft(unansweredVolumes)};
     if (snapshot) {
         for (const TrashLocationSummary& summary : snapshot->locations) {
             if (summary.location.isOnVolume()) told.volumeFolders.push_back(summary.location);
@@ -45,21 +64,22 @@ TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, c
     for (const TrashLocation& location : locations) {
         if (!location.isOnVolume()) continue;
         if (std::find(told.volumeFolders.begin(), told.volumeFolders.end(), location) != told.volumeFolders.end()) continue;
-        addName(told.uncountedVolumes, location.kind.volumeName());
+        addLeftVolume(told.leftVolumes, location.kind.volumeName(), LeftVolume::Reason::stillMeasured);
     }
     return told;
 }
 
-/// What the count of older items over `locations` tells of.
-TrashActing::Told toldByCount(const std::vector<TrashLocation>& locations, const TrashActing::ItemCount& count) {
-    TrashActing::Told told{{}, count.uncountedVolumes};
+/// What the count of older items over `locations` tells of: the volumes it left out, and, as the
+/// Empty Trash question does, those the monitor found not answering.
+TrashActing::Told toldByCount(const std::vector<TrashLocation>& locations, const TrashActing::ItemCount& count,
+                              const std::vector<std::string>& unansweredVolumes) {
+    TrashActing::Told told{{}, unansweredLeft(count.uncountedVolumes)};
+    for (const std::string& name : unansweredVolumes) addLeftVolume(told.leftVolumes, name, LeftVolume::Reason::didNotAnswer);
     for (const TrashLocation& location : locations) {
-        const auto& uncounted = count.uncountedVolumes;
-        if (!location.isOnVolume() ||
-            std::find(uncounted.begin(), uncounted.end(), location.kind.volumeName()) != uncounted.end()) {
-            continue;
-        }
-        told.volumeFolders.push_back(location);
+        const auto& left = told.leftVolumes;
+        const bool isLeft = std::any_of(left.begin(), left.end(),
+                                        [&](const LeftVolume& volume) { return volume.name == location.kind.volumeName(); });
+        if (location.isOnVolume() && !isLeft) told.volumeFolders.push_back(location);
     }
     return told;
 }
@@ -132,7 +152,7 @@ void AppModel::requestEmptying(EmptyingScope scope) {
                              [weakSelf, scope, locations](const TrashActing::ItemCount& count) mutable {
                                  auto self = weakSelf.lock();
                                  if (!self) return;
-                                 scope.told = toldByCount(locations, count);
+                                 scope.told = toldByCount(locations, count, self->unansweredVolumes());
                                  self->confirm(scope, count.items);
                              });
 }
@@ -232,7 +252,7 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
         locations = LocationsByVolume(locations).own;
         locations.insert(locations.end(), told->volumeFolders.begin(), told->volumeFolders.end());
     }
-    self->trashActions_.emptyItems(std::move(locations), told ? told->uncountedVolumes : std::vector<std::string>{},
+    self->trashActions_.emptyItems(std::move(locations), told ? told->leftVolumes : std::vector<TrashActing::LeftVolume>{},
                                     self->cutoff(*run->scope.olderThanDays), playSound, std::move(handleOutcome),
                                     run->progress);
 }

@@ -20,18 +20,34 @@ namespace grubin {
 /// main loop.
 class TrashActing {
 public:
+    /// A volume whose Trash an emptying left as it was, and why; its notice names it.
+    struct LeftVolume {
+        enum class Reason {
+            /// It showed no sign of life for the silence limit.
+            didNotAnswer,
+            /// Its Trash was still being measured for the first time when the question was asked.
+            stillMeasured,
+            /// The volume the question counted is gone, or another is mounted in its place.
+            replaced,
+        };
+
+        std::string name;
+        Reason reason = Reason::didNotAnswer;
+
+        friend bool operator==(const LeftVolume&, const LeftVolume&) = default;
+    };
+
     struct Outcome {
         enum class Kind { failed, emptied, cancelled };
 
         Kind kind = Kind::emptied;
         /// For `failed`: the text for the user, one line per thing that stayed.
         std::string failureText;
-        /// For `failed`: the names of the volumes that did not answer, whose Trash was left as it
-        /// was for a later emptying.
-        std::vector<std::string> unansweredVolumes;
+        /// For `failed`: the volumes whose Trash was left as it was, for a later emptying.
+        std::vector<LeftVolume> leftVolumes;
 
-        static Outcome failed(std::string text, std::vector<std::string> unansweredVolumes = {}) {
-            return {Kind::failed, std::move(text), std::move(unansweredVolumes)};
+        static Outcome failed(std::string text, std::vector<LeftVolume> leftVolumes = {}) {
+            return {Kind::failed, std::move(text), std::move(leftVolumes)};
         }
         static Outcome emptied() { return {Kind::emptied, {}, {}}; }
         static Outcome cancelled() { return {Kind::cancelled, {}, {}}; }
@@ -53,10 +69,11 @@ public:
     /// What a question before an emptying told the user, which the emptying keeps to: nothing goes
     /// that it did not tell of.
     struct Told {
-        /// The other volumes' Trash folders it counted; no other volume is touched.
+        /// The other volumes' Trash folders it counted, each naming the mount it was on; no other
+        /// volume is touched, nor one that is no longer on that mount.
         std::vector<TrashLocation> volumeFolders;
-        /// The volumes it could not count, by name: left as they are and named in the outcome.
-        std::vector<std::string> uncountedVolumes;
+        /// The volumes it could not count: left as they are and named in the outcome.
+        std::vector<LeftVolume> leftVolumes;
 
         friend bool operator==(const Told&, const Told&) = default;
     };
@@ -64,16 +81,17 @@ public:
     virtual ~TrashActing() = default;
 
     /// Empties every Trash folder, or, after a question, those it `told` of; the empty-Trash sound
-    /// plays first when `playSound` is on and everything went. A volume that does not answer is
-    /// left as it is and named in the outcome. What goes is told to `progress` (when given) as it
+    /// plays first when `playSound` is on and everything went. A volume that does not answer, or
+    /// is no longer the one the question counted, is left as it is and named in the outcome. What goes is told to `progress` (when given) as it
     /// goes, and the removal ends early once `progress` is stopped; the remover begins and ends on
     /// it, so that who stopped it can wait until it has.
     virtual void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
-    /// Removes the items put into `locations` before `cutoff`, leaving the `uncountedVolumes` (by
-    /// name) as they are and naming them in the outcome; the sound plays when `playSound` is on
-    /// and something went. `progress` as for `emptyTrash`.
-    virtual void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes,
+    /// Removes the items put into `locations` before `cutoff`, leaving the `leftVolumes` as they
+    /// are and naming them in the outcome, as any volume that does not answer or is no longer on
+    /// its location's mount; the sound plays when `playSound` is on and something went.
+    /// `progress` as for `emptyTrash`.
+    virtual void emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes,
                             Date cutoff, bool playSound, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
     /// Counts the items put into `locations` before `cutoff`, leaving out and naming a volume that

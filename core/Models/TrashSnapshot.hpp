@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,10 +40,25 @@ private:
     std::string volumeName_;
 };
 
+/// Which mount a folder lies on: its device, and the mount's id, which the kernel never reuses
+/// while the system runs (Linux 6.8 and later), else reuses only once that mount has gone.
+struct MountIdentity {
+    dev_t device = 0;
+    std::uint64_t mountId = 0;
+
+    friend bool operator==(const MountIdentity&, const MountIdentity&) = default;
+};
+
 /// One Trash folder to scan.
 struct TrashLocation {
+    TrashLocation(TrashLocationKind kind, std::filesystem::path path, std::optional<MountIdentity> mount = std::nullopt)
+        : kind(std::move(kind)), path(std::move(path)), mount(mount) {}
+
     TrashLocationKind kind;
     std::filesystem::path path;
+    /// For a volume's folder, the mount of the volume it was found on: it is measured and emptied
+    /// only while that mount is still the one there. None where no such check is asked.
+    std::optional<MountIdentity> mount;
 
     /// Whether the folder lies on another volume than this computer's own.
     bool isOnVolume() const { return kind.kind() == TrashLocationKind::Case::volume; }

@@ -51,7 +51,7 @@ std::error_code forEachListedEntry(int fd, std::span<char> scratch, Visit&& visi
             if (errno == EINTR) continue;
             return std::error_code(errno, std::generic_category());
         }
-        VolumeWork::answered();
+        VolumeWork::noteSignOfLife();
         if (filled == 0) return {};
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(filled);) {
             const auto* record = reinterpret_cast<const dirent64*>(scratch.data() + offset);

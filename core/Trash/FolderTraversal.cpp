@@ -99,7 +99,7 @@ std::error_code FolderTraversal::run(int parentFd, const char* name, Visitor& vi
         }
         const Step step = visitor.visit(level.fd.get(), entry.name, entry.type);
         // What the visitor asked of the volume came back.
-        VolumeWork::answered();
+        VolumeWork::noteSignOfLife();
         if (step == Step::stop) break;
         if (step == Step::next) continue;
 

@@ -35,6 +35,11 @@ struct MountedVolume {
     bool isReadOnly = false;
     /// Not a network file system.
     bool isLocal = true;
+
+    /// A volume is the same volume while it stays mounted at the same place from the same device.
+    bool isSameVolume(const MountedVolume& other) const {
+        return mountPoint == other.mountPoint && major == other.major && minor == other.minor;
+    }
 };
 
 /// The mounted volumes, read through an injected source of mountinfo text.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Trash/DirectoryEntries.hpp"
+#include "Trash/MountIdentity.hpp"
 #include "Foundation/SystemError.hpp"
 
 namespace grubin {
@@ -53,12 +54,24 @@ struct VerifiedFolder {
     FileDescriptor info;   ///< path-only, or closed
 };
 
-/// The volume's files folder, or nullopt when the location is not a genuine Trash.
-std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& path, uid_t uid) {
+/// The volume's files folder, or nullopt when the location is not a genuine Trash; `isReplaced`
+/// tells then whether that is because the folder is not on `mount`, the one it was found on.
+std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& path, uid_t uid,
+                                                   const std::optional<MountIdentity>& mount, bool& isReplaced) {
+    isReplaced = false;
     const auto layout = volumeLayout(path, uid);
     if (!layout) return std::nullopt;
     FileDescriptor current(::open(layout->topDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!current.isOpen()) return std::nullopt;
+    if (!current.isOpen()) {
+        // Its mount point went with the volume.
+        isReplaced = mount && (errno == ENOENT || errno == ENOTDIR);
+        return std::nullopt;
+    }
+    const auto isOnOtherMount = [&](int fd) {
+        isReplaced = mount && mountIdentityOf(fd) != mount;
+        return isReplaced;
+    };
+    if (isOnOtherMount(current.get())) return std::nullopt;
     for (const auto& component : layout->components) {
         struct stat status {};
         current = openRealDirectory(current.get(), component, status);
@@ -73,7 +86,7 @@ std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& 
     struct stat status {};
     VerifiedFolder verified;
     verified.folder = openRealDirectory(current.get(), filesFolderName, status);
-    if (!verified.folder.isOpen() || status.st_uid != uid) return std::nullopt;
+    if (!verified.folder.isOpen() || status.st_uid != uid || isOnOtherMount(verified.folder.get())) return std::nullopt;
     verified.info = openRealDirectory(current.get(), infoFolderName, status);
     return verified;
 }
@@ -103,21 +116,22 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
     const auto path = withoutTrailingSlash(location.path);
     VerifiedFolder verified;
     if (location.kind.kind() == TrashLocationKind::Case::volume) {
-        auto volume = verifiedVolumeFolder(path, uid);
-        if (!volume) return Failure{false, {}};
+        bool isReplaced = false;
+        auto volume = verifiedVolumeFolder(path, uid, location.mount, isReplaced);
+        if (!volume) return Failure{false, {}, isReplaced};
         verified = std::move(*volume);
     } else {
         auto own = ownFolder(path);
-        if (auto* error = std::get_if<std::error_code>(&own)) return Failure{true, *error};
+        if (auto* error = std::get_if<std::error_code>(&own)) return Failure{true, *error, false};
         verified = std::move(std::get<VerifiedFolder>(own));
     }
 
     // Reopening "." of the verified descriptor reads that very folder, whatever its path names now.
     TrashFolder folder;
     folder.folder_ = FileDescriptor(::openat(verified.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.folder_.isOpen()) return Failure{true, lastSystemError()};
+    if (!folder.folder_.isOpen()) return Failure{true, lastSystemError(), false};
     struct stat status {};
-    if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastSystemError()};
+    if (::fstat(folder.folder_.get(), &status) != 0) return Failure{true, lastSystemError(), false};
     folder.path_ = location.path;
     folder.info_ = std::move(verified.info);
     folder.device_ = status.st_dev;
@@ -131,7 +145,8 @@ std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, 
 
 bool isGenuine(const TrashLocation& location, uid_t uid) {
     if (location.kind.kind() != TrashLocationKind::Case::volume) return true;
-    return verifiedVolumeFolder(withoutTrailingSlash(location.path), uid).has_value();
+    bool isReplaced = false;
+    return verifiedVolumeFolder(withoutTrailingSlash(location.path), uid, location.mount, isReplaced).has_value();
 }
 
 bool isRealDirectory(const std::filesystem::path& path) {

@@ -21,7 +21,9 @@ namespace grubin {
 /// Trash the folder itself; for a volume's `$topdir/.Trash-$uid/files` or
 /// `$topdir/.Trash/$uid/files` every component below the mount point. A volume's per-user folder
 /// and its files folder must be owned by the user, and a shared `.Trash` must carry the sticky
-/// bit. A folder named `files` has its `.trashinfo` files in the `info` folder beside it.
+/// bit. A volume's location that names the mount it was found on opens only while its top folder
+/// and the folder itself are on that mount. A folder named `files` has its `.trashinfo` files in the
+/// `info` folder beside it.
 class TrashFolder {
 public:
     struct Failure {
@@ -29,6 +31,9 @@ public:
         bool isGenuine = true;
         /// Why the folder could not be opened; empty for a folder that is not genuine.
         std::error_code error;
+        /// The folder is not on the volume its location was found on: that volume is gone, or
+        /// another is mounted in its place. It is not genuine either.
+        bool isVolumeReplaced = false;
     };
 
     static std::variant<TrashFolder, Failure> open(const TrashLocation& location, uid_t uid = ::getuid());

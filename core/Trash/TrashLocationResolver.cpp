@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "Trash/MountIdentity.hpp"
 #include "Trash/TrashFolder.hpp"
 
 namespace grubin {
@@ -148,8 +149,12 @@ std::vector<MountedVolume> TrashLocationResolver::volumesWithTrash() const {
 std::vector<FoundTrash> TrashLocationResolver::lookForTrash(const MountedVolume& volume, uid_t uid) {
     const auto uidText = std::to_string(uid);
     const auto kind = TrashLocationKind::volume(volume.name);
-    const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files"};
-    const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files"};
+    // Its folders are measured and emptied only while this mount is still the one at its place:
+    // another stick with the same label mounts there too, often from the same device number.
+    const MountIdentity mount =
+        mountIdentityAt(volume.mountPoint).value_or(MountIdentity{::makedev(volume.major, volume.minor), 0});
+    const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files", mount};
+    const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files", mount};
     const bool sharedIsGenuine = isGenuine(shared, uid);
     const bool ownIsGenuine = isGenuine(own, uid);
     std::vector<FoundTrash> found;

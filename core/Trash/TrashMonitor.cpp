@@ -38,7 +38,7 @@ FileSystemWatcher::Lookups inLineOf(std::string volume) {
 } // namespace
 
 bool TrashMonitor::Round::awaits(const std::string& volume) const {
-    return !answered.contains(volume) && std::find(volumes.begin(), volumes.end(), volume) != volumes.end();
+    return !measured.contains(volume) && std::find(asked.begin(), asked.end(), volume) != asked.end();
 }
 
 std::shared_ptr<TrashMonitor> TrashMonitor::make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
@@ -105,7 +105,7 @@ void TrashMonitor::rebuildLocations() {
     if (options_.includeExternalVolumes && volumeSearch_) {
         lookAtVolumes();
     } else {
-        foundOnVolumes_.clear();
+        foundVolumes_.clear();
         outstandingSearch_.clear();
         silentSearch_.clear();
         volumeRelook_.cancel();
@@ -117,7 +117,7 @@ void TrashMonitor::rebuildLocations() {
 void TrashMonitor::locate() {
     std::vector<FoundTrash> found;
     for (const TrashLocation& location : resolved_) found.push_back(FoundTrash::at(location));
-    found.insert(found.end(), foundOnVolumes_.begin(), foundOnVolumes_.end());
+    for (const FoundVolume& volume : foundVolumes_) found.insert(found.end(), volume.trash.begin(), volume.trash.end());
     locations_.assign(withoutRepeats(found));
 
     std::vector<std::filesystem::path> homePaths;
@@ -184,26 +184,39 @@ void TrashMonitor::lookAtVolumes() {
 
 void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     if (!isRunning_) return;
-    outstandingSearch_ = outcome.outstanding;
-    checkSilence();
+    std::vector<FoundVolume> found;
+    outstandingSearch_.clear();
+    for (VolumeTrashSearch::VolumeAnswer& answer : outcome) {
+        if (answer.found) {
+            found.push_back({answer.volume, std::move(*answer.found)});
+            continue;
+        }
+        outstandingSearch_.push_back(answer.volume);
+        // Its question waits, in a line busy with its scan, say: what it told last stands until
+        // its answer, or until its line has been silent for the limit.
+        const auto last = std::find_if(foundVolumes_.begin(), foundVolumes_.end(), [&](const FoundVolume& volume) {
+            return volume.volume.isSameVolume(answer.volume);
+        });
+        if (last != foundVolumes_.end()) found.push_back(*last);
+    }
     // A relook already due stays due when a late answer leaves nothing outstanding.
-    if (!outcome.outstanding.empty()) {
+    if (!outstandingSearch_.empty()) {
         std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
         volumeRelook_ = mainLoop_.postAfter(volumeRelookInterval, [weakSelf] {
             if (auto self = weakSelf.lock(); self && self->isRunning_) self->lookAtVolumes();
         });
     }
-    const auto locationsOf = [](const std::vector<FoundTrash>& found) {
+    const auto locationsOf = [](const std::vector<FoundVolume>& volumes) {
         std::vector<TrashLocation> locations;
-        for (const FoundTrash& trash : found) locations.push_back(trash.location);
+        for (const FoundVolume& volume : volumes) {
+            for (const FoundTrash& trash : volume.trash) locations.push_back(trash.location);
+        }
         return locations;
     };
-    if (locationsOf(outcome.found) == locationsOf(foundOnVolumes_)) {
-        publishUnansweredVolumes();
-        return;
-    }
-    foundOnVolumes_ = std::move(outcome.found);
-    locate();
+    const auto before = locationsOf(foundVolumes_);
+    foundVolumes_ = std::move(found);
+    const bool isLocatedAnew = dropSilentVolumes();
+    if (!isLocatedAnew && locationsOf(foundVolumes_) != before) locate();
 }
 
 void TrashMonitor::publishUnansweredVolumes() {
@@ -218,12 +231,15 @@ void TrashMonitor::publishUnansweredVolumes() {
     unansweredVolumes_.set(std::move(names));
 }
 
-void TrashMonitor::checkSilence() {
+TimeInterval TrashMonitor::silenceOf(const std::string& volume) const {
+    return std::chrono::duration<double>(VolumeWork::shared().silence(volume)).count();
+}
+
+bool TrashMonitor::dropSilentVolumes() {
     silenceCheck_.cancel();
-    const VolumeWork& work = VolumeWork::shared();
     std::optional<TimeInterval> nextCheck;
     const auto isSilent = [&](const std::string& line) {
-        const TimeInterval silence = std::chrono::duration<double>(work.silence(line)).count();
+        const TimeInterval silence = silenceOf(line);
         if (silence >= silenceLimit_) return true;
         nextCheck = std::min(nextCheck.value_or(silenceLimit_), silenceLimit_ - silence);
         return false;
@@ -236,19 +252,32 @@ void TrashMonitor::checkSilence() {
         part.measured.reset();
     }
     std::vector<std::string> silentSearch;
+    std::vector<MountedVolume> silentQuestions;
     for (const MountedVolume& volume : outstandingSearch_) {
-        if (isSilent(volume.mountPoint.string())) silentSearch.push_back(volume.name);
+        if (!isSilent(volume.mountPoint.string())) continue;
+        silentSearch.push_back(volume.name);
+        silentQuestions.push_back(volume);
     }
     silentSearch_ = std::move(silentSearch);
+    const bool isAnyLeaving = std::erase_if(foundVolumes_, [&](const FoundVolume& found) {
+        return std::any_of(silentQuestions.begin(), silentQuestions.end(),
+                           [&](const MountedVolume& volume) { return volume.isSameVolume(found.volume); });
+    }) > 0;
+    if (nextCheck) {
+        // Not sooner than a little: a sign of life may have come just before the limit.
+        constexpr TimeInterval shortestCheck = 0.05;
+        std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
+        silenceCheck_ = mainLoop_.postAfter(std::max(*nextCheck, shortestCheck), [weakSelf] {
+            if (auto self = weakSelf.lock(); self && self->isRunning_) self->dropSilentVolumes();
+        });
+    }
+    if (isAnyLeaving) {
+        locate();
+        return true;
+    }
     publishUnansweredVolumes();
     if (isAnyDropped && homeSnapshot_) publish(latestSnapshot());
-    if (!nextCheck) return;
-    // Not sooner than a little: a sign of life may have come just before the limit.
-    constexpr TimeInterval shortestCheck = 0.05;
-    std::weak_ptr<TrashMonitor> weakSelf = weak_from_this();
-    silenceCheck_ = mainLoop_.postAfter(std::max(*nextCheck, shortestCheck), [weakSelf] {
-        if (auto self = weakSelf.lock(); self && self->isRunning_) self->checkSilence();
-    });
+    return false;
 }
 
 void TrashMonitor::requestScan(bool restart, Completion completion) {
@@ -296,10 +325,10 @@ void TrashMonitor::startRound() {
             part.rescanDue = part.rescanDue == ScanDepth::everyFolder ? ScanDepth::everyFolder : depth;
             continue;
         }
-        if (scanVolume(volume, std::move(locations), round_->flag, depth, now)) round_->volumes.push_back(volume);
+        if (scanVolume(volume, std::move(locations), round_->flag, depth, now)) round_->asked.push_back(volume);
     }
-    checkSilence();
-    if (round_->volumes.empty()) return;
+    dropSilentVolumes();
+    if (round_->asked.empty()) return;
     round_->answerWait = mainLoop_.postAfter(answerWait_, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self || !self->round_) return;
@@ -319,7 +348,7 @@ bool TrashMonitor::scanVolume(const std::string& volume, std::vector<TrashLocati
         TrashSnapshot measured = scanner->scan(
             locations, now,
             [&flag] {
-                VolumeWork::answered();
+                VolumeWork::noteSignOfLife();
                 return flag->isCancelled();
             },
             depth);
@@ -340,7 +369,7 @@ void TrashMonitor::rescanWhenDue(const std::string& volume) {
     // Called off with the round under way, if any.
     const auto flag = round_ ? round_->flag : std::make_shared<CancellationFlag>();
     scanVolume(volume, locations->second, flag, depth, clock_());
-    checkSilence();
+    dropSilentVolumes();
 }
 
 void TrashMonitor::homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home) {
@@ -364,7 +393,7 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
     rescanWhenDue(volume);
     if (flag->isCancelled()) return;
     if (round_ && round_->awaits(volume)) {
-        round_->answered.insert(volume);
+        round_->measured.insert(volume);
         finishRoundWhenDue();
         return;
     }
@@ -374,7 +403,7 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
 
 void TrashMonitor::finishRoundWhenDue() {
     if (!round_ || !round_->home) return;
-    const bool isEveryVolumeAnswered = round_->answered.size() == round_->volumes.size();
+    const bool isEveryVolumeAnswered = round_->measured.size() == round_->asked.size();
     if (round_->flag->isCancelled() || round_->isAnswerWaitPassed || isEveryVolumeAnswered) finishRound();
 }
 

@@ -33,7 +33,10 @@ namespace grubin {
 ///
 /// The other volumes' Trash folders are looked for by a volume search, off the main thread: the
 /// folders resolved at once are published and scanned without waiting for it, and the volumes are
-/// looked at again every `volumeRelookInterval` while one has not answered.
+/// looked at again every `volumeRelookInterval` while one has not answered. A volume whose Trash
+/// was found stays found, with its figures and its scanner, while a later question to it is out:
+/// it leaves only when its answer tells of no Trash, when it is no longer mounted, or when its
+/// line has been silent for the silence limit.
 ///
 /// A scan measures each part of the Trash on its own: the home folder's (the home Trash and iCloud
 /// Drive's) on the monitor's queue, each volume's in that volume's line of `VolumeWork`, waited for
@@ -119,9 +122,9 @@ private:
         Date startedAt;
         /// The home folder's part, once measured.
         std::optional<TrashSnapshot> home;
-        /// The volumes the scan asked and waits for, in the locations' order, and those that answered.
-        std::vector<std::string> volumes;
-        std::set<std::string> answered;
+        /// The volumes the scan asked and waits for, in the locations' order, and those measured.
+        std::vector<std::string> asked;
+        std::set<std::string> measured;
         TimerToken answerWait;
         bool isAnswerWaitPassed = false;
 
@@ -147,9 +150,14 @@ private:
     void volumesLookedAt(VolumeTrashSearch::Outcome outcome);
     /// Publishes the volumes that fell silent while the search or a scan waited for them.
     void publishUnansweredVolumes();
+    /// How long the volume's line has shown no sign of life.
+    TimeInterval silenceOf(const std::string& volume) const;
     /// Takes the volumes the search or a scan waits for whose lines have been silent for the
-    /// silence limit as not answering, and looks again when the next one could be.
-    void checkSilence();
+    /// silence limit as not answering: drops their figures, names them, lets a volume found before
+    /// whose question is out leave the locations, and publishes what changed; then arms itself
+    /// for when the next one could fall silent. True when a volume left: the locations were
+    /// rebuilt.
+    bool dropSilentVolumes();
     void poll();
     void publish(const TrashSnapshot& fresh);
 
@@ -185,7 +193,12 @@ private:
     Observable<std::vector<TrashLocation>> locations_;
     Observable<std::vector<std::string>> unansweredVolumes_;
     std::vector<TrashLocation> resolved_;
-    std::vector<FoundTrash> foundOnVolumes_;
+    /// A volume and its Trash folders, as its last answer told them.
+    struct FoundVolume {
+        MountedVolume volume;
+        std::vector<FoundTrash> trash;
+    };
+    std::vector<FoundVolume> foundVolumes_;
     /// The volumes the search asked that have not answered yet, and the names of those of them
     /// that fell silent.
     std::vector<MountedVolume> outstandingSearch_;

@@ -29,7 +29,7 @@ Date TrashPurger::cutoff(std::int64_t days, Date now) {
 std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff,
                                                       const GoOn& goOn) const {
     std::vector<std::filesystem::path> entries;
-    std::vector<std::string> unlisted;
+    Result unlisted;
     forEachOldEntry(
         locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.path() / name); },
         unlisted, {}, goOn);
@@ -52,7 +52,7 @@ TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locatio
                 ++result.removed;
             }
         },
-        result.failures, removeOrphanTrashInfo, [&] { return !wasStopped && (!progress || !progress->isStopped()); });
+        result, removeOrphanTrashInfo, [&] { return !wasStopped && (!progress || !progress->isStopped()); });
     if (cutAt && !wasStopped) {
         result.failures.push_back(removalFailureText(cutAt->string(), std::make_error_code(std::errc::operation_canceled)));
     }
@@ -61,8 +61,9 @@ TrashPurger::Result TrashPurger::purge(const std::vector<TrashLocation>& locatio
 
 std::optional<std::filesystem::path> TrashPurger::forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                                   const std::function<void(const TrashFolder&, const std::string&)>& visit,
-                                  std::vector<std::string>& failures,
-                                  const std::function<void(const TrashFolder&)>& afterFolder, const GoOn& goOn) const {
+                                  Result& left, const std::function<void(const TrashFolder&)>& afterFolder,
+                                  const GoOn& goOn) const {
+    std::vector<std::string>& failures = left.failures;
     const Date now = clock_ ? clock_() : Date::systemNow();
     std::set<std::pair<dev_t, ino_t>> seenFolders;
     bool wasCut = false;
@@ -78,6 +79,7 @@ std::optional<std::filesystem::path> TrashPurger::forEachOldEntry(const std::vec
             if (failure->isGenuine && failure->error != std::errc::no_such_file_or_directory) {
                 failures.push_back(removalFailureText(location.path.string(), failure->error));
             }
+            left.isVolumeReplaced = left.isVolumeReplaced || failure->isVolumeReplaced;
             continue;
         }
         const auto& folder = std::get<TrashFolder>(opened);

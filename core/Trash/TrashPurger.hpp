@@ -27,6 +27,8 @@ public:
         std::int64_t removed = 0;
         /// "name: description" per entry that stayed, in the order the removals were tried.
         std::vector<std::string> failures;
+        /// Some folder was left as it was: it is no longer on the mount it was found on.
+        bool isVolumeReplaced = false;
 
         friend bool operator==(const Result&, const Result&) = default;
     };
@@ -60,12 +62,12 @@ public:
 private:
     /// Calls `visit` with each genuine folder's entries dated before `cutoff`, then `afterFolder`
     /// (when set) with the folder; a folder reached under a second name is visited once. Folders
-    /// that cannot be listed go to `failures`. Once `goOn` says no, the look ends and names the
-    /// folder it cut short.
+    /// that cannot be listed, or are no longer on their volume, go to `left`. Once `goOn` says no,
+    /// the look ends and names the folder it cut short.
     std::optional<std::filesystem::path> forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                          const std::function<void(const TrashFolder&, const std::string&)>& visit,
-                         std::vector<std::string>& failures,
-                         const std::function<void(const TrashFolder&)>& afterFolder, const GoOn& goOn) const;
+                         Result& left, const std::function<void(const TrashFolder&)>& afterFolder,
+                         const GoOn& goOn) const;
     std::optional<Date> dateOf(const TrashFolder& folder, const std::string& name, Date now) const;
 
     LocalTimeConverter toDate_;

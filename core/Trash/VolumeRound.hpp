@@ -21,9 +21,10 @@ namespace grubin {
 /// here whether whoever waits for it has given up on the volume.
 class VolumeTask {
 public:
-    /// The volume answered one more step. False once the asker has given up: the piece is to stop.
-    bool answered() {
-        VolumeWork::answered();
+    /// Notes that the volume answered one more step, and tells whether to go on: false once the
+    /// asker has given up, and the piece is to stop.
+    bool mayGoOn() {
+        VolumeWork::noteSignOfLife();
         return !isGivenUp();
     }
     bool isGivenUp() const { return isGivenUp_.load(std::memory_order_relaxed); }

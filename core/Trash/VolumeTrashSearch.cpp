@@ -10,7 +10,7 @@
 namespace grubin {
 namespace {
 
-/// A volume is the same volume while it stays mounted at the same place from the same device.
+/// The same for the same volume (`MountedVolume::isSameVolume`).
 std::string questionKey(const MountedVolume& volume) {
     return volume.mountPoint.string() + '\n' + std::to_string(volume.major) + ':' + std::to_string(volume.minor);
 }
@@ -71,14 +71,14 @@ void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key)
             std::vector<FoundTrash> found = probe ? probe(volume) : std::vector<FoundTrash>{};
             questions->close(key);
             relay->post([weakSelf, key, found = std::move(found)]() mutable {
-                if (auto self = weakSelf.lock()) (*self)->answered(key, std::move(found));
+                if (auto self = weakSelf.lock()) (*self)->takeAnswer(key, std::move(found));
             });
         });
     // No thread to spare: the volume stays outstanding and is asked at the next look.
     if (!isAsked) questions_->close(key);
 }
 
-void VolumeTrashSearch::answered(const std::string& key, std::vector<FoundTrash> found) {
+void VolumeTrashSearch::takeAnswer(const std::string& key, std::vector<FoundTrash> found) {
     if (!look_) return;
     const bool isAsked = std::any_of(look_->volumes.begin(), look_->volumes.end(),
                                      [&](const MountedVolume& volume) { return questionKey(volume) == key; });
@@ -94,11 +94,7 @@ void VolumeTrashSearch::report() {
     Outcome outcome;
     for (const MountedVolume& volume : look_->volumes) {
         const auto answer = look_->answers.find(questionKey(volume));
-        if (answer == look_->answers.end()) {
-            outcome.outstanding.push_back(volume);
-            continue;
-        }
-        outcome.found.insert(outcome.found.end(), answer->second.begin(), answer->second.end());
+        outcome.push_back({volume, answer == look_->answers.end() ? std::nullopt : std::optional(answer->second)});
     }
     // The report may start the next look, which replaces this one.
     const Report report = look_->report;

@@ -20,7 +20,7 @@ namespace grubin {
 /// Each volume is asked in its own line of `VolumeWork`, whose worker may never come back from a
 /// volume whose server has gone (a system call there cannot be interrupted). A look waits at most
 /// its answer wait before it reports; the volumes that have not answered by then are reported as
-/// outstanding, and a late answer is reported again with the look's other answers when it comes.
+/// still out, and a late answer is reported again with the look's other answers when it comes.
 /// Whether an outstanding volume is merely slow or does not answer at all is for the reader to
 /// judge, by its line's silence. A volume whose question is still out is not asked again: its
 /// answer counts for the latest look. The questions hold only what they share with the search, so
@@ -44,12 +44,14 @@ public:
         TimeInterval answerWait = defaultAnswerWait;
     };
 
-    struct Outcome {
-        /// The Trash folders of the volumes that answered, in the volumes' order.
-        std::vector<FoundTrash> found;
-        /// The volumes asked that have not answered yet, in their order.
-        std::vector<MountedVolume> outstanding;
+    /// One volume asked, and its Trash folders once it answered.
+    struct VolumeAnswer {
+        MountedVolume volume;
+        /// None while its question is out.
+        std::optional<std::vector<FoundTrash>> found;
     };
+    /// Every volume asked, in the volumes' order.
+    using Outcome = std::vector<VolumeAnswer>;
     using Report = std::function<void(Outcome)>;
 
     /// The search of this process's user on the volumes of its mount table.
@@ -80,7 +82,7 @@ private:
     };
 
     void ask(const MountedVolume& volume, const std::string& key);
-    void answered(const std::string& key, std::vector<FoundTrash> found);
+    void takeAnswer(const std::string& key, std::vector<FoundTrash> found);
     void report();
 
     MainLoop& mainLoop_;

@@ -51,9 +51,9 @@ struct VolumeWork::Lines {
                 piece = std::move(line->second.waiting.front());
                 line->second.waiting.pop_front();
             }
-            answered();
+            noteSignOfLife();
             piece();
-            answered();
+            noteSignOfLife();
         }
     }
 };
@@ -103,7 +103,7 @@ VolumeWork::Clock::duration VolumeWork::silence(const std::string& volume) const
     return std::max(since, Clock::duration::zero());
 }
 
-void VolumeWork::answered() {
+void VolumeWork::noteSignOfLife() {
     if (workersLastSign) workersLastSign->store(ticksNow(), std::memory_order_relaxed);
 }
 

@@ -20,7 +20,7 @@ namespace grubin {
 /// workers hold only what they share with the line, so nothing ever waits for them. Any thread.
 ///
 /// Whether a volume answers is told by its line as a whole: each piece that begins or ends, and
-/// each step a piece tells of (`answered`), is a sign of life. A volume whose line has shown none
+/// each step a piece tells of (`noteSignOfLife`), is a sign of life. A volume whose line has shown none
 /// for `silenceLimit` does not answer; until then it is only slow (a disk spinning up, a share
 /// reconnecting), and a piece waiting behind work that answers is not silent either.
 class VolumeWork {
@@ -54,10 +54,10 @@ public:
     /// How long the volume's line has gone without a sign of life; zero while it is idle.
     Clock::duration silence(const std::string& volume) const;
 
-    /// The volume the calling thread works on answered one more step. Costs little and does
-    /// nothing on a thread that is not a volume's worker, so code that may run either way can
+    /// Notes that the volume the calling thread works on answered one more step. Costs little and
+    /// does nothing on a thread that is not a volume's worker, so code that may run either way can
     /// tell of every step.
-    static void answered();
+    static void noteSignOfLife();
 
 private:
     /// Shared with the workers.

@@ -286,7 +286,7 @@ private:
                         continue;
                     }
                     // A slow volume keeps answering step after step.
-                    VolumeWork::answered();
+                    VolumeWork::noteSignOfLife();
                     state_->changed.wait_for(lock, 10ms);
                 }
                 state_->waitingAt.erase(waitingHere);
@@ -768,17 +768,28 @@ void putInTrash(const std::filesystem::path& files, const std::string& name) {
     std::ofstream(files / name) << name;
 }
 
-/// The volume mounted at `mountPoint` alone, as the mount table has it.
-VolumeTrashSearch::Sources volumesAt(const std::filesystem::path& mountPoint) {
+/// The volumes mounted at `mountPoints` alone, as the mount table has them.
+VolumeTrashSearch::Sources volumesAt(std::vector<std::filesystem::path> mountPoints) {
     return {
         .volumes =
-            [mountPoint] {
+            [mountPoints] {
                 auto mounted = MountTable::system().volumes().value_or(std::vector<MountedVolume>{});
-                std::erase_if(mounted, [&](const MountedVolume& volume) { return volume.mountPoint != mountPoint; });
+                std::erase_if(mounted, [&](const MountedVolume& volume) {
+                    return std::find(mountPoints.begin(), mountPoints.end(), volume.mountPoint) == mountPoints.end();
+                });
                 return mounted;
             },
         .probe = [uid = ::getuid()](const MountedVolume& volume) { return TrashLocationResolver::lookForTrash(volume, uid); },
     };
+}
+
+/// A disk's source folder whose Trash holds `items` items, named item-0, item-1, …
+std::filesystem::path diskWithTrash(const std::filesystem::path& source, int items) {
+    const auto files = source / (".Trash-" + std::to_string(::getuid())) / "files";
+    std::filesystem::create_directories(files);
+    std::filesystem::create_directories(files.parent_path() / "info");
+    for (int item = 0; item < items; ++item) putInTrash(files, "item-" + std::to_string(item));
+    return source;
 }
 
 /// How long the tests let a stopped share stay silent before it counts as not answering.
@@ -803,7 +814,7 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
         [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, volumesAt(mountPoint), stoppedShareLimit);
+        [] { return Date::systemNow(); }, volumesAt({mountPoint}), stoppedShareLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     // A scan may still find the share's answers in the kernel's caches for a while: ask until it
     // meets the share itself.
@@ -850,7 +861,7 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
         [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, volumesAt(mountPoint));
+        [] { return Date::systemNow(); }, volumesAt({mountPoint}));
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     std::optional<std::int64_t> fewest;
     bool isNamed = false;
@@ -872,6 +883,71 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
     ASSERT_TRUE(counts(items + 1));
     EXPECT_FALSE(isNamed);
     EXPECT_EQ(fewest, items);
+    monitor->stop();
+}
+
+// A share far away is still reading its changed Trash, several times the silence limit given
+// here, when a stick is plugged in and out: each time the volumes are looked at again, and the
+// share's question waits in its line behind that reading, longer than the look waits. The share
+// stays found with the figures it had, and is never named; the stick is counted while mounted.
+TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
+    using namespace std::chrono_literals;
+    grubin::testing::TemporaryFolder folder;
+    const auto sharePoint = folder / "share";
+    const auto stickPoint = folder / "stick";
+    const std::string trashName = ".Trash-" + std::to_string(::getuid());
+    constexpr int items = 40;
+    constexpr int stickItems = 2;
+    grubin::testing::FuseTestFolder share(diskWithTrash(folder / "server", items), sharePoint, {.delay = 25ms});
+    if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
+    const auto homeTrash = folder / "home" / "Trash" / "files";
+    std::filesystem::create_directories(homeTrash);
+
+    ManualMainLoop loop;
+    VolumeTrashSearch::Sources volumes = volumesAt({sharePoint, stickPoint});
+    // Short, so that the share's reading outlasts the waits many times over.
+    volumes.answerWait = 0.3;
+    auto monitor = TrashMonitor::make(
+        TrashLocationOptions{},
+        [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
+        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+        [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
+    const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
+    std::int64_t fewest = items;
+    bool isNamed = false;
+    const auto watch = [&] {
+        isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
+        fewest = std::min(fewest, itemCount());
+    };
+    monitor->start();
+    ASSERT_TRUE(runInRealTime(loop, [&] { return itemCount() == items; }));
+
+    putInTrash(sharePoint / trashName / "files", "late");
+    // The figures stopped waiting for the share, which goes on reading its Trash.
+    bool wasScanning = false;
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        wasScanning = wasScanning || monitor->isScanInFlight();
+        return wasScanning && !monitor->isScanInFlight() && VolumeWork::shared().isBusy(sharePoint.string());
+    }));
+    const auto started = std::chrono::steady_clock::now();
+    {
+        grubin::testing::FuseTestFolder stick(diskWithTrash(folder / "stick-disk", stickItems), stickPoint);
+        monitor->rebuildLocations();
+        ASSERT_TRUE(runInRealTime(loop, [&] {
+            watch();
+            return itemCount() == items + 1 + stickItems;
+        }));
+    }
+    monitor->rebuildLocations();
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        return itemCount() == items + 1;
+    }));
+    EXPECT_EQ(fewest, items);
+    EXPECT_FALSE(isNamed);
+    // The share's reading took several times the silence limit, telling signs of life all along.
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 2 * stoppedShareLimit);
     monitor->stop();
 }
 

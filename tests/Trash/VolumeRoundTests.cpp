@@ -29,12 +29,12 @@ struct HeldLine {
     }
 };
 
-/// Takes a step every 20 ms, `steps` in all, as a slow share answers; false once `answered` says
+/// Takes a step every 20 ms, `steps` in all, as a slow share answers; false once `goOn` says
 /// to stop.
-bool answerSlowly(int steps, const std::function<bool()>& answered) {
+bool answerSlowly(int steps, const std::function<bool()>& goOn) {
     for (int step = 0; step < steps; ++step) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (!answered()) return false;
+        if (!goOn()) return false;
     }
     return true;
 }
@@ -53,10 +53,10 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
     // Far longer than a step of the slow volume, even on a loaded machine.
     VolumeRound<int> round(work, 3);
     // Slower in all than the limit, never silent for long.
-    round.ask("/mnt/slow", [](VolumeTask& task) { return answerSlowly(200, [&task] { return task.answered(); }) ? 1 : -1; });
+    round.ask("/mnt/slow", [](VolumeTask& task) { return answerSlowly(200, [&task] { return task.mayGoOn(); }) ? 1 : -1; });
     round.ask("/mnt/silent", [silentLine, silentStopped](VolumeTask& task) {
         silentLine->released.wait();
-        silentStopped->set_value(!task.answered());
+        silentStopped->set_value(!task.mayGoOn());
         return 2;
     });
     round.ask("/mnt/held", [heldPieceRan](VolumeTask&) {
@@ -67,7 +67,7 @@ TEST(VolumeRound, AVolumeIsWaitedForWhileItAnswersAndGivenUpOnceSilent) {
     // Behind earlier work on its volume that takes longer than the limit, answering all along.
     ASSERT_TRUE(work.post("/mnt/busy", [] {
         answerSlowly(200, [] {
-            VolumeWork::answered();
+            VolumeWork::noteSignOfLife();
             return true;
         });
     }));

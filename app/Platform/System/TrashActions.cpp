@@ -40,23 +40,36 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::vector<std::string> unanswered) {
-    if (failures.empty() && unanswered.empty()) return TrashActing::Outcome::emptied();
-    return TrashActing::Outcome::failed(joinedLines(failures), std::move(unanswered));
+TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::vector<TrashActing::LeftVolume> left) {
+    if (failures.empty() && left.empty()) return TrashActing::Outcome::emptied();
+    return TrashActing::Outcome::failed(joinedLines(failures), std::move(left));
 }
 
 /// The name the user knows a volume's folders by.
 std::string volumeNameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
 
-bool isNamed(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+bool isNamed(const std::vector<TrashActing::LeftVolume>& volumes, const std::string& name) {
+    return std::any_of(volumes.begin(), volumes.end(), [&](const TrashActing::LeftVolume& volume) { return volume.name == name; });
 }
 
-/// Adds the names not there yet, in their order.
-void addNames(std::vector<std::string>& names, const std::vector<std::string>& more) {
-    for (const std::string& name : more) {
-        if (!isNamed(names, name)) names.push_back(name);
+/// Adds the volumes not named yet, in their order.
+void addLeftVolumes(std::vector<TrashActing::LeftVolume>& volumes, const std::vector<TrashActing::LeftVolume>& more) {
+    for (const TrashActing::LeftVolume& volume : more) {
+        if (!isNamed(volumes, volume.name)) volumes.push_back(volume);
     }
+}
+
+/// What one volume's piece of a run left: none when the volume did not answer.
+template <typename Result>
+void addVolumeResult(const std::optional<Result>& answer, const std::string& name, std::vector<std::string>& failures,
+                     std::vector<TrashActing::LeftVolume>& left) {
+    using Reason = TrashActing::LeftVolume::Reason;
+    if (!answer) {
+        addLeftVolumes(left, {{name, Reason::didNotAnswer}});
+        return;
+    }
+    failures.insert(failures.end(), answer->failures.begin(), answer->failures.end());
+    if (answer->isVolumeReplaced) addLeftVolumes(left, {{name, Reason::replaced}});
 }
 
 } // namespace
@@ -100,17 +113,17 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
                   progress = std::move(progress)] {
         if (weakSelf.expired()) return;
         std::vector<std::string> failures;
-        std::vector<std::string> unanswered;
+        std::vector<LeftVolume> left;
         {
             const RemoverAtWork atWork(progress.get());
             // The volumes are asked first, so that they work while the home Trash is emptied.
-            VolumeRound<std::vector<std::string>> round(VolumeWork::shared(), sources.silenceLimit);
+            VolumeRound<EmptyingResult> round(VolumeWork::shared(), sources.silenceLimit);
             std::vector<std::string> volumeNames;
             if (told) {
                 for (const auto& [volume, folders] : LocationsByVolume(told->volumeFolders).volumes) {
                     volumeNames.push_back(volumeNameOf(folders));
                     round.ask(volume, [folders, uid, progress](VolumeTask& task) {
-                        RemovalProgress part(progress, [&task] { return task.answered(); });
+                        RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                         return removeTrashContents(folders, uid, &part);
                     });
                 }
@@ -123,24 +136,20 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
                                   if (lookForTrash) {
                                       for (FoundTrash& trash : lookForTrash(volume, uid)) folders.push_back(std::move(trash.location));
                                   }
-                                  if (!task.answered()) return std::vector<std::string>{};
-                                  RemovalProgress part(progress, [&task] { return task.answered(); });
+                                  if (!task.mayGoOn()) return EmptyingResult{};
+                                  RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                                   return removeTrashContents(folders, uid, &part);
                               });
                 }
             }
-            if (sources.ownLocations) failures = removeTrashContents(sources.ownLocations(), uid, progress.get());
+            if (sources.ownLocations) failures = removeTrashContents(sources.ownLocations(), uid, progress.get()).failures;
             const auto answers = round.wait();
             for (std::size_t index = 0; index < answers.size(); ++index) {
-                if (!answers[index]) {
-                    unanswered.push_back(volumeNames[index]);
-                    continue;
-                }
-                failures.insert(failures.end(), answers[index]->begin(), answers[index]->end());
+                addVolumeResult(answers[index], volumeNames[index], failures, left);
             }
         }
-        if (told) addNames(unanswered, told->uncountedVolumes);
-        const auto outcome = outcomeOf(failures, std::move(unanswered));
+        if (told) addLeftVolumes(left, told->leftVolumes);
+        const auto outcome = outcomeOf(failures, std::move(left));
         // The sound is queued first, so it starts before the caller learns the outcome.
         if (outcome.kind == Outcome::Kind::emptied && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
         mainLoop->post([completion, outcome] {
@@ -149,44 +158,39 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
     });
 }
 
-void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes,
+void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes,
                               Date cutoff, bool playSound, Completion completion,
                               std::shared_ptr<RemovalProgress> progress) {
     // Holds the queue but not the service: the removal finishes even when the service goes first.
-    queue_->post([queue = queue_, locations = std::move(locations), uncountedVolumes = std::move(uncountedVolumes),
+    queue_->post([queue = queue_, locations = std::move(locations), leftVolumes = std::move(leftVolumes),
                   cutoff, toDate = toDate_, uid = uid_, silenceLimit = sources_.silenceLimit, sound = sound_,
                   mainLoop = &mainLoop_, playSound, completion = std::move(completion), progress = std::move(progress)] {
         const LocationsByVolume folders(locations);
         const TrashPurger purger(toDate, {}, uid);
         TrashPurger::Result result;
-        std::vector<std::string> unanswered;
+        std::vector<LeftVolume> left;
         {
             const RemoverAtWork atWork(progress.get());
             VolumeRound<TrashPurger::Result> round(VolumeWork::shared(), silenceLimit);
             std::vector<std::string> volumeNames;
             for (const auto& [volume, volumeFolders] : folders.volumes) {
                 // What the question could not count is not touched.
-                if (isNamed(uncountedVolumes, volumeNameOf(volumeFolders))) continue;
+                if (isNamed(leftVolumes, volumeNameOf(volumeFolders))) continue;
                 volumeNames.push_back(volumeNameOf(volumeFolders));
                 round.ask(volume, [purger, volumeFolders, cutoff, progress](VolumeTask& task) {
-                    RemovalProgress part(progress, [&task] { return task.answered(); });
+                    RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                     return purger.purge(volumeFolders, cutoff, &part);
                 });
             }
             result = purger.purge(folders.own, cutoff, progress.get());
             const auto answers = round.wait();
             for (std::size_t index = 0; index < answers.size(); ++index) {
-                if (!answers[index]) {
-                    unanswered.push_back(volumeNames[index]);
-                    continue;
-                }
-                result.removed += answers[index]->removed;
-                result.failures.insert(result.failures.end(), answers[index]->failures.begin(),
-                                       answers[index]->failures.end());
+                if (answers[index]) result.removed += answers[index]->removed;
+                addVolumeResult(answers[index], volumeNames[index], result.failures, left);
             }
         }
-        addNames(unanswered, uncountedVolumes);
-        const auto outcome = outcomeOf(result.failures, std::move(unanswered));
+        addLeftVolumes(left, leftVolumes);
+        const auto outcome = outcomeOf(result.failures, std::move(left));
         if (outcome.kind == Outcome::Kind::emptied && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });
         }
@@ -205,16 +209,18 @@ void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff,
         for (const auto& [volume, volumeFolders] : folders.volumes) {
             round.ask(volume, [purger, volumeFolders, cutoff](VolumeTask& task) {
                 return static_cast<std::int64_t>(
-                    purger.items(volumeFolders, cutoff, [&task] { return task.answered(); }).size());
+                    purger.items(volumeFolders, cutoff, [&task] { return task.mayGoOn(); }).size());
             });
         }
         ItemCount count{static_cast<std::int64_t>(purger.items(folders.own, cutoff).size()), {}};
         const auto answers = round.wait();
         for (std::size_t index = 0; index < answers.size(); ++index) {
+            const std::string name = volumeNameOf(folders.volumes[index].second);
             if (answers[index]) {
                 count.items += *answers[index];
-            } else {
-                addNames(count.uncountedVolumes, {volumeNameOf(folders.volumes[index].second)});
+            } else if (std::find(count.uncountedVolumes.begin(), count.uncountedVolumes.end(), name) ==
+                       count.uncountedVolumes.end()) {
+                count.uncountedVolumes.push_back(name);
             }
         }
         mainLoop->post([completion, count] {

@@ -70,16 +70,17 @@ public:
     TrashActions& operator=(const TrashActions&) = delete;
 
     /// Empties every genuine Trash folder, or after a question the home Trash, iCloud Drive's and
-    /// the volumes' folders it counted. The outcome arrives once through the main loop, after the
-    /// empty-Trash sound when `playSound` is on and everything went. A request still queued when
-    /// the service is gone does nothing and never completes.
+    /// the volumes' folders it counted, each while it is still on the mount the question counted.
+    /// The outcome arrives once through the main loop, after the empty-Trash sound when
+    /// `playSound` is on and everything went. A request still queued when the service is gone
+    /// does nothing and never completes.
     void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
                     std::shared_ptr<RemovalProgress> progress) override;
 
     /// Removes the items put into `locations` before `cutoff`: `emptied`, else `failed` with a line
     /// per item that stayed and the volumes left (no sound then). The sound plays only when
     /// something went. The request completes even when the service is gone meanwhile.
-    void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes, Date cutoff,
+    void emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes, Date cutoff,
                     bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override;
 
     /// Counts as `emptyItems` would remove; completes even when the service is gone meanwhile.

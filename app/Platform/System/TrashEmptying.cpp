@@ -49,9 +49,9 @@ void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::
 
 } // namespace
 
-std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid,
-                                             RemovalProgress* progress) {
-    std::vector<std::string> failures;
+EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid, RemovalProgress* progress) {
+    EmptyingResult result;
+    std::vector<std::string>& failures = result.failures;
     std::set<std::pair<dev_t, ino_t>> emptiedFolders;
     for (const auto& location : locations) {
         if (progress && progress->isStopped()) {
@@ -63,6 +63,7 @@ std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& l
             if (failure->isGenuine && !meansNothingToEmpty(failure->error)) {
                 failures.push_back(folderFailureText(location, failure->error));
             }
+            result.isVolumeReplaced = result.isVolumeReplaced || failure->isVolumeReplaced;
             continue;
         }
         const auto& folder = std::get<TrashFolder>(opened);
@@ -70,7 +71,7 @@ std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& l
         if (!emptiedFolders.emplace(folder.device(), folder.inode()).second) continue;
         emptyFolder(folder, location, failures, progress);
     }
-    return failures;
+    return result;
 }
 
 } // namespace grubin

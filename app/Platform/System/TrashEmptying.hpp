@@ -11,8 +11,15 @@
 
 namespace grubin {
 
-/// Deletes everything in the given Trash folders for good, folder by folder, and answers one line
-/// per thing that stayed, in the order met.
+/// What an emptying of Trash folders left.
+struct EmptyingResult {
+    /// One line per thing that stayed, in the order met.
+    std::vector<std::string> failures;
+    /// Some folder was left as it was: it is no longer on the mount it was found on.
+    bool isVolumeReplaced = false;
+};
+
+/// Deletes everything in the given Trash folders for good, folder by folder, and tells what stayed.
 ///
 /// Only genuine folders are touched, each opened once and emptied through its descriptor. Every
 /// entry but ".DS_Store" goes, hidden ones included, with its .trashinfo; .trashinfo files left
@@ -20,7 +27,8 @@ namespace grubin {
 /// that exists but cannot be opened or listed adds "folder: description", so an unreadable Trash
 /// is never taken for an emptied one; a folder that does not exist has nothing to empty. What goes
 /// is told to `progress` as it goes; stopped, the removal ends with a line for what it cut short.
-std::vector<std::string> removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid(),
+/// A volume's folder that names the mount it was found on is emptied only while it lies on it.
+EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid(),
                                              RemovalProgress* progress = nullptr);
 
 } // namespace grubin

@@ -255,7 +255,7 @@ public:
         std::shared_ptr<RemovalProgress> progress;
         /// For the whole Trash: what the question told of. For older items: the volumes it left.
         std::optional<Told> told;
-        std::vector<std::string> uncountedVolumes;
+        std::vector<LeftVolume> leftVolumes;
     };
 
     struct Count {
@@ -273,10 +273,10 @@ public:
                     std::shared_ptr<RemovalProgress> progress) override {
         requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress), std::move(told), {}});
     }
-    void emptyItems(std::vector<TrashLocation> locations, std::vector<std::string> uncountedVolumes, Date cutoff,
+    void emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes, Date cutoff,
                     bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override {
         requests.push_back({cutoff, std::move(locations), playSound, std::move(completion), std::move(progress),
-                            std::nullopt, std::move(uncountedVolumes)});
+                            std::nullopt, std::move(leftVolumes)});
     }
     void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) override {
         counts.push_back({std::move(locations), cutoff, std::move(completion)});

@@ -169,8 +169,10 @@ TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTh
 
 // Nothing goes that the question did not tell of: the run after it touches only the volumes it
 // counted, and the notice names those it could not (they did not answer, or were not measured
-// yet). Without a question, every volume is emptied.
+// yet); both questions name the volumes the monitor found not answering. Without a question,
+// every volume is emptied.
 TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
+    using Reason = TrashActing::LeftVolume::Reason;
     const TrashLocation home{TrashLocationKind::home(), "/home/someone/.local/share/Trash/files"};
     const TrashLocation share{TrashLocationKind::volume("Share"), "/mnt/Share/.Trash-1000/files"};
     const TrashLocation stick{TrashLocationKind::volume("Stick"), "/media/Stick/.Trash-1000/files"};
@@ -198,9 +200,11 @@ TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
             const auto& request = bench.trashActions->requests[0];
             if (olderItems) {
                 EXPECT_EQ(request.locations, (asks ? std::vector{home, share} : std::vector{home, share, stick}));
-                EXPECT_EQ(request.uncountedVolumes, asks ? std::vector<std::string>{"Stick"} : std::vector<std::string>{});
+                const std::vector<TrashActing::LeftVolume> left{{"Stick", Reason::didNotAnswer}, {"Gone", Reason::didNotAnswer}};
+                EXPECT_EQ(request.leftVolumes, asks ? left : std::vector<TrashActing::LeftVolume>{});
             } else if (asks) {
-                EXPECT_EQ(request.told, (TrashActing::Told{{share}, {"Gone", "Stick"}}));
+                EXPECT_EQ(request.told,
+                          (TrashActing::Told{{share}, {{"Gone", Reason::didNotAnswer}, {"Stick", Reason::stillMeasured}}}));
             } else {
                 EXPECT_EQ(request.told, std::nullopt);
             }
@@ -407,17 +411,20 @@ TEST(Emptying, AFailureIsShownCutToSixHundredCharactersOnlyAfterTheTruckLeft) {
     EXPECT_EQ(other.alerts->notices[0].informativeText, shortFailure);
 }
 
-// A volume that did not answer was left as it was: the notice names it before what stayed, and
-// what the rest freed is booked.
+// A volume left as it was (it did not answer, was still being measured when asked, or is no
+// longer the one counted): the notice names it, with why, before what stayed, and what the rest
+// freed is booked.
 TEST(Emptying, AVolumeLeftIsNamedAndTheRestIsBooked) {
+    using Reason = TrashActing::LeftVolume::Reason;
     const struct {
         Outcome outcome;
         std::string text;
     } cases[] = {
-        {Outcome::failed("", {"Share"}), L10n::EmptyTrash::volumeNotAnswering("Share")},
-        {Outcome::failed("a.txt: Permission denied", {"Share", "Stick"}),
-         L10n::EmptyTrash::volumeNotAnswering("Share") + "\n" + L10n::EmptyTrash::volumeNotAnswering("Stick") +
-             "\na.txt: Permission denied"},
+        {Outcome::failed("", {{"Share", Reason::didNotAnswer}}), L10n::EmptyTrash::volumeNotAnswering("Share")},
+        {Outcome::failed("a.txt: Permission denied",
+                         {{"Share", Reason::didNotAnswer}, {"Disk", Reason::stillMeasured}, {"Stick", Reason::replaced}}),
+         L10n::EmptyTrash::volumeNotAnswering("Share") + "\n" + L10n::EmptyTrash::volumeStillMeasured("Disk") + "\n" +
+             L10n::EmptyTrash::volumeReplaced("Stick") + "\na.txt: Permission denied"},
     };
     for (const auto& testCase : cases) {
         EmptyingBench bench;

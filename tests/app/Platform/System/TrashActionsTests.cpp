@@ -55,13 +55,22 @@ public:
     std::vector<std::string> shown;
 };
 
+std::string reasonOf(const TrashActing::LeftVolume& volume) {
+    switch (volume.reason) {
+    case TrashActing::LeftVolume::Reason::didNotAnswer: return "did not answer";
+    case TrashActing::LeftVolume::Reason::stillMeasured: return "still measured";
+    case TrashActing::LeftVolume::Reason::replaced: return "replaced";
+    }
+    return "?";
+}
+
 std::string describe(const TrashActions::Outcome& outcome) {
     switch (outcome.kind) {
     case Kind::emptied: return "emptied";
     case Kind::cancelled: return "cancelled";
     case Kind::failed: {
         std::string text = "failed: " + outcome.failureText;
-        for (const auto& volume : outcome.unansweredVolumes) text += " [" + volume + " left]";
+        for (const auto& volume : outcome.leftVolumes) text += " [" + volume.name + " left: " + reasonOf(volume) + "]";
         return text;
     }
     }
@@ -74,7 +83,9 @@ std::string describe(const TrashActions::Outcome& outcome) {
 class ShareTrash {
 public:
     explicit ShareTrash(const fs::path& root, const testing::FuseTestFolder::Answers& answers = {}, int items = 1)
-        : disk_(root / "share-disk"), mountPoint_(root / "share"), folder_(disk_, mountPoint_, answers) {
+        : ShareTrash(root / "share-disk", root / "share", answers, items) {}
+    ShareTrash(fs::path disk, fs::path mountPoint, const testing::FuseTestFolder::Answers& answers, int items)
+        : disk_(std::move(disk)), mountPoint_(std::move(mountPoint)), folder_(disk_, mountPoint_, answers) {
         for (int item = 0; item < items; ++item) {
             const std::string name = "far " + std::to_string(item);
             writeFile(disk_ / trashName() / "files" / name, 10);
@@ -87,9 +98,11 @@ public:
     void answerAgain() const { folder_.resume(); }
     MountedVolume volume() const { return {.mountPoint = mountPoint_, .name = "share", .isLocal = false}; }
     TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / trashName() / "files"}; }
-    std::int64_t heldItems() const {
+    std::int64_t heldItems() const { return heldItemsOn(disk_); }
+    /// The items in the Trash of a disk, mounted or not.
+    static std::int64_t heldItemsOn(const fs::path& disk) {
         return static_cast<std::int64_t>(
-            std::distance(fs::directory_iterator(disk_ / trashName() / "files"), fs::directory_iterator()));
+            std::distance(fs::directory_iterator(disk / trashName() / "files"), fs::directory_iterator()));
     }
 
 private:
@@ -237,17 +250,62 @@ TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounte
         log.events.clear();
         const auto actions = makeActions({}, mounted);
         if (olderItems) {
-            actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")}, {"uncounted"},
+            actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")},
+                                {{"uncounted", TrashActing::LeftVolume::Reason::stillMeasured}},
                                 testing::utcDate(2024, 1, 1), true, recorder(), {});
         } else {
-            actions->emptyTrash(true, TrashActions::Told{{folderOf("counted")}, {"uncounted"}}, recorder(), {});
+            actions->emptyTrash(true,
+                                TrashActions::Told{{folderOf("counted")}, {{"uncounted", TrashActing::LeftVolume::Reason::stillMeasured}}},
+                                recorder(), {});
         }
         ASSERT_TRUE(waitForEvents(1));
         loop.runPending();
-        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [uncounted left]"});
+        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [uncounted left: still measured]"});
         EXPECT_TRUE(fs::is_empty(files()));
         EXPECT_TRUE(fs::is_empty(folderOf("counted").path));
         EXPECT_TRUE(fs::exists(folderOf("uncounted").path / "far"));
+    }
+}
+
+// The question counted a stick's Trash; before the run it was taken out, and another stick (the
+// same label, so mounted at the same place) put in, or none: the run touches neither, names the
+// stick as not emptied, and empties the rest.
+TEST_F(TrashActionsTest, ARunAfterTheQuestionLeavesAStickTakenOutOrSwappedForAnother) {
+    for (const bool olderItems : {false, true}) {
+        for (const bool isSwapped : {true, false}) {
+            SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + (isSwapped ? ", swapped" : ", taken out"));
+            const fs::path place = root / (std::string(olderItems ? "older" : "whole") + (isSwapped ? "-swapped" : "-out"));
+            const fs::path counted = place / "counted-disk";
+            const fs::path other = place / "other-disk";
+            std::vector<TrashLocation> told;
+            {
+                const ShareTrash stick(counted, place / "stick", {}, 5);
+                if (!stick.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
+                for (FoundTrash& found : TrashLocationResolver::lookForTrash(stick.volume(), ::getuid())) {
+                    told.push_back(std::move(found.location));
+                }
+                ASSERT_EQ(told.size(), 1u);
+            }
+            std::optional<ShareTrash> swapped;
+            if (isSwapped) swapped.emplace(other, place / "stick", testing::FuseTestFolder::Answers{}, 7);
+            trash("near");
+            log.events.clear();
+            const auto actions = makeActions();
+            if (olderItems) {
+                told.insert(told.begin(), home());
+                actions->emptyItems(told, {}, testing::utcDate(2024, 1, 1), true, recorder(), {});
+            } else {
+                actions->emptyTrash(true, TrashActions::Told{told, {}}, recorder(), {});
+            }
+            ASSERT_TRUE(waitForEvents(1));
+            loop.runPending();
+            EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [share left: replaced]"});
+            EXPECT_TRUE(fs::is_empty(files()));
+            EXPECT_EQ(ShareTrash::heldItemsOn(counted), 5);
+            if (isSwapped) {
+                EXPECT_EQ(swapped->heldItems(), 7);
+            }
+        }
     }
 }
 
@@ -389,7 +447,7 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
             if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
             if (!answers) share.stopAnswering();
             const auto actions = makeActions({}, {share.volume()}, stoppedShareLimit);
-            const std::string outcome = answers ? "emptied" : "failed:  [share left]";
+            const std::string outcome = answers ? "emptied" : "failed:  [share left: did not answer]";
             for (const int round : {1, 2}) {
                 SCOPED_TRACE("round " + std::to_string(round));
                 trash("near " + std::to_string(round));

@@ -48,7 +48,7 @@ TEST_F(TrashEmptyingTest, EverythingGoesButDsStoreWithTheTrashInfoAndNoLinkIsFol
     writeText(info() / "orphan.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
     writeText(info() / "notes.txt", "not a trashinfo");
 
-    EXPECT_TRUE(removeTrashContents({home()}).empty());
+    EXPECT_TRUE(removeTrashContents({home()}).failures.empty());
     EXPECT_EQ(namesIn(files()), std::vector<std::string>{".DS_Store"});
     EXPECT_EQ(namesIn(info()), std::vector<std::string>{"notes.txt"});
     EXPECT_TRUE(fs::exists(root / "precious/file"));
@@ -65,7 +65,7 @@ TEST_F(TrashEmptyingTest, MissingFoldersAndLookAlikesAddNothingAndAreNotTouched)
     const TrashLocation plainFile{TrashLocationKind::iCloudDrive(), root / "file-not-folder"};
     writeFile(plainFile.path, 10);
 
-    EXPECT_TRUE(removeTrashContents({missing, lookAlike, plainFile}).empty());
+    EXPECT_TRUE(removeTrashContents({missing, lookAlike, plainFile}).failures.empty());
     EXPECT_TRUE(fs::exists(root / ("elsewhere/" + uid + "/files/keep")));
 }
 
@@ -73,7 +73,7 @@ TEST_F(TrashEmptyingTest, AFolderReachedTwiceIsEmptiedOnce) {
     trash("once");
     fs::create_directory_symlink(root / "data", root / "alias");
     const TrashLocation again{TrashLocationKind::home(), root / "alias/Trash/files"};
-    EXPECT_TRUE(removeTrashContents({home(), again}).empty());
+    EXPECT_TRUE(removeTrashContents({home(), again}).failures.empty());
     EXPECT_TRUE(namesIn(files()).empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(TrashEmptyingTest, AVolumeTrashOfTheUserIsEmptied) {
     const auto perUser = root / ("stick/.Trash-" + std::to_string(::getuid()));
     writeFile(perUser / "files/item", 10);
     writeText(perUser / "info/item.trashinfo", testing::trashInfoText("2020-01-01T00:00:00"));
-    EXPECT_TRUE(removeTrashContents({{TrashLocationKind::volume("stick"), perUser / "files"}}).empty());
+    EXPECT_TRUE(removeTrashContents({{TrashLocationKind::volume("stick"), perUser / "files"}}).failures.empty());
     EXPECT_TRUE(namesIn(perUser / "files").empty());
     EXPECT_TRUE(namesIn(perUser / "info").empty());
 }
@@ -99,7 +99,7 @@ TEST(TrashEmptyingPermissions, WhatStaysIsReportedAndAnUnreadableTrashIsAFailure
 
         const std::string denied = std::make_error_code(std::errc::permission_denied).message();
         const auto failures = removeTrashContents({{TrashLocationKind::home(), files},
-                                                   {TrashLocationKind::iCloudDrive(), closed}});
+                                                   {TrashLocationKind::iCloudDrive(), closed}}).failures;
         check.expectEqual(failures,
                           std::vector<std::string>{"a-stuck: " + denied, closed.string() + ": " + denied}, "failures");
         check.expect(!fs::exists(files / "b-free"), "the entry beside the stuck one");
