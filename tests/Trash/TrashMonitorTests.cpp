@@ -189,6 +189,11 @@ public:
         state_->hung.erase(name);
         state_->changed.notify_all();
     }
+    /// From now on, looks at the volume are held, as when its server goes.
+    void hang(const std::string& name) {
+        std::lock_guard lock(state_->mutex);
+        state_->hung.insert(name);
+    }
     /// Lets every look go, and waits until none is left asking.
     void answerAll() {
         std::unique_lock lock(state_->mutex);
@@ -631,6 +636,31 @@ TEST_F(TrashMonitorTest, AVolumeThatAnswersLaterIsFoundAtTheNextLook) {
     ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == all; }));
     EXPECT_TRUE(monitor_->unansweredVolumes().value().empty());
     ASSERT_TRUE(runUntil([&] { return !monitor_->isScanInFlight() && scannedLocations() == all; }));
+}
+
+// A volume found before stays in the locations, unnamed, while a later look at it is held (a mount
+// change asks every volume again); only once its line has been silent for the limit does it leave
+// them and is named, and its answer brings it back.
+TEST_F(TrashMonitorTest, AFoundVolumeWhoseLookIsHeldLeavesOnlyOnceSilent) {
+    HungVolumes volumes(folder_ / "media");
+    volumes.mount("Share", false);
+    monitor_ = makeMonitor(volumes.sources());
+    const std::vector<TrashLocation> withShare{homeTrash(), volumes.trashOf("Share")};
+    monitor_->start();
+    ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == withShare; }));
+    ASSERT_TRUE(settle());
+
+    volumes.hang("Share");
+    monitor_->rebuildLocations();
+    ASSERT_TRUE(runUntil([&] { return volumes.isHolding(); }));
+    loop_.advance(VolumeTrashSearch::defaultAnswerWait);
+    EXPECT_EQ(monitor_->locations().value(), withShare);
+    EXPECT_TRUE(unanswered().empty());
+
+    ASSERT_TRUE(runInRealTime([&] { return unanswered() == std::vector<std::string>{"Share"}; }));
+    EXPECT_EQ(monitor_->locations().value(), std::vector{homeTrash()});
+    volumes.answer("Share");
+    ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == withShare && unanswered().empty(); }));
 }
 
 TEST_F(TrashMonitorTest, AScanStuckOnAVolumeThatStoppedAnsweringDoesNotHoldUpTheEnd) {
