@@ -38,7 +38,7 @@ FileSystemWatcher::Lookups inLineOf(std::string volume) {
 } // namespace
 
 bool TrashMonitor::Round::awaits(const std::string& volume) const {
-    return !measured.contains(volume) && std::find(asked.begin(), asked.end(), volume) != asked.end();
+    return !measuredVolumes.contains(volume) && std::find(asked.begin(), asked.end(), volume) != asked.end();
 }
 
 std::shared_ptr<TrashMonitor> TrashMonitor::make(TrashLocationOptions options, Resolve resolve, MakeScanner makeScanner,
@@ -393,7 +393,7 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
     rescanWhenDue(volume);
     if (flag->isCancelled()) return;
     if (round_ && round_->awaits(volume)) {
-        round_->measured.insert(volume);
+        round_->measuredVolumes.insert(volume);
         finishRoundWhenDue();
         return;
     }
@@ -403,8 +403,8 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
 
 void TrashMonitor::finishRoundWhenDue() {
     if (!round_ || !round_->home) return;
-    const bool isEveryVolumeAnswered = round_->measured.size() == round_->asked.size();
-    if (round_->flag->isCancelled() || round_->isAnswerWaitPassed || isEveryVolumeAnswered) finishRound();
+    const bool isEveryVolumeMeasured = round_->measuredVolumes.size() == round_->asked.size();
+    if (round_->flag->isCancelled() || round_->isAnswerWaitPassed || isEveryVolumeMeasured) finishRound();
 }
 
 void TrashMonitor::finishRound() {

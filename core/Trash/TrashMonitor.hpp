@@ -124,7 +124,7 @@ private:
         std::optional<TrashSnapshot> home;
         /// The volumes the scan asked and waits for, in the locations' order, and those measured.
         std::vector<std::string> asked;
-        std::set<std::string> measured;
+        std::set<std::string> measuredVolumes;
         TimerToken answerWait;
         bool isAnswerWaitPassed = false;
 
@@ -170,8 +170,8 @@ private:
     void homeMeasured(const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot home);
     void volumeMeasured(const std::string& volume, const std::shared_ptr<TrashMeasuring>& scanner,
                         const std::shared_ptr<CancellationFlag>& flag, TrashSnapshot measured);
-    /// Ends the round once its home part is back and it was called off, or every volume answered,
-    /// or the answer wait passed.
+    /// Ends the round once its home part is back and it was called off, or every volume was
+    /// measured, or the answer wait passed.
     void finishRoundWhenDue();
     void finishRound();
     /// The home folder's last measurement with the last of each volume that counts.

@@ -813,6 +813,31 @@ VolumeTrashSearch::Sources volumesAt(std::vector<std::filesystem::path> mountPoi
     };
 }
 
+/// The real scanner, counting its readings of `volume`'s folders that are under way.
+class ReadingsOf final : public TrashMeasuring {
+public:
+    ReadingsOf(std::shared_ptr<TrashMeasuring> scanner, std::filesystem::path volume, std::shared_ptr<std::atomic<int>> underWay)
+        : scanner_(std::move(scanner)), volume_(std::move(volume)), underWay_(std::move(underWay)) {}
+    TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel,
+                       ScanDepth depth) override {
+        const bool isOfVolume = std::any_of(locations.begin(), locations.end(), [&](const TrashLocation& location) {
+            return VolumeWork::volumeOf(location.path) == volume_.string();
+        });
+        if (isOfVolume) ++*underWay_;
+        TrashSnapshot snapshot = scanner_->scan(locations, now, shouldCancel, depth);
+        if (isOfVolume) --*underWay_;
+        return snapshot;
+    }
+    TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override {
+        return scanner_->refreshingCapacity(snapshot, now);
+    }
+
+private:
+    const std::shared_ptr<TrashMeasuring> scanner_;
+    const std::filesystem::path volume_;
+    const std::shared_ptr<std::atomic<int>> underWay_;
+};
+
 /// A disk's source folder whose Trash holds `items` items, named item-0, item-1, …
 std::filesystem::path diskWithTrash(const std::filesystem::path& source, int items) {
     const auto files = source / (".Trash-" + std::to_string(::getuid())) / "files";
@@ -916,10 +941,11 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
     monitor->stop();
 }
 
-// A share far away is still reading its changed Trash, several times the silence limit given
-// here, when a stick is plugged in and out: each time the volumes are looked at again, and the
-// share's question waits in its line behind that reading, longer than the look waits. The share
-// stays found with the figures it had, and is never named; the stick is counted while mounted.
+// A share far away whose Trash takes several times the silence limit given here to read is still
+// reading it, changed, when a stick is plugged in and out: each time the volumes are looked at
+// again, and the share's question waits in its line behind that reading, longer than the look
+// waits. The share stays found with the figures it had, and is never named; the stick is counted
+// while mounted.
 TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     using namespace std::chrono_literals;
     grubin::testing::TemporaryFolder folder;
@@ -937,11 +963,15 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     VolumeTrashSearch::Sources volumes = volumesAt({sharePoint, stickPoint});
     // Short, so that the share's reading outlasts the waits many times over.
     volumes.answerWait = 0.3;
+    const auto shareReadings = std::make_shared<std::atomic<int>>(0);
     auto monitor = TrashMonitor::make(
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
-        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
+        [&] {
+            return std::make_shared<ReadingsOf>(
+                std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())), sharePoint, shareReadings);
+        },
+        45, loop, [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     std::int64_t fewest = items;
     bool isNamed = false;
@@ -949,18 +979,26 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
         isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
         fewest = std::min(fewest, itemCount());
     };
+    const auto started = std::chrono::steady_clock::now();
     monitor->start();
     ASSERT_TRUE(runInRealTime(loop, [&] { return itemCount() == items; }));
+    // The whole reading takes several times the silence limit, the share telling signs of life
+    // all along.
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3 * stoppedShareLimit);
 
+    // Until no reading of the share is under way or about to begin.
+    auto lastBusy = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (VolumeWork::shared().isBusy(sharePoint.string())) lastBusy = now;
+        return now - lastBusy > 500ms;
+    }));
     putInTrash(sharePoint / trashName / "files", "late");
-    // The figures stopped waiting for the share, which goes on reading its Trash.
-    bool wasScanning = false;
+    // The figures stopped waiting for the share, which goes on reading its changed Trash.
     ASSERT_TRUE(runInRealTime(loop, [&] {
         watch();
-        wasScanning = wasScanning || monitor->isScanInFlight();
-        return wasScanning && !monitor->isScanInFlight() && VolumeWork::shared().isBusy(sharePoint.string());
+        return shareReadings->load() > 0 && !monitor->isScanInFlight();
     }));
-    const auto started = std::chrono::steady_clock::now();
     {
         grubin::testing::FuseTestFolder stick(diskWithTrash(folder / "stick-disk", stickItems), stickPoint);
         monitor->rebuildLocations();
@@ -976,8 +1014,6 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     }));
     EXPECT_EQ(fewest, items);
     EXPECT_FALSE(isNamed);
-    // The share's reading took several times the silence limit, telling signs of life all along.
-    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 2 * stoppedShareLimit);
     monitor->stop();
 }
 
