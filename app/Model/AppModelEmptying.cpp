@@ -39,15 +39,10 @@ std::string failureMessage(const TrashActing::Outcome& outcome) {
     return message + outcome.failureText;
 }
 
-void addLeftVolume(std::vector<LeftVolume>& volumes, const std::string& name, LeftVolume::Reason reason) {
-    const bool isNamed = std::any_of(volumes.begin(), volumes.end(), [&](const LeftVolume& volume) { return volume.name == name; });
-    if (!isNamed) volumes.push_back({name, reason});
-}
-
-/// The monitor's volumes that did not answer: no question counts them.
+/// Volumes that did not answer: no question counts them.
 std::vector<LeftVolume> unansweredLeft(const std::vector<std::string>& unansweredVolumes) {
     std::vector<LeftVolume> left;
-    for (const std::string& name : unansweredVolumes) addLeftVolume(left, name, LeftVolume::Reason::didNotAnswer);
+    for (const std::string& name : unansweredVolumes) LeftVolume::addTo(left, {name, LeftVolume::Reason::didNotAnswer});
     return left;
 }
 
@@ -64,7 +59,7 @@ TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, c
     for (const TrashLocation& location : locations) {
         if (!location.isOnVolume()) continue;
         if (std::find(told.volumeFolders.begin(), told.volumeFolders.end(), location) != told.volumeFolders.end()) continue;
-        addLeftVolume(told.leftVolumes, location.kind.volumeName(), LeftVolume::Reason::stillMeasured);
+        LeftVolume::addTo(told.leftVolumes, {location.kind.volumeName(), LeftVolume::Reason::stillMeasured});
     }
     return told;
 }
@@ -74,12 +69,11 @@ TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, c
 TrashActing::Told toldByCount(const std::vector<TrashLocation>& locations, const TrashActing::ItemCount& count,
                               const std::vector<std::string>& unansweredVolumes) {
     TrashActing::Told told{{}, unansweredLeft(count.uncountedVolumes)};
-    for (const std::string& name : unansweredVolumes) addLeftVolume(told.leftVolumes, name, LeftVolume::Reason::didNotAnswer);
+    for (const LeftVolume& volume : unansweredLeft(unansweredVolumes)) LeftVolume::addTo(told.leftVolumes, volume);
     for (const TrashLocation& location : locations) {
-        const auto& left = told.leftVolumes;
-        const bool isLeft = std::any_of(left.begin(), left.end(),
-                                        [&](const LeftVolume& volume) { return volume.name == location.kind.volumeName(); });
-        if (location.isOnVolume() && !isLeft) told.volumeFolders.push_back(location);
+        if (location.isOnVolume() && !LeftVolume::isNamedIn(told.leftVolumes, location.kind.volumeName())) {
+            told.volumeFolders.push_back(location);
+        }
     }
     return told;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,14 @@ public:
 
         std::string name;
         Reason reason = Reason::didNotAnswer;
+
+        static bool isNamedIn(const std::vector<LeftVolume>& volumes, const std::string& name) {
+            return std::any_of(volumes.begin(), volumes.end(), [&](const LeftVolume& volume) { return volume.name == name; });
+        }
+        /// Adds `volume` unless a volume of its name is there: the first reason stands.
+        static void addTo(std::vector<LeftVolume>& volumes, LeftVolume volume) {
+            if (!isNamedIn(volumes, volume.name)) volumes.push_back(std::move(volume));
+        }
 
         friend bool operator==(const LeftVolume&, const LeftVolume&) = default;
     };

@@ -952,9 +952,17 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     const auto sharePoint = folder / "share";
     const auto stickPoint = folder / "stick";
     const std::string trashName = ".Trash-" + std::to_string(::getuid());
-    constexpr int items = 40;
+    // Files, and a folder whose own walk takes longer than the silence limit.
+    constexpr int items = 41;
     constexpr int stickItems = 2;
-    grubin::testing::FuseTestFolder share(diskWithTrash(folder / "server", items), sharePoint, {.delay = 25ms});
+    const auto server = diskWithTrash(folder / "server", items - 1);
+    putInTrash(server / trashName / "files", "album");
+    std::filesystem::remove(server / trashName / "files" / "album");
+    for (int photo = 0; photo < 60; ++photo) {
+        std::filesystem::create_directories(server / trashName / "files" / "album");
+        std::ofstream(server / trashName / "files" / "album" / ("photo-" + std::to_string(photo))) << photo;
+    }
+    grubin::testing::FuseTestFolder share(server, sharePoint, {.delay = 25ms});
     if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
     const auto homeTrash = folder / "home" / "Trash" / "files";
     std::filesystem::create_directories(homeTrash);
@@ -973,15 +981,19 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
         },
         45, loop, [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
-    std::int64_t fewest = items;
+    std::optional<std::int64_t> fewest;
     bool isNamed = false;
+    // Whether the share was ever named, and the fewest items since it was first counted.
     const auto watch = [&] {
         isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
-        fewest = std::min(fewest, itemCount());
+        if (fewest || itemCount() == items) fewest = std::min(fewest.value_or(items), itemCount());
     };
     const auto started = std::chrono::steady_clock::now();
     monitor->start();
-    ASSERT_TRUE(runInRealTime(loop, [&] { return itemCount() == items; }));
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        return itemCount() == items;
+    }));
     // The whole reading takes several times the silence limit, the share telling signs of life
     // all along.
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3 * stoppedShareLimit);

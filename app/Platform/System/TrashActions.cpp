@@ -48,28 +48,17 @@ TrashActing::Outcome outcomeOf(const std::vector<std::string>& failures, std::ve
 /// The name the user knows a volume's folders by.
 std::string volumeNameOf(const std::vector<TrashLocation>& folders) { return folders.front().kind.volumeName(); }
 
-bool isNamed(const std::vector<TrashActing::LeftVolume>& volumes, const std::string& name) {
-    return std::any_of(volumes.begin(), volumes.end(), [&](const TrashActing::LeftVolume& volume) { return volume.name == name; });
-}
-
-/// Adds the volumes not named yet, in their order.
-void addLeftVolumes(std::vector<TrashActing::LeftVolume>& volumes, const std::vector<TrashActing::LeftVolume>& more) {
-    for (const TrashActing::LeftVolume& volume : more) {
-        if (!isNamed(volumes, volume.name)) volumes.push_back(volume);
-    }
-}
-
 /// What one volume's piece of a run left: none when the volume did not answer.
 template <typename Result>
 void addVolumeResult(const std::optional<Result>& answer, const std::string& name, std::vector<std::string>& failures,
                      std::vector<TrashActing::LeftVolume>& left) {
-    using Reason = TrashActing::LeftVolume::Reason;
+    using LeftVolume = TrashActing::LeftVolume;
     if (!answer) {
-        addLeftVolumes(left, {{name, Reason::didNotAnswer}});
+        LeftVolume::addTo(left, {name, LeftVolume::Reason::didNotAnswer});
         return;
     }
     failures.insert(failures.end(), answer->failures.begin(), answer->failures.end());
-    if (answer->isVolumeReplaced) addLeftVolumes(left, {{name, Reason::replaced}});
+    if (answer->isVolumeReplaced) LeftVolume::addTo(left, {name, LeftVolume::Reason::replaced});
 }
 
 } // namespace
@@ -148,7 +137,9 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
                 addVolumeResult(answers[index], volumeNames[index], failures, left);
             }
         }
-        if (told) addLeftVolumes(left, told->leftVolumes);
+        if (told) {
+            for (const LeftVolume& volume : told->leftVolumes) LeftVolume::addTo(left, volume);
+        }
         const auto outcome = outcomeOf(failures, std::move(left));
         // The sound is queued first, so it starts before the caller learns the outcome.
         if (outcome.kind == Outcome::Kind::emptied && playSound && sound) mainLoop->post([sound] { sound->emptyTrash(); });
@@ -175,7 +166,7 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<
             std::vector<std::string> volumeNames;
             for (const auto& [volume, volumeFolders] : folders.volumes) {
                 // What the question could not count is not touched.
-                if (isNamed(leftVolumes, volumeNameOf(volumeFolders))) continue;
+                if (LeftVolume::isNamedIn(leftVolumes, volumeNameOf(volumeFolders))) continue;
                 volumeNames.push_back(volumeNameOf(volumeFolders));
                 round.ask(volume, [purger, volumeFolders, cutoff, progress](VolumeTask& task) {
                     RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
@@ -189,7 +180,7 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<
                 addVolumeResult(answers[index], volumeNames[index], result.failures, left);
             }
         }
-        addLeftVolumes(left, leftVolumes);
+        for (const LeftVolume& volume : leftVolumes) LeftVolume::addTo(left, volume);
         const auto outcome = outcomeOf(result.failures, std::move(left));
         if (outcome.kind == Outcome::Kind::emptied && result.removed > 0 && playSound && sound) {
             mainLoop->post([sound] { sound->emptyTrash(); });
