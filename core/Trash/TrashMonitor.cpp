@@ -231,15 +231,12 @@ void TrashMonitor::publishUnansweredVolumes() {
     unansweredVolumes_.set(std::move(names));
 }
 
-TimeInterval TrashMonitor::silenceOf(const std::string& volume) const {
-    return std::chrono::duration<double>(VolumeWork::shared().silence(volume)).count();
-}
-
 bool TrashMonitor::dropSilentVolumes() {
     silenceCheck_.cancel();
+    const VolumeWork& work = VolumeWork::shared();
     std::optional<TimeInterval> nextCheck;
     const auto isSilent = [&](const std::string& line) {
-        const TimeInterval silence = silenceOf(line);
+        const TimeInterval silence = std::chrono::duration<double>(work.silence(line)).count();
         if (silence >= silenceLimit_) return true;
         nextCheck = std::min(nextCheck.value_or(silenceLimit_), silenceLimit_ - silence);
         return false;

@@ -150,8 +150,6 @@ private:
     void volumesLookedAt(VolumeTrashSearch::Outcome outcome);
     /// Publishes the volumes that fell silent while the search or a scan waited for them.
     void publishUnansweredVolumes();
-    /// How long the volume's line has shown no sign of life.
-    TimeInterval silenceOf(const std::string& volume) const;
     /// Takes the volumes the search or a scan waits for whose lines have been silent for the
     /// silence limit as not answering: drops their figures, names them, lets a volume found before
     /// whose question is out leave the locations, and publishes what changed; then arms itself

@@ -899,14 +899,9 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
     using namespace std::chrono_literals;
     grubin::testing::TemporaryFolder folder;
     const auto mountPoint = folder / "share";
-    const uid_t uid = ::getuid();
-    const std::string trashName = ".Trash-" + std::to_string(uid);
-    const auto disk = folder / "server";
-    std::filesystem::create_directories(disk / trashName / "files");
-    std::filesystem::create_directories(disk / trashName / "info");
+    const std::string trashName = ".Trash-" + std::to_string(::getuid());
     constexpr int items = 40;
-    for (int item = 0; item < items; ++item) putInTrash(disk / trashName / "files", "item-" + std::to_string(item));
-    grubin::testing::FuseTestFolder share(disk, mountPoint, {.delay = 25ms});
+    grubin::testing::FuseTestFolder share(diskWithTrash(folder / "server", items), mountPoint, {.delay = 25ms});
     if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
     const auto homeTrash = folder / "home" / "Trash" / "files";
     std::filesystem::create_directories(homeTrash);
@@ -956,12 +951,11 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     constexpr int items = 41;
     constexpr int stickItems = 2;
     const auto server = diskWithTrash(folder / "server", items - 1);
-    putInTrash(server / trashName / "files", "album");
-    std::filesystem::remove(server / trashName / "files" / "album");
-    for (int photo = 0; photo < 60; ++photo) {
-        std::filesystem::create_directories(server / trashName / "files" / "album");
-        std::ofstream(server / trashName / "files" / "album" / ("photo-" + std::to_string(photo))) << photo;
-    }
+    const auto album = server / trashName / "files" / "album";
+    std::filesystem::create_directories(album);
+    for (int photo = 0; photo < 60; ++photo) std::ofstream(album / ("photo-" + std::to_string(photo))) << photo;
+    std::ofstream(server / trashName / "info" / "album.trashinfo")
+        << "[Trash Info]\nPath=/home/u/album\nDeletionDate=2026-12-01T10:00:00\n";
     grubin::testing::FuseTestFolder share(server, sharePoint, {.delay = 25ms});
     if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
     const auto homeTrash = folder / "home" / "Trash" / "files";
