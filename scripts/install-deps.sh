@@ -20,6 +20,9 @@ packages=(
   # A folder whose FUSE daemon a test stops, as a disk or network home that stops answering, and
   # the library of the tests' own daemon that takes requests and never answers them.
   bindfs fuse3 libfuse3-dev
+  # A USB stick for the tests: an ext4 image made from a folder by mkfs.ext4, mounted through a
+  # loop device.
+  e2fsprogs
 )
 
 missing=()

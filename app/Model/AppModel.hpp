@@ -187,7 +187,7 @@ public:
     const AppSettings& settings() const { return settingsStore_.settings(); }
     const std::optional<TrashSnapshot>& snapshot() const { return trashMonitor_.snapshot().value(); }
     /// The volumes whose Trash was not looked for because they did not answer.
-    const std::vector<std::string>& unansweredVolumes() const { return trashMonitor_.unansweredVolumes().value(); }
+    const std::vector<NamedVolume>& unansweredVolumes() const { return trashMonitor_.unansweredVolumes().value(); }
     const InfestationPhase& phase() const { return infestation_.phase(); }
     const RuleEvaluation& evaluation() const { return infestation_.evaluation(); }
     bool isPaused() const { return phase().kind() == InfestationPhase::Case::paused; }

@@ -9,6 +9,7 @@
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Trash/LocationsByVolume.hpp"
 #include "Trash/TrashPurger.hpp"
+#include "Trash/VolumeWork.hpp"
 
 namespace grubin {
 namespace {
@@ -24,6 +25,7 @@ std::string leftVolumeLine(const LeftVolume& volume) {
     case LeftVolume::Reason::didNotAnswer: return L10n::EmptyTrash::volumeNotAnswering(volume.name);
     case LeftVolume::Reason::stillMeasured: return L10n::EmptyTrash::volumeStillMeasured(volume.name);
     case LeftVolume::Reason::replaced: return L10n::EmptyTrash::volumeReplaced(volume.name);
+    case LeftVolume::Reason::unreadable: return L10n::EmptyTrash::volumeUnreadable(volume.name, volume.detail);
     }
     return L10n::EmptyTrash::volumeNotAnswering(volume.name);
 }
@@ -40,40 +42,49 @@ std::string failureMessage(const TrashActing::Outcome& outcome) {
 }
 
 /// Volumes that did not answer: no question counts them.
-std::vector<LeftVolume> unansweredLeft(const std::vector<std::string>& unansweredVolumes) {
+std::vector<LeftVolume> unansweredLeft(const std::vector<NamedVolume>& unansweredVolumes) {
     std::vector<LeftVolume> left;
-    for (const std::string& name : unansweredVolumes) LeftVolume::addTo(left, {name, LeftVolume::Reason::didNotAnswer});
+    for (const NamedVolume& volume : unansweredVolumes) {
+        LeftVolume::addTo(left, {volume.name, volume.mountPoint, LeftVolume::Reason::didNotAnswer});
+    }
     return left;
 }
 
-/// What a question showing `snapshot` tells of: the volumes' folders it measured, and the
-/// volumes it could not count, those that did not answer and those found but not measured yet.
+std::string volumeOf(const TrashLocation& location) { return VolumeWork::volumeOf(location.path); }
+
+/// What a question showing `snapshot` tells of: the volumes' folders on which it counted items,
+/// and the volumes it could not count, those that did not answer and those found but not measured
+/// yet. A volume it counted nothing on is neither touched nor named.
 TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, const std::vector<TrashLocation>& locations,
-                                 const std::vector<std::string>& unansweredVolumes) {
+                                 const std::vector<NamedVolume>& unansweredVolumes) {
     TrashActing::Told told{{}, unansweredLeft(unansweredVolumes)};
-    if (snapshot) {
-        for (const TrashLocationSummary& summary : snapshot->locations) {
-            if (summary.location.isOnVolume()) told.volumeFolders.push_back(summary.location);
+    const auto& measured = snapshot ? snapshot->locations : std::vector<TrashLocationSummary>{};
+    for (const TrashLocationSummary& summary : measured) {
+        const TrashLocation& location = summary.location;
+        if (location.isOnVolume() && summary.itemCount > 0 && !LeftVolume::isIn(told.leftVolumes, volumeOf(location))) {
+            told.volumeFolders.push_back(location);
         }
     }
     for (const TrashLocation& location : locations) {
         if (!location.isOnVolume()) continue;
-        if (std::find(told.volumeFolders.begin(), told.volumeFolders.end(), location) != told.volumeFolders.end()) continue;
-        LeftVolume::addTo(told.leftVolumes, {location.kind.volumeName(), LeftVolume::Reason::stillMeasured});
+        const bool isMeasured = std::any_of(measured.begin(), measured.end(), [&](const TrashLocationSummary& summary) {
+            return summary.location.path == location.path && summary.location.mount == location.mount;
+        });
+        if (isMeasured) continue;
+        LeftVolume::addTo(told.leftVolumes,
+                          {location.kind.volumeName(), volumeOf(location), LeftVolume::Reason::stillMeasured});
     }
     return told;
 }
 
-/// What the count of older items over `locations` tells of: the volumes it left out, and, as the
-/// Empty Trash question does, those the monitor found not answering.
-TrashActing::Told toldByCount(const std::vector<TrashLocation>& locations, const TrashActing::ItemCount& count,
-                              const std::vector<std::string>& unansweredVolumes) {
+/// What the count of older items tells of: the volumes' folders in which it counted items, and
+/// the volumes it left out and, as the Empty Trash question does, those the monitor found not
+/// answering.
+TrashActing::Told toldByCount(const TrashActing::ItemCount& count, const std::vector<NamedVolume>& unansweredVolumes) {
     TrashActing::Told told{{}, unansweredLeft(count.uncountedVolumes)};
     for (const LeftVolume& volume : unansweredLeft(unansweredVolumes)) LeftVolume::addTo(told.leftVolumes, volume);
-    for (const TrashLocation& location : locations) {
-        if (location.isOnVolume() && !LeftVolume::isNamedIn(told.leftVolumes, location.kind.volumeName())) {
-            told.volumeFolders.push_back(location);
-        }
+    for (const TrashLocation& location : count.volumeFolders) {
+        if (!LeftVolume::isIn(told.leftVolumes, volumeOf(location))) told.volumeFolders.push_back(location);
     }
     return told;
 }
@@ -141,12 +152,11 @@ void AppModel::requestEmptying(EmptyingScope scope) {
     // Counted from the folders now, as the removal will find them, off the main thread: a volume
     // may not answer, and is then left out of the count and of the removal that follows.
     const WeakRef weakSelf = weakRef();
-    const auto& locations = trashMonitor_.locations().value();
-    trashActions_.countItems(locations, cutoff(*scope.olderThanDays),
-                             [weakSelf, scope, locations](const TrashActing::ItemCount& count) mutable {
+    trashActions_.countItems(trashMonitor_.locations().value(), cutoff(*scope.olderThanDays),
+                             [weakSelf, scope](const TrashActing::ItemCount& count) mutable {
                                  auto self = weakSelf.lock();
                                  if (!self) return;
-                                 scope.told = toldByCount(locations, count, self->unansweredVolumes());
+                                 scope.told = toldByCount(count, self->unansweredVolumes());
                                  self->confirm(scope, count.items);
                              });
 }

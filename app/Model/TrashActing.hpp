@@ -12,6 +12,7 @@
 #include "Foundation/Date.hpp"
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/RemovalProgress.hpp"
+#include "Trash/TrashMonitoring.hpp"
 
 namespace grubin {
 
@@ -30,17 +31,25 @@ public:
             stillMeasured,
             /// The volume the question counted is gone, or another is mounted in its place.
             replaced,
+            /// Its Trash could not be read (its server gone, an I/O error, no permission).
+            unreadable,
         };
 
+        /// The name the user knows it by.
         std::string name;
+        /// Its mount point, which keys its work: two volumes may bear one name.
+        std::string mountPoint;
         Reason reason = Reason::didNotAnswer;
+        /// For `unreadable`: the system's reason.
+        std::string detail{};
 
-        static bool isNamedIn(const std::vector<LeftVolume>& volumes, const std::string& name) {
-            return std::any_of(volumes.begin(), volumes.end(), [&](const LeftVolume& volume) { return volume.name == name; });
+        static bool isIn(const std::vector<LeftVolume>& volumes, const std::string& mountPoint) {
+            return std::any_of(volumes.begin(), volumes.end(),
+                               [&](const LeftVolume& volume) { return volume.mountPoint == mountPoint; });
         }
-        /// Adds `volume` unless a volume of its name is there: the first reason stands.
+        /// Adds `volume` unless it is there: the first reason stands.
         static void addTo(std::vector<LeftVolume>& volumes, LeftVolume volume) {
-            if (!isNamedIn(volumes, volume.name)) volumes.push_back(std::move(volume));
+            if (!isIn(volumes, volume.mountPoint)) volumes.push_back(std::move(volume));
         }
 
         friend bool operator==(const LeftVolume&, const LeftVolume&) = default;
@@ -68,8 +77,10 @@ public:
     /// What a count of older items found.
     struct ItemCount {
         std::int64_t items = 0;
-        /// The volumes that did not answer, by name, left out of the count.
-        std::vector<std::string> uncountedVolumes;
+        /// The volumes that did not answer, left out of the count.
+        std::vector<NamedVolume> uncountedVolumes;
+        /// The volumes' folders in which it counted items, each naming the very folder counted.
+        std::vector<TrashLocation> volumeFolders;
 
         friend bool operator==(const ItemCount&, const ItemCount&) = default;
     };
@@ -78,8 +89,9 @@ public:
     /// What a question before an emptying told the user, which the emptying keeps to: nothing goes
     /// that it did not tell of.
     struct Told {
-        /// The other volumes' Trash folders it counted, each naming the mount it was on; no other
-        /// volume is touched, nor one that is no longer on that mount.
+        /// The other volumes' Trash folders on which it counted items, each naming the mount it
+        /// was on and, where measured, the folder; no other volume is touched, nor one that is no
+        /// longer that mount or folder.
         std::vector<TrashLocation> volumeFolders;
         /// The volumes it could not count: left as they are and named in the outcome.
         std::vector<LeftVolume> leftVolumes;
@@ -90,15 +102,17 @@ public:
     virtual ~TrashActing() = default;
 
     /// Empties every Trash folder, or, after a question, those it `told` of; the empty-Trash sound
-    /// plays first when `playSound` is on and everything went. A volume that does not answer, or
-    /// is no longer the one the question counted, is left as it is and named in the outcome. What goes is told to `progress` (when given) as it
-    /// goes, and the removal ends early once `progress` is stopped; the remover begins and ends on
-    /// it, so that who stopped it can wait until it has.
+    /// plays first when `playSound` is on and everything went. A volume that does not answer, is
+    /// no longer the one the question counted, or cannot be read, is left as it is and named in
+    /// the outcome. What goes is told to `progress` (when given) as it goes, and the removal ends
+    /// early once `progress` is stopped; the remover begins and ends on it, so that who stopped it
+    /// can wait until it has.
     virtual void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
     /// Removes the items put into `locations` before `cutoff`, leaving the `leftVolumes` as they
-    /// are and naming them in the outcome, as any volume that does not answer or is no longer on
-    /// its location's mount; the sound plays when `playSound` is on and something went.
+    /// are and naming them in the outcome, as any volume that does not answer, is no longer on its
+    /// location's mount or cannot be read; the sound plays when `playSound` is on and something
+    /// went.
     /// `progress` as for `emptyTrash`.
     virtual void emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes,
                             Date cutoff, bool playSound, Completion completion,

@@ -40,25 +40,48 @@ private:
     std::string volumeName_;
 };
 
-/// Which mount a folder lies on: its device, and the mount's id, which the kernel never reuses
-/// while the system runs (Linux 6.8 and later), else reuses only once that mount has gone.
+/// Which mount a folder lies on: its device, the mount's id, and the file system's own id. From
+/// Linux 6.8 the kernel never reuses a mount id while the system runs; before, the next stick
+/// mounted at a place often gets the last one's mount id and device number both, and only the
+/// file system's id (drawn from its UUID on ext4, btrfs and XFS) tells them apart.
 struct MountIdentity {
     dev_t device = 0;
     std::uint64_t mountId = 0;
+    std::uint64_t fileSystemId = 0;
 
     friend bool operator==(const MountIdentity&, const MountIdentity&) = default;
 };
 
+/// Which folder a Trash folder is on its volume: its inode number and, where the file system
+/// keeps one, its birth time. Another stick at the same place has another folder even where its
+/// mount reads the same: FAT hands out inode numbers afresh at each mount, ext4 keeps birth times.
+struct FolderIdentity {
+    ino_t inode = 0;
+    /// Nanoseconds since the epoch.
+    std::optional<std::int64_t> birthTime;
+
+    /// False only when something both tell differs.
+    bool mayBe(const FolderIdentity& other) const {
+        return inode == other.inode && (!birthTime || !other.birthTime || *birthTime == *other.birthTime);
+    }
+
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
 /// One Trash folder to scan.
 struct TrashLocation {
-    TrashLocation(TrashLocationKind kind, std::filesystem::path path, std::optional<MountIdentity> mount = std::nullopt)
-        : kind(std::move(kind)), path(std::move(path)), mount(mount) {}
+    TrashLocation(TrashLocationKind kind, std::filesystem::path path, std::optional<MountIdentity> mount = std::nullopt,
+                  std::optional<FolderIdentity> folder = std::nullopt)
+        : kind(std::move(kind)), path(std::move(path)), mount(mount), folder(folder) {}
 
     TrashLocationKind kind;
     std::filesystem::path path;
     /// For a volume's folder, the mount of the volume it was found on: it is measured and emptied
     /// only while that mount is still the one there. None where no such check is asked.
     std::optional<MountIdentity> mount;
+    /// For a volume's folder a scan measured, that very folder: a run after a question that
+    /// counted it empties it only while it is still the one there.
+    std::optional<FolderIdentity> folder;
 
     /// Whether the folder lies on another volume than this computer's own.
     bool isOnVolume() const { return kind.kind() == TrashLocationKind::Case::volume; }

@@ -2,7 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "Foundation/FileDescriptor.hpp"
 
 namespace grubin {
 namespace {
@@ -10,23 +16,49 @@ namespace {
 /// Asks for the mount id that is never reused; a kernel without it answers the other one.
 constexpr unsigned mountIdNeverReused = 0x4000; // STATX_MNT_ID_UNIQUE, Linux 6.8
 
-std::optional<MountIdentity> readMountIdentity(int directoryFd, const char* path, int flags) {
-    struct statx status {};
-    if (::statx(directoryFd, path, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID | mountIdNeverReused,
-                &status) != 0) {
-        return std::nullopt;
-    }
-    MountIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), 0};
-    if ((status.stx_mask & (STATX_MNT_ID | mountIdNeverReused)) != 0) identity.mountId = status.stx_mnt_id;
-    return identity;
+std::atomic<bool> isUniqueMountIdAsked{true};
+
+std::uint64_t fileSystemIdOf(const struct statfs& status) {
+    std::uint32_t halves[2] = {};
+    static_assert(sizeof halves == sizeof status.f_fsid);
+    std::memcpy(halves, &status.f_fsid, sizeof halves);
+    return (std::uint64_t{halves[0]} << 32) | halves[1];
 }
 
 } // namespace
 
-std::optional<MountIdentity> mountIdentityOf(int fd) { return readMountIdentity(fd, "", AT_EMPTY_PATH); }
+std::optional<MountIdentity> mountIdentityOf(int fd) {
+    const unsigned mask = STATX_MNT_ID | (isUniqueMountIdAsked.load() ? mountIdNeverReused : 0);
+    struct statx status {};
+    struct statfs fileSystem {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &status) != 0 ||
+        ::fstatfs(fd, &fileSystem) != 0) {
+        return std::nullopt;
+    }
+    MountIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), 0, fileSystemIdOf(fileSystem)};
+    if ((status.stx_mask & mask) != 0) identity.mountId = status.stx_mnt_id;
+    return identity;
+}
 
 std::optional<MountIdentity> mountIdentityAt(const std::filesystem::path& path) {
-    return readMountIdentity(AT_FDCWD, path.c_str(), 0);
+    const FileDescriptor fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isOpen()) return std::nullopt;
+    return mountIdentityOf(fd.get());
 }
+
+std::optional<FolderIdentity> folderIdentityOf(int fd) {
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_BTIME, &status) != 0 ||
+        (status.stx_mask & STATX_INO) == 0) {
+        return std::nullopt;
+    }
+    FolderIdentity identity{static_cast<ino_t>(status.stx_ino), std::nullopt};
+    if ((status.stx_mask & STATX_BTIME) != 0) {
+        identity.birthTime = std::int64_t{status.stx_btime.tv_sec} * 1'000'000'000 + status.stx_btime.tv_nsec;
+    }
+    return identity;
+}
+
+void askForUniqueMountId(bool ask) { isUniqueMountIdAsked.store(ask); }
 
 } // namespace grubin

@@ -42,6 +42,15 @@ struct MountedVolume {
     }
 };
 
+/// A volume as the user knows it, by its name, and as its work is keyed, by its mount point: two
+/// volumes may bear one name.
+struct NamedVolume {
+    std::string name;
+    std::string mountPoint;
+
+    friend bool operator==(const NamedVolume&, const NamedVolume&) = default;
+};
+
 /// The mounted volumes, read through an injected source of mountinfo text.
 class MountTable {
 public:

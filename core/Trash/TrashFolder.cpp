@@ -21,10 +21,23 @@ constexpr const char* sharedTrashName = ".Trash";
 constexpr const char* perUserTrashPrefix = ".Trash-";
 
 
+/// Whether a failure to reach a folder means that it is plainly not there: missing, a file, or a
+/// link where a folder should be.
+bool isPlainlyAbsent(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+using Failure = TrashFolder::Failure;
+
+/// A failure to reach a volume's folder: passed over when it is plainly not there, else told.
+Failure unreachable(int error) {
+    if (isPlainlyAbsent(error)) return Failure{false, {}, false};
+    return Failure{true, std::error_code(error, std::system_category()), false};
+}
+
 /// A path-only descriptor of `name` in `parentFd`, refused unless it is a real directory.
-FileDescriptor openRealDirectory(int parentFd, const std::string& name, struct stat& status) {
+std::variant<FileDescriptor, Failure> openRealDirectory(int parentFd, const std::string& name, struct stat& status) {
     FileDescriptor fd(::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)) return FileDescriptor();
+    if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0) return unreachable(errno);
+    if (!S_ISDIR(status.st_mode)) return Failure{false, {}, false};
     return fd;
 }
 
@@ -54,40 +67,51 @@ struct VerifiedFolder {
     FileDescriptor info;   ///< path-only, or closed
 };
 
-/// The volume's files folder, or nullopt when the location is not a genuine Trash; `isReplaced`
-/// tells then whether that is because the folder is not on `mount`, the one it was found on.
-std::optional<VerifiedFolder> verifiedVolumeFolder(const std::filesystem::path& path, uid_t uid,
-                                                   const std::optional<MountIdentity>& mount, bool& isReplaced) {
-    isReplaced = false;
+/// When `fd` is not on `mount`, the one its location was found on, why; none when it is, or when
+/// no mount is named.
+std::optional<Failure> offMount(int fd, const std::optional<MountIdentity>& mount) {
+    if (!mount) return std::nullopt;
+    const auto identity = mountIdentityOf(fd);
+    if (!identity) return Failure{true, lastSystemError(), false};
+    if (*identity != *mount) return Failure{false, {}, true};
+    return std::nullopt;
+}
+
+/// The volume's files folder, verified, else why not.
+std::variant<VerifiedFolder, Failure> verifiedVolumeFolder(const std::filesystem::path& path, uid_t uid,
+                                                           const std::optional<MountIdentity>& mount) {
     const auto layout = volumeLayout(path, uid);
-    if (!layout) return std::nullopt;
+    if (!layout) return Failure{false, {}, false};
     FileDescriptor current(::open(layout->topDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!current.isOpen()) {
+        const int error = errno;
         // Its mount point went with the volume.
-        isReplaced = mount && (errno == ENOENT || errno == ENOTDIR);
-        return std::nullopt;
+        if (mount && (error == ENOENT || error == ENOTDIR)) return Failure{false, {}, true};
+        return unreachable(error);
     }
-    const auto isOnOtherMount = [&](int fd) {
-        isReplaced = mount && mountIdentityOf(fd) != mount;
-        return isReplaced;
-    };
-    if (isOnOtherMount(current.get())) return std::nullopt;
+    if (auto failure = offMount(current.get(), mount)) return *failure;
     for (const auto& component : layout->components) {
         struct stat status {};
-        current = openRealDirectory(current.get(), component, status);
-        if (!current.isOpen()) return std::nullopt;
+        auto next = openRealDirectory(current.get(), component, status);
+        if (auto* failure = std::get_if<Failure>(&next)) return *failure;
+        current = std::move(std::get<FileDescriptor>(next));
         // The shared .Trash must be sticky, or anyone could swap another user's folder in it.
         if (component == sharedTrashName) {
-            if ((status.st_mode & S_ISVTX) == 0) return std::nullopt;
+            if ((status.st_mode & S_ISVTX) == 0) return Failure{false, {}, false};
         } else if (status.st_uid != uid) {
-            return std::nullopt;
+            return Failure{false, {}, false};
         }
     }
     struct stat status {};
+    auto files = openRealDirectory(current.get(), filesFolderName, status);
+    if (auto* failure = std::get_if<Failure>(&files)) return *failure;
     VerifiedFolder verified;
-    verified.folder = openRealDirectory(current.get(), filesFolderName, status);
-    if (!verified.folder.isOpen() || status.st_uid != uid || isOnOtherMount(verified.folder.get())) return std::nullopt;
-    verified.info = openRealDirectory(current.get(), infoFolderName, status);
+    verified.folder = std::move(std::get<FileDescriptor>(files));
+    if (status.st_uid != uid) return Failure{false, {}, false};
+    if (auto failure = offMount(verified.folder.get(), mount)) return *failure;
+    if (auto info = openRealDirectory(current.get(), infoFolderName, status); auto* fd = std::get_if<FileDescriptor>(&info)) {
+        verified.info = std::move(*fd);
+    }
     return verified;
 }
 
@@ -101,7 +125,9 @@ std::variant<VerifiedFolder, std::error_code> ownFolder(const std::filesystem::p
     if (!verified.folder.isOpen()) return lastSystemError();
     if (path.filename() == filesFolderName) {
         struct stat status {};
-        verified.info = openRealDirectory(base.get(), infoFolderName, status);
+        if (auto info = openRealDirectory(base.get(), infoFolderName, status); auto* fd = std::get_if<FileDescriptor>(&info)) {
+            verified.info = std::move(*fd);
+        }
     }
     return verified;
 }
@@ -115,11 +141,10 @@ std::filesystem::path withoutTrailingSlash(const std::filesystem::path& path) {
 std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLocation& location, uid_t uid) {
     const auto path = withoutTrailingSlash(location.path);
     VerifiedFolder verified;
-    if (location.kind.kind() == TrashLocationKind::Case::volume) {
-        bool isReplaced = false;
-        auto volume = verifiedVolumeFolder(path, uid, location.mount, isReplaced);
-        if (!volume) return Failure{false, {}, isReplaced};
-        verified = std::move(*volume);
+    if (location.isOnVolume()) {
+        auto volume = verifiedVolumeFolder(path, uid, location.mount);
+        if (auto* failure = std::get_if<Failure>(&volume)) return *failure;
+        verified = std::move(std::get<VerifiedFolder>(volume));
     } else {
         auto own = ownFolder(path);
         if (auto* error = std::get_if<std::error_code>(&own)) return Failure{true, *error, false};
@@ -136,6 +161,12 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
     folder.info_ = std::move(verified.info);
     folder.device_ = status.st_dev;
     folder.inode_ = status.st_ino;
+    if (location.isOnVolume()) {
+        folder.identity_ = folderIdentityOf(folder.folder_.get());
+        if (!folder.identity_) return Failure{true, lastSystemError(), false};
+        // Not the folder the location was measured as: another stick's, or one made anew since.
+        if (location.folder && !location.folder->mayBe(*folder.identity_)) return Failure{false, {}, true};
+    }
     return folder;
 }
 
@@ -145,8 +176,7 @@ std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, 
 
 bool isGenuine(const TrashLocation& location, uid_t uid) {
     if (location.kind.kind() != TrashLocationKind::Case::volume) return true;
-    bool isReplaced = false;
-    return verifiedVolumeFolder(withoutTrailingSlash(location.path), uid, location.mount, isReplaced).has_value();
+    return std::holds_alternative<VerifiedFolder>(verifiedVolumeFolder(withoutTrailingSlash(location.path), uid, location.mount));
 }
 
 bool isRealDirectory(const std::filesystem::path& path) {

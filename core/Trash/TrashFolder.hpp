@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <variant>
@@ -22,17 +23,21 @@ namespace grubin {
 /// `$topdir/.Trash/$uid/files` every component below the mount point. A volume's per-user folder
 /// and its files folder must be owned by the user, and a shared `.Trash` must carry the sticky
 /// bit. A volume's location that names the mount it was found on opens only while its top folder
-/// and the folder itself are on that mount. A folder named `files` has its `.trashinfo` files in the
+/// and the folder itself are on that mount, and one that names the folder measured only while it is
+/// still that folder. A folder named `files` has its `.trashinfo` files in the
 /// `info` folder beside it.
 class TrashFolder {
 public:
     struct Failure {
-        /// False when a volume's folder is not a genuine Trash: nothing in it may be touched.
+        /// False when a volume's folder is plainly not a genuine Trash (not there, a link, another
+        /// user's) or not the one its location names: nothing in it may be touched.
         bool isGenuine = true;
-        /// Why the folder could not be opened; empty for a folder that is not genuine.
+        /// Why a folder that may hold items could not be opened or checked (its volume's server
+        /// gone, an I/O error, no permission, no descriptor to spare); empty when not genuine.
         std::error_code error;
-        /// The folder is not on the volume its location was found on: that volume is gone, or
-        /// another is mounted in its place. It is not genuine either.
+        /// The folder is not on the volume its location was found on, or not the folder it was
+        /// measured as: that volume is gone, or another is mounted in its place. It is not
+        /// genuine either.
         bool isVolumeReplaced = false;
     };
 
@@ -45,6 +50,8 @@ public:
     int infoFd() const { return info_.get(); }
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
+    /// For a volume's folder, which folder it is; none for the others.
+    const std::optional<FolderIdentity>& identity() const { return identity_; }
 
     /// Calls `visit` with each direct entry's name and directory-entry type (DT_*), in listing
     /// order, leaving out "." and ".."; stops early when `visit` answers false.
@@ -58,6 +65,7 @@ private:
     FileDescriptor info_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    std::optional<FolderIdentity> identity_;
 };
 
 /// Whether a location may be trusted as a real Trash folder before anything in it is measured or

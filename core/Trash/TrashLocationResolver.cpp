@@ -151,8 +151,10 @@ std::vector<FoundTrash> TrashLocationResolver::lookForTrash(const MountedVolume&
     const auto kind = TrashLocationKind::volume(volume.name);
     // Its folders are measured and emptied only while this mount is still the one at its place:
     // another stick with the same label mounts there too, often from the same device number.
-    const MountIdentity mount =
-        mountIdentityAt(volume.mountPoint).value_or(MountIdentity{::makedev(volume.major, volume.minor), 0});
+    const auto mount = mountIdentityAt(volume.mountPoint);
+    // A volume whose mount cannot be read could not be told from another later: nothing of it is
+    // taken until it can.
+    if (!mount) return {};
     const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files", mount};
     const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files", mount};
     const bool sharedIsGenuine = isGenuine(shared, uid);

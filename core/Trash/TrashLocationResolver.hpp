@@ -59,8 +59,8 @@ public:
 
     /// One volume's Trash folders: `$topdir/.Trash/$uid/files` and `$topdir/.Trash-$uid/files`
     /// when genuine; on a local volume that has neither, the second one while it does not exist
-    /// yet. Each names the volume's mount. Asks the volume, so it may not return while the volume
-    /// does not answer.
+    /// yet. Each names the volume's mount; none while that cannot be read. Asks the volume, so it
+    /// may not return while the volume does not answer.
     static std::vector<FoundTrash> lookForTrash(const MountedVolume& volume, uid_t uid);
 
 private:

@@ -124,10 +124,13 @@ void TrashMonitor::locate() {
     for (const TrashLocation& location : homeLocations()) homePaths.push_back(location.path);
     watcher_ = makeWatcher(std::move(homePaths), FileSystemWatcher::Setup::atStart);
     const auto volumes = volumeLocations();
-    std::erase_if(volumeRecords_, [&](const auto& part) {
+    const bool isAnyVolumeGone = std::erase_if(volumeRecords_, [&](const auto& part) {
         return std::none_of(volumes.begin(), volumes.end(), [&](const VolumeLocations& v) { return v.first == part.first; });
-    });
+    }) > 0;
     watchVolumes(volumes);
+    // A volume that left takes its figures along now, before it is named, not only once the scan
+    // below ends.
+    if (isAnyVolumeGone && homeSnapshot_) publish(latestSnapshot());
     publishUnansweredVolumes();
     requestScan(true);
 }
@@ -220,15 +223,17 @@ void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
 }
 
 void TrashMonitor::publishUnansweredVolumes() {
-    std::vector<std::string> names = silentSearch_;
+    std::vector<NamedVolume> volumes = silentSearch_;
     for (const TrashLocation& location : locations_.value()) {
         if (!location.isOnVolume()) continue;
-        const auto part = volumeRecords_.find(VolumeWork::volumeOf(location.path));
+        const std::string mountPoint = VolumeWork::volumeOf(location.path);
+        const auto part = volumeRecords_.find(mountPoint);
         if (part == volumeRecords_.end() || !part->second.isSilent) continue;
-        const std::string& name = location.kind.volumeName();
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (std::none_of(volumes.begin(), volumes.end(), [&](const auto& volume) { return volume.mountPoint == mountPoint; })) {
+            volumes.push_back({location.kind.volumeName(), mountPoint});
+        }
     }
-    unansweredVolumes_.set(std::move(names));
+    unansweredVolumes_.set(std::move(volumes));
 }
 
 bool TrashMonitor::dropSilentVolumes() {
@@ -248,11 +253,11 @@ bool TrashMonitor::dropSilentVolumes() {
         isAnyDropped = isAnyDropped || part.measured.has_value();
         part.measured.reset();
     }
-    std::vector<std::string> silentSearch;
+    std::vector<NamedVolume> silentSearch;
     std::vector<MountedVolume> silentQuestions;
     for (const MountedVolume& volume : outstandingSearch_) {
         if (!isSilent(volume.mountPoint.string())) continue;
-        silentSearch.push_back(volume.name);
+        silentSearch.push_back({volume.name, volume.mountPoint.string()});
         silentQuestions.push_back(volume);
     }
     silentSearch_ = std::move(silentSearch);
@@ -272,8 +277,9 @@ bool TrashMonitor::dropSilentVolumes() {
         locate();
         return true;
     }
-    publishUnansweredVolumes();
+    // Its figures go before it is named.
     if (isAnyDropped && homeSnapshot_) publish(latestSnapshot());
+    publishUnansweredVolumes();
     return false;
 }
 

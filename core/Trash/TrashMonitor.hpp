@@ -86,7 +86,7 @@ public:
     /// None until the first scan has finished.
     const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return snapshot_; }
     const Observable<std::vector<TrashLocation>>& locations() const override { return locations_; }
-    const Observable<std::vector<std::string>>& unansweredVolumes() const override { return unansweredVolumes_; }
+    const Observable<std::vector<NamedVolume>>& unansweredVolumes() const override { return unansweredVolumes_; }
     bool isRunning() const { return isRunning_; }
     bool isScanInFlight() const { return round_.has_value(); }
     std::optional<Date> lastFullScan() const { return lastFullScan_; }
@@ -189,7 +189,7 @@ private:
 
     Observable<std::optional<TrashSnapshot>> snapshot_{std::nullopt};
     Observable<std::vector<TrashLocation>> locations_;
-    Observable<std::vector<std::string>> unansweredVolumes_;
+    Observable<std::vector<NamedVolume>> unansweredVolumes_;
     std::vector<TrashLocation> resolved_;
     /// A volume and its Trash folders, as its last answer told them.
     struct FoundVolume {
@@ -197,10 +197,9 @@ private:
         std::vector<FoundTrash> trash;
     };
     std::vector<FoundVolume> foundVolumes_;
-    /// The volumes the search asked that have not answered yet, and the names of those of them
-    /// that fell silent.
+    /// The volumes the search asked that have not answered yet, and those of them that fell silent.
     std::vector<MountedVolume> outstandingSearch_;
-    std::vector<std::string> silentSearch_;
+    std::vector<NamedVolume> silentSearch_;
     /// Keyed by each volume's line.
     std::map<std::string, VolumeRecord> volumeRecords_;
     /// The home folder's part of the last finished scan.

@@ -9,6 +9,7 @@
 #include "Foundation/SignalStream.hpp"
 #include "Models/TrashLocationOptions.hpp"
 #include "Models/TrashSnapshot.hpp"
+#include "Trash/MountTable.hpp"
 
 namespace grubin {
 
@@ -23,10 +24,10 @@ public:
     /// None until the first scan has finished.
     virtual const Observable<std::optional<TrashSnapshot>>& snapshot() const = 0;
     virtual const Observable<std::vector<TrashLocation>>& locations() const = 0;
-    /// The names of the volumes that do not answer: nothing came from them for the silence limit
-    /// while their Trash was looked for or measured. Their figures are left out; they are looked
-    /// at again later, and their next answer brings them back.
-    virtual const Observable<std::vector<std::string>>& unansweredVolumes() const = 0;
+    /// The volumes that do not answer, each once: nothing came from them for the silence limit
+    /// while their Trash was looked for or measured. Their figures are left out from when they
+    /// are named; they are looked at again later, and their next answer brings them back.
+    virtual const Observable<std::vector<NamedVolume>>& unansweredVolumes() const = 0;
 
     /// Takes new options; rebuilds the locations only when they changed and the monitor runs.
     virtual void setOptions(const TrashLocationOptions& options) = 0;

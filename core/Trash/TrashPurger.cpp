@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <system_error>
 #include <string_view>
@@ -27,11 +28,22 @@ Date TrashPurger::cutoff(std::int64_t days, Date now) {
 }
 
 std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff,
-                                                      const GoOn& goOn) const {
+                                                      const GoOn& goOn,
+                                                      std::vector<TrashLocation>* foldersWithItems) const {
     std::vector<std::filesystem::path> entries;
     Result unlisted;
     forEachOldEntry(
-        locations, cutoff, [&](const TrashFolder& folder, const std::string& name) { entries.push_back(folder.path() / name); },
+        locations, cutoff,
+        [&](const TrashFolder& folder, const std::string& name) {
+            entries.push_back(folder.path() / name);
+            if (!foldersWithItems || (!foldersWithItems->empty() && foldersWithItems->back().path == folder.path())) return;
+            const auto location = std::find_if(locations.begin(), locations.end(),
+                                               [&](const TrashLocation& each) { return each.path == folder.path(); });
+            if (location == locations.end()) return;
+            TrashLocation counted = *location;
+            counted.folder = folder.identity();
+            foldersWithItems->push_back(std::move(counted));
+        },
         unlisted, {}, goOn);
     return entries;
 }
@@ -75,11 +87,7 @@ std::optional<std::filesystem::path> TrashPurger::forEachOldEntry(const std::vec
         if (!goesOn()) return location.path;
         auto opened = TrashFolder::open(location, uid_);
         if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
-            // A folder that is not there holds nothing; one that is there but cannot be read may.
-            if (failure->isGenuine && failure->error != std::errc::no_such_file_or_directory) {
-                failures.push_back(removalFailureText(location.path.string(), failure->error));
-            }
-            left.isVolumeReplaced = left.isVolumeReplaced || failure->isVolumeReplaced;
+            noteUnopenedFolder(location, *failure, failures, left.left);
             continue;
         }
         const auto& folder = std::get<TrashFolder>(opened);

@@ -12,11 +12,11 @@
 
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/TrashInfo.hpp"
+#include "Trash/TrashRemoval.hpp"
 
 namespace grubin {
 
 class RemovalProgress;
-class TrashFolder;
 
 /// Lists and removes for good the top-level entries put into the Trash before a date, in
 /// genuine Trash folders only. Each folder is opened once, and its entries are listed and
@@ -27,8 +27,8 @@ public:
         std::int64_t removed = 0;
         /// "name: description" per entry that stayed, in the order the removals were tried.
         std::vector<std::string> failures;
-        /// Some folder was left as it was: it is no longer on the mount it was found on.
-        bool isVolumeReplaced = false;
+        /// The volumes' folders left as they were, as a whole.
+        VolumeFoldersLeft left{};
 
         friend bool operator==(const Result&, const Result&) = default;
     };
@@ -48,9 +48,11 @@ public:
     using GoOn = std::function<bool()>;
 
     /// The entries dated strictly before `cutoff`, location after location, each in listing order;
-    /// of the folders looked at in full before `goOn` (when set) said no.
+    /// of the folders looked at in full before `goOn` (when set) said no. `foldersWithItems`, when
+    /// given, receives the locations in which some were found, each naming the very folder.
     std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff,
-                                             const GoOn& goOn = {}) const;
+                                             const GoOn& goOn = {},
+                                             std::vector<TrashLocation>* foldersWithItems = nullptr) const;
 
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
     /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
@@ -62,7 +64,7 @@ public:
 private:
     /// Calls `visit` with each genuine folder's entries dated before `cutoff`, then `afterFolder`
     /// (when set) with the folder; a folder reached under a second name is visited once. Folders
-    /// that cannot be listed, or are no longer on their volume, go to `left`. Once `goOn` says no,
+    /// that cannot be opened or listed, or are no longer the ones found, go to `left`. Once `goOn` says no,
     /// the look ends and names the folder it cut short.
     std::optional<std::filesystem::path> forEachOldEntry(const std::vector<TrashLocation>& locations, Date cutoff,
                          const std::function<void(const TrashFolder&, const std::string&)>& visit,

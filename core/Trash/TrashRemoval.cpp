@@ -142,4 +142,18 @@ std::string removalFailureText(std::string_view name, std::error_code error) {
     return text;
 }
 
+void noteUnopenedFolder(const TrashLocation& location, const TrashFolder::Failure& failure,
+                        std::vector<std::string>& failures, VolumeFoldersLeft& left) {
+    left.isVolumeReplaced = left.isVolumeReplaced || failure.isVolumeReplaced;
+    // A folder missing, or a file where it should be, holds nothing.
+    const bool mayHoldItems = failure.isGenuine && failure.error != std::errc::no_such_file_or_directory &&
+                              failure.error != std::errc::not_a_directory;
+    if (!mayHoldItems) return;
+    if (!location.isOnVolume()) {
+        failures.push_back(removalFailureText(location.path.string(), failure.error));
+    } else if (!left.unreadable) {
+        left.unreadable = failure.error;
+    }
+}
+
 } // namespace grubin

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "Trash/RemovalProgress.hpp"
 #include "Trash/TrashFolder.hpp"
@@ -32,5 +33,25 @@ void removeOrphanTrashInfo(const TrashFolder& folder);
 
 /// The text of a failed removal: "name: description".
 std::string removalFailureText(std::string_view name, std::error_code error);
+
+/// What a removal left of the other volumes' Trash folders it could not open; the volume is then
+/// named as left rather than its folder told as a failure.
+struct VolumeFoldersLeft {
+    /// Some folder is no longer on the volume its location was found on, or no longer the folder
+    /// measured there.
+    bool isVolumeReplaced = false;
+    /// Why some folder that may hold items could not be opened: the first reason met.
+    std::error_code unreadable;
+
+    bool any() const { return isVolumeReplaced || unreadable; }
+
+    friend bool operator==(const VolumeFoldersLeft&, const VolumeFoldersLeft&) = default;
+};
+
+/// Takes a folder `TrashFolder::open` refused to a removal: one that is not there, or no Trash,
+/// holds nothing to remove; one of this computer's own that could not be opened adds
+/// "folder: description" to `failures`; a volume's is noted in `left`.
+void noteUnopenedFolder(const TrashLocation& location, const TrashFolder::Failure& failure,
+                        std::vector<std::string>& failures, VolumeFoldersLeft& left);
 
 } // namespace grubin

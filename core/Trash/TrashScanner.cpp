@@ -154,6 +154,8 @@ TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, Scan
                              measured.files.hasSameListing(*files) && hasSameListing(measured.info, info);
 
     TrashLocationSummary summary = emptySummary(location, true);
+    // What is counted here is this very folder's: a run after a question keeps to it.
+    summary.location.folder = folder.identity();
     state.folderUrl = &location.path;
     if (isUnchanged) {
         remeasure(folder, measured, summary, state);

@@ -95,6 +95,13 @@ public:
     void resume() const {
         if (daemon_) daemon_->signal(SIGCONT);
     }
+    /// The daemon dies: the folder stays mounted, and every request fails at once as not
+    /// connected, as when a share's file-system process has gone.
+    void kill() const {
+        if (!daemon_) return;
+        daemon_->signal(SIGKILL);
+        daemon_->exitStatus();
+    }
 
 private:
     std::filesystem::path mountPoint_;

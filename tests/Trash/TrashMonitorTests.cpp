@@ -32,6 +32,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+std::vector<std::string> namesOf(const std::vector<NamedVolume>& volumes) {
+    std::vector<std::string> names;
+    for (const NamedVolume& volume : volumes) names.push_back(volume.name);
+    return names;
+}
+
 /// A scanner whose scans wait at a gate the test opens, and whose result counts its scans.
 class GatedScanner final : public TrashMeasuring {
 public:
@@ -402,7 +408,7 @@ protected:
     std::int64_t itemCount() const {
         return monitor_->snapshot().value() ? monitor_->snapshot().value()->itemCount : -1;
     }
-    const std::vector<std::string>& unanswered() const { return monitor_->unansweredVolumes().value(); }
+    std::vector<std::string> unanswered() const { return namesOf(monitor_->unansweredVolumes().value()); }
     void setNow(double seconds) { now_.store(seconds); }
 
     grubin::testing::TemporaryFolder folder_;
@@ -638,17 +644,20 @@ TEST_F(TrashMonitorTest, AVolumeThatAnswersLaterIsFoundAtTheNextLook) {
     ASSERT_TRUE(runUntil([&] { return !monitor_->isScanInFlight() && scannedLocations() == all; }));
 }
 
-// A volume found before stays in the locations, unnamed, while a later look at it is held (a mount
-// change asks every volume again); only once its line has been silent for the limit does it leave
-// them and is named, and its answer brings it back.
+// A volume found before stays in the locations, unnamed, with its figures, while a later look at
+// it is held (a mount change asks every volume again); only once its line has been silent for the
+// limit does it leave them and is named, its figures gone that moment, and its answer brings it
+// back.
 TEST_F(TrashMonitorTest, AFoundVolumeWhoseLookIsHeldLeavesOnlyOnceSilent) {
     HungVolumes volumes(folder_ / "media");
     volumes.mount("Share", false);
-    monitor_ = makeMonitor(volumes.sources());
+    StuckVolumeTrash trash;
+    trash.put(volumes.trashOf("Share"), 1);
+    monitor_ = makeMonitor(volumes.sources(), trash.scanners());
     const std::vector<TrashLocation> withShare{homeTrash(), volumes.trashOf("Share")};
     monitor_->start();
     ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == withShare; }));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settleWith([&] { return itemCount() == 1; }));
 
     volumes.hang("Share");
     monitor_->rebuildLocations();
@@ -656,8 +665,15 @@ TEST_F(TrashMonitorTest, AFoundVolumeWhoseLookIsHeldLeavesOnlyOnceSilent) {
     loop_.advance(VolumeTrashSearch::defaultAnswerWait);
     EXPECT_EQ(monitor_->locations().value(), withShare);
     EXPECT_TRUE(unanswered().empty());
+    EXPECT_EQ(itemCount(), 1);
 
+    // A question asked once it is named neither counts it nor empties it.
+    std::optional<std::int64_t> countedWhenNamed;
+    const Connection naming = monitor_->unansweredVolumes().subscribe([&](const std::vector<NamedVolume>& named) {
+        if (!named.empty() && !countedWhenNamed) countedWhenNamed = itemCount();
+    });
     ASSERT_TRUE(runInRealTime([&] { return unanswered() == std::vector<std::string>{"Share"}; }));
+    EXPECT_EQ(countedWhenNamed, 0);
     EXPECT_EQ(monitor_->locations().value(), std::vector{homeTrash()});
     volumes.answer("Share");
     ASSERT_TRUE(runUntil([&] { return monitor_->locations().value() == withShare && unanswered().empty(); }));
@@ -813,19 +829,32 @@ VolumeTrashSearch::Sources volumesAt(std::vector<std::filesystem::path> mountPoi
     };
 }
 
-/// The real scanner, counting its readings of `volume`'s folders that are under way.
+/// How many readings of a volume's folders began, and how many of them are under way.
+struct Readings {
+    std::atomic<int> begun{0};
+    std::atomic<int> underWay{0};
+
+    /// Whether one of the first `count` readings is still under way; the readings of a volume
+    /// come one after the other, in its line.
+    bool isUnderWayOfFirst(int count) const { return underWay.load() > 0 && begun.load() == count; }
+};
+
+/// The real scanner, counting its readings of `volume`'s folders.
 class ReadingsOf final : public TrashMeasuring {
 public:
-    ReadingsOf(std::shared_ptr<TrashMeasuring> scanner, std::filesystem::path volume, std::shared_ptr<std::atomic<int>> underWay)
-        : scanner_(std::move(scanner)), volume_(std::move(volume)), underWay_(std::move(underWay)) {}
+    ReadingsOf(std::shared_ptr<TrashMeasuring> scanner, std::filesystem::path volume, std::shared_ptr<Readings> readings)
+        : scanner_(std::move(scanner)), volume_(std::move(volume)), readings_(std::move(readings)) {}
     TrashSnapshot scan(const std::vector<TrashLocation>& locations, Date now, const CancelTest& shouldCancel,
                        ScanDepth depth) override {
         const bool isOfVolume = std::any_of(locations.begin(), locations.end(), [&](const TrashLocation& location) {
             return VolumeWork::volumeOf(location.path) == volume_.string();
         });
-        if (isOfVolume) ++*underWay_;
+        if (isOfVolume) {
+            ++readings_->begun;
+            ++readings_->underWay;
+        }
         TrashSnapshot snapshot = scanner_->scan(locations, now, shouldCancel, depth);
-        if (isOfVolume) --*underWay_;
+        if (isOfVolume) --readings_->underWay;
         return snapshot;
     }
     TrashSnapshot refreshingCapacity(const TrashSnapshot& snapshot, Date now) const override {
@@ -835,7 +864,7 @@ public:
 private:
     const std::shared_ptr<TrashMeasuring> scanner_;
     const std::filesystem::path volume_;
-    const std::shared_ptr<std::atomic<int>> underWay_;
+    const std::shared_ptr<Readings> readings_;
 };
 
 /// A disk's source folder whose Trash holds `items` items, named item-0, item-1, …
@@ -875,7 +904,7 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
     // meets the share itself.
     const auto published = [&](std::int64_t items, const std::vector<std::string>& unanswered) {
         return runInRealTime(loop, [&] {
-            const bool isPublished = itemCount() == items && monitor->unansweredVolumes().value() == unanswered;
+            const bool isPublished = itemCount() == items && namesOf(monitor->unansweredVolumes().value()) == unanswered;
             if (!isPublished && !monitor->isScanInFlight()) monitor->requestScan(false);
             return isPublished;
         });
@@ -943,20 +972,33 @@ TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
 // while mounted.
 TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     using namespace std::chrono_literals;
+    // Every request to the share is answered `delay` late. A reading tells a sign of life at each
+    // item, and at each file of a folder it walks, some twenty requests apart at most: far within
+    // the limit. Yet the walk of the album alone outlasts the limit several times, and so does the
+    // reading of the items that come later.
+    constexpr auto delay = 3ms;
+    constexpr TimeInterval silenceLimit = 0.3;
+    constexpr int items = 4;
+    constexpr int photos = 110;
+    constexpr int laterItems = 24;
+    constexpr int stickItems = 2;
     grubin::testing::TemporaryFolder folder;
     const auto sharePoint = folder / "share";
     const auto stickPoint = folder / "stick";
     const std::string trashName = ".Trash-" + std::to_string(::getuid());
-    // Files, and a folder whose own walk takes longer than the silence limit.
-    constexpr int items = 41;
-    constexpr int stickItems = 2;
+    // Files, and a folder whose own walk takes longer than the silence limit, put in long ago: the
+    // first reading's stamps of the Trash's folders hold for the next.
     const auto server = diskWithTrash(folder / "server", items - 1);
-    const auto album = server / trashName / "files" / "album";
+    const auto serverTrash = server / trashName;
+    const auto album = serverTrash / "files" / "album";
     std::filesystem::create_directories(album);
-    for (int photo = 0; photo < 60; ++photo) std::ofstream(album / ("photo-" + std::to_string(photo))) << photo;
-    std::ofstream(server / trashName / "info" / "album.trashinfo")
+    for (int photo = 0; photo < photos; ++photo) std::ofstream(album / ("photo-" + std::to_string(photo))) << photo;
+    std::ofstream(serverTrash / "info" / "album.trashinfo")
         << "[Trash Info]\nPath=/home/u/album\nDeletionDate=2026-12-01T10:00:00\n";
-    grubin::testing::FuseTestFolder share(server, sharePoint, {.delay = 25ms});
+    for (const auto& changed : {serverTrash / "files", serverTrash / "info"}) {
+        std::filesystem::last_write_time(changed, std::filesystem::file_time_type::clock::now() - 1h);
+    }
+    grubin::testing::FuseTestFolder share(server, sharePoint, {.delay = delay});
     if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
     const auto homeTrash = folder / "home" / "Trash" / "files";
     std::filesystem::create_directories(homeTrash);
@@ -964,17 +1006,23 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     ManualMainLoop loop;
     VolumeTrashSearch::Sources volumes = volumesAt({sharePoint, stickPoint});
     // Short, so that the share's reading outlasts the waits many times over.
-    volumes.answerWait = 0.3;
-    const auto shareReadings = std::make_shared<std::atomic<int>>(0);
+    volumes.answerWait = 0.1;
+    const auto readings = std::make_shared<Readings>();
     auto monitor = TrashMonitor::make(
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
         [&] {
             return std::make_shared<ReadingsOf>(
-                std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())), sharePoint, shareReadings);
+                std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())), sharePoint, readings);
         },
-        45, loop, [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
+        45, loop, [] { return Date::systemNow(); }, volumes, silenceLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
+    const auto isStickFound = [&] {
+        const auto& locations = monitor->locations().value();
+        return std::any_of(locations.begin(), locations.end(), [&](const TrashLocation& location) {
+            return VolumeWork::volumeOf(location.path) == stickPoint.string();
+        });
+    };
     std::optional<std::int64_t> fewest;
     bool isNamed = false;
     // Whether the share was ever named, and the fewest items since it was first counted.
@@ -990,34 +1038,55 @@ TEST(TrashMonitorOnDisk, ASlowShareBeingReadStaysFoundWhileAStickComesAndGoes) {
     }));
     // The whole reading takes several times the silence limit, the share telling signs of life
     // all along.
-    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3 * stoppedShareLimit);
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3 * silenceLimit);
 
     // Until no reading of the share is under way or about to begin.
     auto lastBusy = std::chrono::steady_clock::now();
     ASSERT_TRUE(runInRealTime(loop, [&] {
         const auto now = std::chrono::steady_clock::now();
         if (VolumeWork::shared().isBusy(sharePoint.string())) lastBusy = now;
-        return now - lastBusy > 500ms;
+        return now - lastBusy > 150ms;
     }));
-    putInTrash(sharePoint / trashName / "files", "late");
+    // Put in on the server, unseen by the share's watcher: the figures are asked for instead.
+    for (int item = 0; item < laterItems; ++item) putInTrash(serverTrash / "files", "later-" + std::to_string(item));
+    monitor->requestScan(false);
     // The figures stopped waiting for the share, which goes on reading its changed Trash.
     ASSERT_TRUE(runInRealTime(loop, [&] {
         watch();
-        return shareReadings->load() > 0 && !monitor->isScanInFlight();
+        return readings->underWay.load() > 0 && !monitor->isScanInFlight();
     }));
-    {
-        grubin::testing::FuseTestFolder stick(diskWithTrash(folder / "stick-disk", stickItems), stickPoint);
-        monitor->rebuildLocations();
-        ASSERT_TRUE(runInRealTime(loop, [&] {
-            watch();
-            return itemCount() == items + 1 + stickItems;
-        }));
-    }
+
+    // Each look tells what it found while the share is still busy with a reading begun before the
+    // look: the share's question waits in its line longer than the look.
+    int readingsBefore = readings->begun.load();
+    std::optional<grubin::testing::FuseTestFolder> stick;
+    stick.emplace(diskWithTrash(folder / "stick-disk", stickItems), stickPoint);
+    ASSERT_TRUE(stick->isMounted());
     monitor->rebuildLocations();
+    std::optional<bool> isFoundWhileRead;
     ASSERT_TRUE(runInRealTime(loop, [&] {
         watch();
-        return itemCount() == items + 1;
+        if (!isFoundWhileRead && isStickFound()) isFoundWhileRead = readings->isUnderWayOfFirst(readingsBefore);
+        return itemCount() == items + laterItems + stickItems;
     }));
+    EXPECT_EQ(isFoundWhileRead, true);
+
+    // Once that reading ended, the scans asked for meanwhile read the share again, whole: its
+    // Trash changed too shortly before that reading for the reading's stamps to be trusted.
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        return readings->underWay.load() > 0;
+    }));
+    stick.reset();
+    readingsBefore = readings->begun.load();
+    monitor->rebuildLocations();
+    std::optional<bool> isLeftWhileRead;
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        if (!isLeftWhileRead && !isStickFound()) isLeftWhileRead = readings->isUnderWayOfFirst(readingsBefore);
+        return isLeftWhileRead.has_value() && itemCount() == items + laterItems;
+    }));
+    EXPECT_EQ(isLeftWhileRead, true);
     EXPECT_EQ(fewest, items);
     EXPECT_FALSE(isNamed);
     monitor->stop();

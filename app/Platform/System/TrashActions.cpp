@@ -50,15 +50,19 @@ std::string volumeNameOf(const std::vector<TrashLocation>& folders) { return fol
 
 /// What one volume's piece of a run left: none when the volume did not answer.
 template <typename Result>
-void addVolumeResult(const std::optional<Result>& answer, const std::string& name, std::vector<std::string>& failures,
-                     std::vector<TrashActing::LeftVolume>& left) {
+void addVolumeResult(const std::optional<Result>& answer, const NamedVolume& volume,
+                     std::vector<std::string>& failures, std::vector<TrashActing::LeftVolume>& left) {
     using LeftVolume = TrashActing::LeftVolume;
+    const auto leave = [&](LeftVolume::Reason reason, std::string detail = {}) {
+        LeftVolume::addTo(left, {volume.name, volume.mountPoint, reason, std::move(detail)});
+    };
     if (!answer) {
-        LeftVolume::addTo(left, {name, LeftVolume::Reason::didNotAnswer});
+        leave(LeftVolume::Reason::didNotAnswer);
         return;
     }
     failures.insert(failures.end(), answer->failures.begin(), answer->failures.end());
-    if (answer->isVolumeReplaced) LeftVolume::addTo(left, {name, LeftVolume::Reason::replaced});
+    if (answer->left.isVolumeReplaced) leave(LeftVolume::Reason::replaced);
+    if (answer->left.unreadable) leave(LeftVolume::Reason::unreadable, answer->left.unreadable.message());
 }
 
 } // namespace
@@ -107,10 +111,12 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
             const RemoverAtWork atWork(progress.get());
             // The volumes are asked first, so that they work while the home Trash is emptied.
             VolumeRound<EmptyingResult> round(VolumeWork::shared(), sources.silenceLimit);
-            std::vector<std::string> volumeNames;
+            std::vector<NamedVolume> asked;
             if (told) {
                 for (const auto& [volume, folders] : LocationsByVolume(told->volumeFolders).volumes) {
-                    volumeNames.push_back(volumeNameOf(folders));
+                    // What the question could not count is not touched.
+                    if (LeftVolume::isIn(told->leftVolumes, volume)) continue;
+                    asked.push_back({volumeNameOf(folders), volume});
                     round.ask(volume, [folders, uid, progress](VolumeTask& task) {
                         RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                         return removeTrashContents(folders, uid, &part);
@@ -118,7 +124,7 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
                 }
             } else {
                 for (const MountedVolume& volume : sources.volumes ? sources.volumes() : std::vector<MountedVolume>{}) {
-                    volumeNames.push_back(volume.name);
+                    asked.push_back({volume.name, volume.mountPoint.string()});
                     round.ask(volume.mountPoint.string(),
                               [lookForTrash = sources.lookForTrash, volume, uid, progress](VolumeTask& task) {
                                   std::vector<TrashLocation> folders;
@@ -134,7 +140,7 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
             if (sources.ownLocations) failures = removeTrashContents(sources.ownLocations(), uid, progress.get()).failures;
             const auto answers = round.wait();
             for (std::size_t index = 0; index < answers.size(); ++index) {
-                addVolumeResult(answers[index], volumeNames[index], failures, left);
+                addVolumeResult(answers[index], asked[index], failures, left);
             }
         }
         if (told) {
@@ -163,11 +169,11 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<
         {
             const RemoverAtWork atWork(progress.get());
             VolumeRound<TrashPurger::Result> round(VolumeWork::shared(), silenceLimit);
-            std::vector<std::string> volumeNames;
+            std::vector<NamedVolume> asked;
             for (const auto& [volume, volumeFolders] : folders.volumes) {
                 // What the question could not count is not touched.
-                if (LeftVolume::isNamedIn(leftVolumes, volumeNameOf(volumeFolders))) continue;
-                volumeNames.push_back(volumeNameOf(volumeFolders));
+                if (LeftVolume::isIn(leftVolumes, volume)) continue;
+                asked.push_back({volumeNameOf(volumeFolders), volume});
                 round.ask(volume, [purger, volumeFolders, cutoff, progress](VolumeTask& task) {
                     RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                     return purger.purge(volumeFolders, cutoff, &part);
@@ -177,7 +183,7 @@ void TrashActions::emptyItems(std::vector<TrashLocation> locations, std::vector<
             const auto answers = round.wait();
             for (std::size_t index = 0; index < answers.size(); ++index) {
                 if (answers[index]) result.removed += answers[index]->removed;
-                addVolumeResult(answers[index], volumeNames[index], result.failures, left);
+                addVolumeResult(answers[index], asked[index], result.failures, left);
             }
         }
         for (const LeftVolume& volume : leftVolumes) LeftVolume::addTo(left, volume);
@@ -196,23 +202,31 @@ void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff,
                   silenceLimit = sources_.silenceLimit, mainLoop = &mainLoop_, completion = std::move(completion)] {
         const LocationsByVolume folders(locations);
         const TrashPurger purger(toDate, {}, uid);
-        VolumeRound<std::int64_t> round(VolumeWork::shared(), silenceLimit);
+        struct VolumeCount {
+            std::int64_t items = 0;
+            std::vector<TrashLocation> foldersWithItems;
+        };
+        VolumeRound<VolumeCount> round(VolumeWork::shared(), silenceLimit);
         for (const auto& [volume, volumeFolders] : folders.volumes) {
             round.ask(volume, [purger, volumeFolders, cutoff](VolumeTask& task) {
-                return static_cast<std::int64_t>(
-                    purger.items(volumeFolders, cutoff, [&task] { return task.mayGoOn(); }).size());
+                VolumeCount count;
+                count.items = static_cast<std::int64_t>(
+                    purger.items(volumeFolders, cutoff, [&task] { return task.mayGoOn(); }, &count.foldersWithItems)
+                        .size());
+                return count;
             });
         }
-        ItemCount count{static_cast<std::int64_t>(purger.items(folders.own, cutoff).size()), {}};
+        ItemCount count{static_cast<std::int64_t>(purger.items(folders.own, cutoff).size()), {}, {}};
         const auto answers = round.wait();
         for (std::size_t index = 0; index < answers.size(); ++index) {
-            const std::string name = volumeNameOf(folders.volumes[index].second);
-            if (answers[index]) {
-                count.items += *answers[index];
-            } else if (std::find(count.uncountedVolumes.begin(), count.uncountedVolumes.end(), name) ==
-                       count.uncountedVolumes.end()) {
-                count.uncountedVolumes.push_back(name);
+            const auto& [volume, volumeFolders] = folders.volumes[index];
+            if (!answers[index]) {
+                count.uncountedVolumes.push_back({volumeNameOf(volumeFolders), volume});
+                continue;
             }
+            count.items += answers[index]->items;
+            count.volumeFolders.insert(count.volumeFolders.end(), answers[index]->foldersWithItems.begin(),
+                                       answers[index]->foldersWithItems.end());
         }
         mainLoop->post([completion, count] {
             if (completion) completion(count);

@@ -15,11 +15,6 @@
 namespace grubin {
 namespace {
 
-/// A Trash folder that is missing, or a file where a folder should be, holds nothing to empty.
-bool meansNothingToEmpty(std::error_code error) {
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
 std::string folderFailureText(const TrashLocation& location, std::error_code error) {
     return removalFailureText(location.path.string(), error);
 }
@@ -60,10 +55,7 @@ EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, 
         }
         auto opened = TrashFolder::open(location, uid);
         if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
-            if (failure->isGenuine && !meansNothingToEmpty(failure->error)) {
-                failures.push_back(folderFailureText(location, failure->error));
-            }
-            result.isVolumeReplaced = result.isVolumeReplaced || failure->isVolumeReplaced;
+            noteUnopenedFolder(location, *failure, failures, result.left);
             continue;
         }
         const auto& folder = std::get<TrashFolder>(opened);

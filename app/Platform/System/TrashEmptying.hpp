@@ -8,6 +8,7 @@
 
 #include "Models/TrashSnapshot.hpp"
 #include "Trash/RemovalProgress.hpp"
+#include "Trash/TrashRemoval.hpp"
 
 namespace grubin {
 
@@ -15,8 +16,8 @@ namespace grubin {
 struct EmptyingResult {
     /// One line per thing that stayed, in the order met.
     std::vector<std::string> failures;
-    /// Some folder was left as it was: it is no longer on the mount it was found on.
-    bool isVolumeReplaced = false;
+    /// The volumes' folders left as they were, as a whole.
+    VolumeFoldersLeft left{};
 };
 
 /// Deletes everything in the given Trash folders for good, folder by folder, and tells what stayed.
@@ -27,7 +28,8 @@ struct EmptyingResult {
 /// that exists but cannot be opened or listed adds "folder: description", so an unreadable Trash
 /// is never taken for an emptied one; a folder that does not exist has nothing to empty. What goes
 /// is told to `progress` as it goes; stopped, the removal ends with a line for what it cut short.
-/// A volume's folder that names the mount it was found on is emptied only while it lies on it.
+/// A volume's folder that names the mount it was found on is emptied only while it lies on it;
+/// one that cannot be opened, or is no longer the one found or measured, goes to `left`.
 EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid(),
                                              RemovalProgress* progress = nullptr);
 

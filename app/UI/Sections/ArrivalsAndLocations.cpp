@@ -38,15 +38,16 @@ QStringList intervalTitles() {
 
 } // namespace
 
-std::string unansweredVolumesNote(const std::vector<std::string>& volumes, bool includesExternalVolumes) {
+std::string unansweredVolumesNote(const std::vector<NamedVolume>& volumes, bool includesExternalVolumes) {
     if (!includesExternalVolumes) return {};
+    // Two volumes of one name read as one line.
     std::vector<std::string> named;
     std::string note;
-    for (const std::string& volume : volumes) {
-        if (std::find(named.begin(), named.end(), volume) != named.end()) continue;
-        named.push_back(volume);
+    for (const NamedVolume& volume : volumes) {
+        if (std::find(named.begin(), named.end(), volume.name) != named.end()) continue;
+        named.push_back(volume.name);
         if (!note.empty()) note += '\n';
-        note += L10n::Rules::volumeNotAnswering(volume);
+        note += L10n::Rules::volumeNotAnswering(volume.name);
     }
     return note;
 }

@@ -9,6 +9,7 @@
 
 #include "Foundation/Date.hpp"
 #include "Foundation/MainLoop.hpp"
+#include "Trash/TrashMonitoring.hpp"
 #include "UI/Theme/Animation.hpp"
 
 namespace grubin {
@@ -21,7 +22,7 @@ class RelativeTimeText;
 
 /// The note under the external drives' switch: one line for each volume (named once) that did not
 /// answer; empty when every volume answered or the drives' Trash is not looked for.
-std::string unansweredVolumesNote(const std::vector<std::string>& volumes, bool includesExternalVolumes);
+std::string unansweredVolumesNote(const std::vector<NamedVolume>& volumes, bool includesExternalVolumes);
 
 /// The rules page's middle block: how the guests move in (all at once or in waves at an interval,
 /// the next wave announced, scouts on or off), and which Trash folders are watched besides the

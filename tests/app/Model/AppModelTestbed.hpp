@@ -42,14 +42,14 @@ public:
 
     Observable<std::optional<TrashSnapshot>> published{std::nullopt};
     Observable<std::vector<TrashLocation>> publishedLocations;
-    Observable<std::vector<std::string>> unanswered;
+    Observable<std::vector<NamedVolume>> unanswered;
     std::vector<TrashLocationOptions> options;
     int rebuilds = 0;
     std::vector<ScanRequest> scans;
 
     const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return published; }
     const Observable<std::vector<TrashLocation>>& locations() const override { return publishedLocations; }
-    const Observable<std::vector<std::string>>& unansweredVolumes() const override { return unanswered; }
+    const Observable<std::vector<NamedVolume>>& unansweredVolumes() const override { return unanswered; }
     void setOptions(const TrashLocationOptions& newOptions) override { options.push_back(newOptions); }
     void rebuildLocations() override { rebuilds += 1; }
     void requestScan(bool restart, Completion completion) override { scans.push_back({restart, std::move(completion)}); }
@@ -294,13 +294,15 @@ public:
         progress.addBytes(freed.bytes);
     }
 
-    /// Answers the oldest waiting count with `items`, as the service does through the main loop.
-    void answerCount(std::int64_t items, std::vector<std::string> uncountedVolumes = {}) {
+    /// Answers the oldest waiting count with `found`, as the service does through the main loop.
+    void answerCount(const ItemCount& found) {
         ASSERT_FALSE(counts.empty()) << "no count was asked for";
         auto count = std::move(counts.front());
         counts.erase(counts.begin());
-        count.completion(ItemCount{items, std::move(uncountedVolumes)});
+        count.completion(found);
     }
+    /// Items on this computer's own folders alone.
+    void answerCount(std::int64_t items) { answerCount(ItemCount{items, {}, {}}); }
 
     /// Answers the oldest waiting request, as the service does through the main loop, after it
     /// has removed `freed` more.

@@ -150,7 +150,8 @@ TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTh
         EXPECT_EQ(bench.trashActions->counts.size(), 1u);
         EXPECT_TRUE(bench.alerts->questions.empty());
 
-        bench.trashActions->answerCount(count);
+        bench.trashActions->answerCount(TrashActing::ItemCount{
+            count, {}, count > 0 ? std::vector{locations[1]} : std::vector<TrashLocation>{}});
         ASSERT_EQ(bench.alerts->questions.size(), 1u);
         const ConfirmationAlert& alert = bench.alerts->questions[0].alert;
         EXPECT_EQ(alert.message, L10n::EmptyTrash::olderTitle(days));
@@ -162,36 +163,51 @@ TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTh
         bench.alerts->answer(confirmed);
         ASSERT_EQ(bench.trashActions->requests.size(), 1u);
         EXPECT_EQ(bench.trashActions->requests[0].cutoff, bench.now() - days * 86400.0);
-        EXPECT_EQ(bench.trashActions->requests[0].locations, locations);
+        // A volume on which no older item was counted is not touched.
+        EXPECT_EQ(bench.trashActions->requests[0].locations,
+                  count > 0 ? locations : std::vector<TrashLocation>{locations[0]});
         bench.trashActions->finish(Outcome::emptied());
     }
 }
 
 // Nothing goes that the question did not tell of: the run after it touches only the volumes it
-// counted, and the notice names those it could not (they did not answer, or were not measured
-// yet); both questions name the volumes the monitor found not answering. Without a question,
-// every volume is emptied.
+// counted items on, and the notice names those it could not count (they did not answer, or were
+// not measured yet), never one it counted nothing on; both questions name the volumes the monitor
+// found not answering, even one whose figures the snapshot still holds. Volumes are told apart by
+// their mount points, not their names. Without a question, every volume is emptied.
 TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
     using Reason = TrashActing::LeftVolume::Reason;
     const TrashLocation home{TrashLocationKind::home(), "/home/someone/.local/share/Trash/files"};
     const TrashLocation share{TrashLocationKind::volume("Share"), "/mnt/Share/.Trash-1000/files"};
     const TrashLocation stick{TrashLocationKind::volume("Stick"), "/media/Stick/.Trash-1000/files"};
+    const TrashLocation empty{TrashLocationKind::volume("Empty"), "/media/Empty/.Trash-1000/files"};
+    const TrashLocation data{TrashLocationKind::volume("data"), "/media/u/data/.Trash-1000/files"};
+    const TrashLocation late{TrashLocationKind::volume("Late"), "/mnt/Late/.Trash-1000/files"};
+    const std::vector<NamedVolume> unanswered{{"Gone", "/mnt/Gone"}, {"data", "/mnt/a/data"}, {"Late", "/mnt/Late"}};
+    const std::vector<TrashActing::LeftVolume> unansweredLeft{{"Gone", "/mnt/Gone", Reason::didNotAnswer},
+                                                              {"data", "/mnt/a/data", Reason::didNotAnswer},
+                                                              {"Late", "/mnt/Late", Reason::didNotAnswer}};
     for (const bool olderItems : {false, true}) {
         for (const bool asks : {true, false}) {
             SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + (asks ? ", asked" : ", not asked"));
             AppModelBench bench;
             bench.overlay->truckStarts = false;
             bench.changeSettings([&](AppSettings& settings) { settings.general.confirmBeforeEmptying = asks; });
-            bench.trashMonitor->publishedLocations.set({home, share, stick});
-            bench.trashMonitor->unanswered.set({"Gone"});
-            // The Stick was found but is not measured yet.
-            TrashSnapshot measured = trash(3, 3, testing::utc(2020, 1, 1));
-            measured.locations = {{home, 2, 2, 2, std::nullopt, true}, {share, 1, 1, 1, std::nullopt, true}};
+            bench.trashMonitor->publishedLocations.set({home, share, stick, empty, data, late});
+            bench.trashMonitor->unanswered.set(unanswered);
+            // The Stick was found but is not measured yet; Late fell silent after it was.
+            TrashSnapshot measured = trash(5, 5, testing::utc(2020, 1, 1));
+            measured.locations = {{home, 2, 2, 2, std::nullopt, true}, {share, 1, 1, 1, std::nullopt, true},
+                                  {empty, 0, 0, 0, std::nullopt, true}, {data, 1, 1, 1, std::nullopt, true},
+                                  {late, 1, 1, 1, std::nullopt, true}};
             bench.trashMonitor->published.set(measured);
             const auto model = bench.build();
             if (olderItems) {
                 model->requestEmptyOlderItems();
-                if (asks) bench.trashActions->answerCount(2, {"Stick"});
+                if (asks) {
+                    bench.trashActions->answerCount(
+                        TrashActing::ItemCount{3, {{"Stick", "/media/Stick"}}, {share, data, late}});
+                }
             } else {
                 model->requestEmptyTrash();
             }
@@ -199,12 +215,15 @@ TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
             ASSERT_EQ(bench.trashActions->requests.size(), 1u);
             const auto& request = bench.trashActions->requests[0];
             if (olderItems) {
-                EXPECT_EQ(request.locations, (asks ? std::vector{home, share} : std::vector{home, share, stick}));
-                const std::vector<TrashActing::LeftVolume> left{{"Stick", Reason::didNotAnswer}, {"Gone", Reason::didNotAnswer}};
+                EXPECT_EQ(request.locations, (asks ? std::vector{home, share, data}
+                                                   : std::vector{home, share, stick, empty, data, late}));
+                std::vector<TrashActing::LeftVolume> left{{"Stick", "/media/Stick", Reason::didNotAnswer}};
+                left.insert(left.end(), unansweredLeft.begin(), unansweredLeft.end());
                 EXPECT_EQ(request.leftVolumes, asks ? left : std::vector<TrashActing::LeftVolume>{});
             } else if (asks) {
-                EXPECT_EQ(request.told,
-                          (TrashActing::Told{{share}, {{"Gone", Reason::didNotAnswer}, {"Stick", Reason::stillMeasured}}}));
+                std::vector<TrashActing::LeftVolume> left = unansweredLeft;
+                left.push_back({"Stick", "/media/Stick", Reason::stillMeasured});
+                EXPECT_EQ(request.told, (TrashActing::Told{{share, data}, left}));
             } else {
                 EXPECT_EQ(request.told, std::nullopt);
             }
@@ -420,11 +439,16 @@ TEST(Emptying, AVolumeLeftIsNamedAndTheRestIsBooked) {
         Outcome outcome;
         std::string text;
     } cases[] = {
-        {Outcome::failed("", {{"Share", Reason::didNotAnswer}}), L10n::EmptyTrash::volumeNotAnswering("Share")},
+        {Outcome::failed("", {{"Share", "/mnt/Share", Reason::didNotAnswer}}), L10n::EmptyTrash::volumeNotAnswering("Share")},
         {Outcome::failed("a.txt: Permission denied",
-                         {{"Share", Reason::didNotAnswer}, {"Disk", Reason::stillMeasured}, {"Stick", Reason::replaced}}),
+                         {{"Share", "/mnt/Share", Reason::didNotAnswer},
+                          {"Disk", "/media/Disk", Reason::stillMeasured},
+                          {"Stick", "/media/Stick", Reason::replaced},
+                          {"Lost", "/mnt/Lost", Reason::unreadable, "Transport endpoint is not connected"}}),
          L10n::EmptyTrash::volumeNotAnswering("Share") + "\n" + L10n::EmptyTrash::volumeStillMeasured("Disk") + "\n" +
-             L10n::EmptyTrash::volumeReplaced("Stick") + "\na.txt: Permission denied"},
+             L10n::EmptyTrash::volumeReplaced("Stick") + "\n" +
+             L10n::EmptyTrash::volumeUnreadable("Lost", "Transport endpoint is not connected") +
+             "\na.txt: Permission denied"},
     };
     for (const auto& testCase : cases) {
         EmptyingBench bench;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <iostream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -18,6 +19,10 @@
 #include "Support/Localization/LocalizedTexts.hpp"
 #include "Support/MainLoopWaiting.hpp"
 #include "Support/FuseTestFolder.hpp"
+#include "Support/LoopStick.hpp"
+#include "Trash/MountIdentity.hpp"
+#include "Trash/TrashPurger.hpp"
+#include "Trash/TrashScanner.hpp"
 #include "Trash/TrashTestSupport.hpp"
 #include "app/Model/AppModelTestbed.hpp"
 
@@ -60,6 +65,7 @@ std::string reasonOf(const TrashActing::LeftVolume& volume) {
     case TrashActing::LeftVolume::Reason::didNotAnswer: return "did not answer";
     case TrashActing::LeftVolume::Reason::stillMeasured: return "still measured";
     case TrashActing::LeftVolume::Reason::replaced: return "replaced";
+    case TrashActing::LeftVolume::Reason::unreadable: return "unreadable (" + volume.detail + ")";
     }
     return "?";
 }
@@ -95,6 +101,8 @@ public:
 
     bool isMounted() const { return folder_.isMounted(); }
     void stopAnswering() const { folder_.stop(); }
+    /// Its file-system process dies: every look there fails at once.
+    void dies() const { folder_.kill(); }
     void answerAgain() const { folder_.resume(); }
     MountedVolume volume() const { return {.mountPoint = mountPoint_, .name = "share", .isLocal = false}; }
     TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / trashName() / "files"}; }
@@ -130,6 +138,38 @@ protected:
                                   {.ownLocations = std::move(locations),
                                    .volumes = [volumes] { return volumes; },
                                    .silenceLimit = silenceLimit});
+    }
+    /// The volume's folders as a question counts them: measured by a scan for Empty Trash, the
+    /// folders holding older items for the removal of those.
+    std::vector<TrashLocation> countedFolders(const MountedVolume& volume, bool olderItems) const {
+        std::vector<TrashLocation> found;
+        for (FoundTrash& trash : TrashLocationResolver::lookForTrash(volume, ::getuid())) {
+            found.push_back(std::move(trash.location));
+        }
+        std::vector<TrashLocation> counted;
+        if (olderItems) {
+            TrashPurger(testing::utcConverter()).items(found, testing::utcDate(2024, 1, 1), {}, &counted);
+            return counted;
+        }
+        TrashScanner scanner(root.path(), testing::utcConverter());
+        for (const auto& summary : scanner.scan(found, Date::systemNow()).locations) counted.push_back(summary.location);
+        return counted;
+    }
+    /// With an item in the home Trash, runs the emptying after a question that counted `told` on
+    /// the volumes, of the whole Trash or of its older items; true once its outcome is in.
+    bool runAfterQuestion(std::vector<TrashLocation> told, bool olderItems) {
+        trash("near");
+        log.events.clear();
+        const auto actions = makeActions();
+        if (olderItems) {
+            told.insert(told.begin(), home());
+            actions->emptyItems(told, {}, testing::utcDate(2024, 1, 1), true, recorder(), {});
+        } else {
+            actions->emptyTrash(true, TrashActions::Told{told, {}}, recorder(), {});
+        }
+        if (!waitForEvents(1)) return false;
+        loop.runPending();
+        return true;
     }
     TrashActions::Completion recorder() {
         return [this](const TrashActions::Outcome& outcome) { log.events.push_back(describe(outcome)); };
@@ -232,12 +272,15 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
 }
 
 // After a question, the emptying keeps to what it told of: the volumes' folders it counted go, and
-// a volume it could not count is left as it is and named, whatever the mount table says.
+// a volume it could not count is left as it is and named, whatever the mount table says. Volumes
+// are told apart by their places: the one left bears the counted one's name.
 TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounted) {
     const std::string trashName = ".Trash-" + std::to_string(::getuid());
     const auto folderOf = [&](const std::string& volume) {
-        return TrashLocation{TrashLocationKind::volume(volume), root / volume / trashName / "files"};
+        return TrashLocation{TrashLocationKind::volume("data"), root / volume / trashName / "files"};
     };
+    const TrashActing::LeftVolume uncounted{"data", (root / "uncounted").string(),
+                                            TrashActing::LeftVolume::Reason::stillMeasured};
     const std::vector<MountedVolume> mounted{{.mountPoint = root / "counted", .name = "counted"},
                                              {.mountPoint = root / "uncounted", .name = "uncounted"}};
     for (const bool olderItems : {false, true}) {
@@ -250,62 +293,141 @@ TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounte
         log.events.clear();
         const auto actions = makeActions({}, mounted);
         if (olderItems) {
-            actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")},
-                                {{"uncounted", TrashActing::LeftVolume::Reason::stillMeasured}},
+            actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")}, {uncounted},
                                 testing::utcDate(2024, 1, 1), true, recorder(), {});
         } else {
-            actions->emptyTrash(true,
-                                TrashActions::Told{{folderOf("counted")}, {{"uncounted", TrashActing::LeftVolume::Reason::stillMeasured}}},
+            actions->emptyTrash(true, TrashActions::Told{{folderOf("counted"), folderOf("uncounted")}, {uncounted}},
                                 recorder(), {});
         }
         ASSERT_TRUE(waitForEvents(1));
         loop.runPending();
-        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [uncounted left: still measured]"});
+        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [data left: still measured]"});
         EXPECT_TRUE(fs::is_empty(files()));
         EXPECT_TRUE(fs::is_empty(folderOf("counted").path));
         EXPECT_TRUE(fs::exists(folderOf("uncounted").path / "far"));
     }
 }
 
+/// A USB stick with old items in its Trash, put in at a place: a FUSE folder served from `disk`,
+/// or an ext4 file system through a loop device, its image and contents in `disk`. Its items are
+/// counted on its disk's side, or, for ext4, while it is put in.
+class Stick {
+public:
+    enum class Kind { fuse, ext4 };
+
+    Stick(Kind kind, const fs::path& disk, const fs::path& place, int items) : disk_(disk), place_(place) {
+        if (kind == Kind::fuse) {
+            share_.emplace(disk, place, testing::FuseTestFolder::Answers{}, items);
+            if (!share_->isMounted()) unavailable_ = "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
+            return;
+        }
+        const fs::path contents = disk / "contents";
+        for (int item = 0; item < items; ++item) {
+            const std::string name = "far " + std::to_string(item);
+            writeFile(contents / trashName() / "files" / name, 10);
+            writeText(contents / trashName() / "info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+        }
+        loop_.emplace(disk / "stick.img", contents, place);
+        unavailable_ = loop_->unavailable();
+    }
+
+    const std::string& unavailable() const { return unavailable_; }
+    MountedVolume volume() const { return {.mountPoint = place_, .name = "stick", .isLocal = true}; }
+    void takeOut() {
+        share_.reset();
+        if (loop_) loop_->unmount();
+    }
+    void putIn() {
+        if (loop_) loop_->mount();
+    }
+    std::int64_t heldItems() const {
+        if (share_ || !loop_) return ShareTrash::heldItemsOn(disk_);
+        return static_cast<std::int64_t>(
+            std::distance(fs::directory_iterator(place_ / trashName() / "files"), fs::directory_iterator()));
+    }
+
+private:
+    static std::string trashName() { return ".Trash-" + std::to_string(::getuid()); }
+
+    fs::path disk_;
+    fs::path place_;
+    std::optional<ShareTrash> share_;
+    std::optional<testing::LoopStick> loop_;
+    std::string unavailable_;
+};
+
+/// Reads mounts as a kernel before Linux 6.8 does, without the mount id that is never reused, for
+/// as long as it lives.
+class ReusedMountIds {
+public:
+    explicit ReusedMountIds(bool isReused) { askForUniqueMountId(!isReused); }
+    ~ReusedMountIds() { askForUniqueMountId(true); }
+    ReusedMountIds(const ReusedMountIds&) = delete;
+    ReusedMountIds& operator=(const ReusedMountIds&) = delete;
+};
+
 // The question counted a stick's Trash; before the run it was taken out, and another stick (the
-// same label, so mounted at the same place) put in, or none: the run touches neither, names the
-// stick as not emptied, and empties the rest.
+// same label, so mounted at the same place, often with the same device number) put in, or none:
+// the run touches neither, names the stick as not emptied, and empties the rest. So too where the
+// kernel reuses mount ids: a FUSE stick is told apart by its Trash folder, an ext4 one by its file
+// system's id and its folder's birth time.
 TEST_F(TrashActionsTest, ARunAfterTheQuestionLeavesAStickTakenOutOrSwappedForAnother) {
-    for (const bool olderItems : {false, true}) {
-        for (const bool isSwapped : {true, false}) {
-            SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + (isSwapped ? ", swapped" : ", taken out"));
-            const fs::path place = root / (std::string(olderItems ? "older" : "whole") + (isSwapped ? "-swapped" : "-out"));
-            const fs::path counted = place / "counted-disk";
-            const fs::path other = place / "other-disk";
-            std::vector<TrashLocation> told;
-            {
-                const ShareTrash stick(counted, place / "stick", {}, 5);
-                if (!stick.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
-                for (FoundTrash& found : TrashLocationResolver::lookForTrash(stick.volume(), ::getuid())) {
-                    told.push_back(std::move(found.location));
+    for (const bool areMountIdsReused : {false, true}) {
+        const ReusedMountIds mountIds(areMountIdsReused);
+        for (const Stick::Kind kind : {Stick::Kind::fuse, Stick::Kind::ext4}) {
+            for (const bool olderItems : {false, true}) {
+                for (const bool isSwapped : {true, false}) {
+                    const std::string name = std::string(kind == Stick::Kind::fuse ? "fuse" : "ext4") +
+                                             (areMountIdsReused ? "-reused" : "-unique") + (olderItems ? "-older" : "-whole") +
+                                             (isSwapped ? "-swapped" : "-out");
+                    SCOPED_TRACE(name);
+                    const fs::path place = root / name;
+                    std::optional<Stick> counted;
+                    counted.emplace(kind, place / "counted-disk", place / "stick", 5);
+                    if (!counted->unavailable().empty()) {
+                        if (kind == Stick::Kind::fuse) GTEST_SKIP() << counted->unavailable();
+                        std::cout << "[ SKIPPED  ] ext4 sticks: " << counted->unavailable() << "\n";
+                        continue;
+                    }
+                    const std::vector<TrashLocation> told = countedFolders(counted->volume(), olderItems);
+                    ASSERT_EQ(told.size(), 1u);
+                    counted->takeOut();
+                    std::optional<Stick> swapped;
+                    if (isSwapped) {
+                        swapped.emplace(kind, place / "other-disk", place / "stick", 7);
+                        ASSERT_EQ(swapped->unavailable(), "");
+                    }
+                    ASSERT_TRUE(runAfterQuestion(told, olderItems));
+                    EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [stick left: replaced]"});
+                    EXPECT_TRUE(fs::is_empty(files()));
+                    if (isSwapped) {
+                        EXPECT_EQ(swapped->heldItems(), 7);
+                        swapped->takeOut();
+                    }
+                    counted->putIn();
+                    EXPECT_EQ(counted->heldItems(), 5);
                 }
-                ASSERT_EQ(told.size(), 1u);
-            }
-            std::optional<ShareTrash> swapped;
-            if (isSwapped) swapped.emplace(other, place / "stick", testing::FuseTestFolder::Answers{}, 7);
-            trash("near");
-            log.events.clear();
-            const auto actions = makeActions();
-            if (olderItems) {
-                told.insert(told.begin(), home());
-                actions->emptyItems(told, {}, testing::utcDate(2024, 1, 1), true, recorder(), {});
-            } else {
-                actions->emptyTrash(true, TrashActions::Told{told, {}}, recorder(), {});
-            }
-            ASSERT_TRUE(waitForEvents(1));
-            loop.runPending();
-            EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [share left: replaced]"});
-            EXPECT_TRUE(fs::is_empty(files()));
-            EXPECT_EQ(ShareTrash::heldItemsOn(counted), 5);
-            if (isSwapped) {
-                EXPECT_EQ(swapped->heldItems(), 7);
             }
         }
+    }
+}
+
+// The question counted a share's Trash; before the run the share's file-system process died, so
+// that every look there fails at once: the run empties the rest, names the share with the
+// system's reason, and does not call itself done.
+TEST_F(TrashActionsTest, ARunAfterTheQuestionNamesACountedShareItCannotRead) {
+    for (const bool olderItems : {false, true}) {
+        SCOPED_TRACE(olderItems ? "older items" : "the whole Trash");
+        const ShareTrash share(root / (olderItems ? "older" : "whole"), {}, 5);
+        if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
+        const std::vector<TrashLocation> told = countedFolders(share.volume(), olderItems);
+        ASSERT_EQ(told.size(), 1u);
+        share.dies();
+        ASSERT_TRUE(runAfterQuestion(told, olderItems));
+        const std::string reason = std::make_error_code(std::errc::not_connected).message();
+        EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [share left: unreadable (" + reason + ")]"});
+        EXPECT_TRUE(fs::is_empty(files()));
+        EXPECT_EQ(share.heldItems(), 5);
     }
 }
 
@@ -521,8 +643,15 @@ TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) 
         actions->countItems({home(), share.trash()}, testing::utcDate(2024, 1, 1),
                             [&](const TrashActions::ItemCount& counted) { count = counted; });
         ASSERT_TRUE(testing::runUntil(loop, [&] { return count.has_value(); }));
-        EXPECT_EQ(*count, (TrashActions::ItemCount{answers ? 2 : 1, answers ? std::vector<std::string>{}
-                                                                             : std::vector<std::string>{"share"}}));
+        EXPECT_EQ(count->items, answers ? 2 : 1);
+        const std::vector<NamedVolume> uncounted{{"share", (place / "share").string()}};
+        EXPECT_EQ(count->uncountedVolumes, answers ? std::vector<NamedVolume>{} : uncounted);
+        // The share's folder, as the very folder counted.
+        ASSERT_EQ(count->volumeFolders.size(), answers ? 1u : 0u);
+        if (answers) {
+            EXPECT_EQ(count->volumeFolders[0].path, share.trash().path);
+            EXPECT_TRUE(count->volumeFolders[0].folder.has_value());
+        }
     }
 }
 

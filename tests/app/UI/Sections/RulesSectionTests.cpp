@@ -463,7 +463,8 @@ TEST_F(RulesSectionTest, TheLocationsCardNamesTheVolumesThatDidNotAnswerUntilThe
 
     int announced = 0;
     const Connection counting = model->willChange().connect([&] { announced += 1; });
-    bench.trashMonitor->unanswered.set({"Share", "Backup", "Share"});
+    // Two volumes of one name read as one line.
+    bench.trashMonitor->unanswered.set({{"Share", "/mnt/Share"}, {"Backup", "/mnt/Backup"}, {"Share", "/media/Share"}});
     EXPECT_EQ(announced, 1);
     settleRules(*page);
     EXPECT_FALSE(arrivals.unansweredVolumes().isHidden());
