@@ -188,6 +188,7 @@ public:
     const std::optional<TrashSnapshot>& snapshot() const { return trashMonitor_.snapshot().value(); }
     /// The volumes whose Trash was not looked for because they did not answer.
     const std::vector<NamedVolume>& unansweredVolumes() const { return trashMonitor_.unansweredVolumes().value(); }
+    const std::vector<UnreadableVolume>& unreadableVolumes() const { return trashMonitor_.unreadableVolumes().value(); }
     const InfestationPhase& phase() const { return infestation_.phase(); }
     const RuleEvaluation& evaluation() const { return infestation_.evaluation(); }
     bool isPaused() const { return phase().kind() == InfestationPhase::Case::paused; }

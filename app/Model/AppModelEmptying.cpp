@@ -41,11 +41,17 @@ std::string failureMessage(const TrashActing::Outcome& outcome) {
     return message + outcome.failureText;
 }
 
-/// Volumes that did not answer: no question counts them.
-std::vector<LeftVolume> unansweredLeft(const std::vector<NamedVolume>& unansweredVolumes) {
+/// Volumes the monitor left out of the figures, those that did not answer and those it could not
+/// read: no question counts them.
+std::vector<LeftVolume> leftOutOfFigures(const std::vector<NamedVolume>& unansweredVolumes,
+                                         const std::vector<UnreadableVolume>& unreadableVolumes) {
     std::vector<LeftVolume> left;
     for (const NamedVolume& volume : unansweredVolumes) {
         LeftVolume::addTo(left, {volume.name, volume.mountPoint, LeftVolume::Reason::didNotAnswer});
+    }
+    for (const UnreadableVolume& unread : unreadableVolumes) {
+        LeftVolume::addTo(left, {unread.volume.name, unread.volume.mountPoint, LeftVolume::Reason::unreadable,
+                                 unread.reason.message()});
     }
     return left;
 }
@@ -53,11 +59,11 @@ std::vector<LeftVolume> unansweredLeft(const std::vector<NamedVolume>& unanswere
 std::string volumeOf(const TrashLocation& location) { return VolumeWork::volumeOf(location.path); }
 
 /// What a question showing `snapshot` tells of: the volumes' folders on which it counted items,
-/// and the volumes it could not count, those that did not answer and those found but not measured
-/// yet. A volume it counted nothing on is neither touched nor named.
+/// and the volumes it could not count, those left out of the figures and those found but not
+/// measured yet. A volume it counted nothing on is neither touched nor named.
 TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, const std::vector<TrashLocation>& locations,
-                                 const std::vector<NamedVolume>& unansweredVolumes) {
-    TrashActing::Told told{{}, unansweredLeft(unansweredVolumes)};
+                                 const std::vector<LeftVolume>& leftOut) {
+    TrashActing::Told told{{}, leftOut};
     const auto& measured = snapshot ? snapshot->locations : std::vector<TrashLocationSummary>{};
     for (const TrashLocationSummary& summary : measured) {
         const TrashLocation& location = summary.location;
@@ -78,11 +84,11 @@ TrashActing::Told toldBySnapshot(const std::optional<TrashSnapshot>& snapshot, c
 }
 
 /// What the count of older items tells of: the volumes' folders in which it counted items, and
-/// the volumes it left out and, as the Empty Trash question does, those the monitor found not
-/// answering.
-TrashActing::Told toldByCount(const TrashActing::ItemCount& count, const std::vector<NamedVolume>& unansweredVolumes) {
-    TrashActing::Told told{{}, unansweredLeft(count.uncountedVolumes)};
-    for (const LeftVolume& volume : unansweredLeft(unansweredVolumes)) LeftVolume::addTo(told.leftVolumes, volume);
+/// the volumes it left out and, as the Empty Trash question does, those the monitor left out of
+/// the figures.
+TrashActing::Told toldByCount(const TrashActing::ItemCount& count, const std::vector<LeftVolume>& leftOut) {
+    TrashActing::Told told{{}, count.leftVolumes};
+    for (const LeftVolume& volume : leftOut) LeftVolume::addTo(told.leftVolumes, volume);
     for (const TrashLocation& location : count.volumeFolders) {
         if (!LeftVolume::isIn(told.leftVolumes, volumeOf(location))) told.volumeFolders.push_back(location);
     }
@@ -145,7 +151,8 @@ void AppModel::requestEmptying(EmptyingScope scope) {
     isConfirming_ = true;
     if (!scope.olderThanDays) {
         // The run after the question empties what the question counts, and names what it left.
-        scope.told = toldBySnapshot(snapshot(), trashMonitor_.locations().value(), unansweredVolumes());
+        scope.told = toldBySnapshot(snapshot(), trashMonitor_.locations().value(),
+                                    leftOutOfFigures(unansweredVolumes(), unreadableVolumes()));
         confirm(scope, 0);
         return;
     }
@@ -156,7 +163,8 @@ void AppModel::requestEmptying(EmptyingScope scope) {
                              [weakSelf, scope](const TrashActing::ItemCount& count) mutable {
                                  auto self = weakSelf.lock();
                                  if (!self) return;
-                                 scope.told = toldByCount(count, self->unansweredVolumes());
+                                 scope.told = toldByCount(
+                                     count, leftOutOfFigures(self->unansweredVolumes(), self->unreadableVolumes()));
                                  self->confirm(scope, count.items);
                              });
 }
@@ -246,7 +254,14 @@ void AppModel::runEmptyStep(const WeakRef& weakSelf, const std::shared_ptr<Empty
         finishRun(weakSelf, run);
     };
     if (!run->scope.olderThanDays) {
-        self->trashActions_.emptyTrash(playSound, run->scope.told, std::move(handleOutcome), run->progress);
+        // Without a question, a volume whose Trash cannot be read is named only when one was found
+        // there.
+        std::vector<std::string> volumesWithTrash;
+        for (const auto& [volume, folders] : LocationsByVolume(self->trashMonitor_.locations().value()).volumes) {
+            volumesWithTrash.push_back(volume);
+        }
+        self->trashActions_.emptyTrash(playSound, run->scope.told, std::move(volumesWithTrash), std::move(handleOutcome),
+                                       run->progress);
         return;
     }
     // After a question, only the volumes' folders it counted.

@@ -77,8 +77,9 @@ public:
     /// What a count of older items found.
     struct ItemCount {
         std::int64_t items = 0;
-        /// The volumes that did not answer, left out of the count.
-        std::vector<NamedVolume> uncountedVolumes;
+        /// The volumes left out of the count, and why: those that did not answer, and those whose
+        /// Trash could not be read.
+        std::vector<LeftVolume> leftVolumes;
         /// The volumes' folders in which it counted items, each naming the very folder counted.
         std::vector<TrashLocation> volumeFolders;
 
@@ -104,11 +105,12 @@ public:
     /// Empties every Trash folder, or, after a question, those it `told` of; the empty-Trash sound
     /// plays first when `playSound` is on and everything went. A volume that does not answer, is
     /// no longer the one the question counted, or cannot be read, is left as it is and named in
-    /// the outcome. What goes is told to `progress` (when given) as it goes, and the removal ends
+    /// the outcome; without a question, a volume whose Trash cannot be read is named only when it
+    /// is one of `volumesWithTrash` (mount points of volumes a Trash was found on). What goes is told to `progress` (when given) as it goes, and the removal ends
     /// early once `progress` is stopped; the remover begins and ends on it, so that who stopped it
     /// can wait until it has.
-    virtual void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
-                            std::shared_ptr<RemovalProgress> progress) = 0;
+    virtual void emptyTrash(bool playSound, std::optional<Told> told, std::vector<std::string> volumesWithTrash,
+                            Completion completion, std::shared_ptr<RemovalProgress> progress) = 0;
     /// Removes the items put into `locations` before `cutoff`, leaving the `leftVolumes` as they
     /// are and naming them in the outcome, as any volume that does not answer, is no longer on its
     /// location's mount or cannot be read; the sound plays when `playSound` is on and something
@@ -118,7 +120,7 @@ public:
                             Date cutoff, bool playSound, Completion completion,
                             std::shared_ptr<RemovalProgress> progress) = 0;
     /// Counts the items put into `locations` before `cutoff`, leaving out and naming a volume that
-    /// does not answer; the count arrives through the main loop.
+    /// does not answer or whose Trash cannot be read; the count arrives through the main loop.
     virtual void countItems(std::vector<TrashLocation> locations, Date cutoff, CountCompletion completion) = 0;
     /// Shows a Trash folder in the file manager; returns at once.
     virtual void openTrash(const std::filesystem::path& folder) = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Foundation/Date.hpp"
@@ -98,6 +99,9 @@ struct TrashLocationSummary {
     std::optional<Date> oldestItemDate;
     /// False only when listing the folder failed for lack of permission.
     bool isAccessible = true;
+    /// Why the folder, which may hold items, could not be opened or listed (its volume's server
+    /// gone, an I/O error, no permission); none when it was, or when it is plainly not there.
+    std::error_code unreadable{};
 
     friend bool operator==(const TrashLocationSummary&, const TrashLocationSummary&) = default;
 };

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "Foundation/SaturatingArithmetic.hpp"
+#include "Foundation/SystemError.hpp"
 
 namespace grubin {
 namespace {
@@ -62,9 +63,7 @@ public:
     /// Why the walked folder itself could not be opened.
     std::error_code topError() const { return topError_; }
 
-    static bool isClosed(std::error_code error) {
-        return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
-    }
+    static bool isClosed(std::error_code error) { return isPermissionError(error); }
     static bool isGone(std::error_code error) {
         return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
                error == std::errc::too_many_symbolic_link_levels;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Foundation/FileDescriptor.hpp"
+#include "Foundation/SystemError.hpp"
 
 namespace grubin {
 namespace {
@@ -27,31 +28,32 @@ std::uint64_t fileSystemIdOf(const struct statfs& status) {
 
 } // namespace
 
-std::optional<MountIdentity> mountIdentityOf(int fd) {
+std::variant<MountIdentity, std::error_code> mountIdentityOf(int fd) {
     const unsigned mask = STATX_MNT_ID | (isUniqueMountIdAsked.load() ? mountIdNeverReused : 0);
     struct statx status {};
     struct statfs fileSystem {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &status) != 0 ||
         ::fstatfs(fd, &fileSystem) != 0) {
-        return std::nullopt;
+        return lastSystemError();
     }
     MountIdentity identity{::makedev(status.stx_dev_major, status.stx_dev_minor), 0, fileSystemIdOf(fileSystem)};
     if ((status.stx_mask & mask) != 0) identity.mountId = status.stx_mnt_id;
     return identity;
 }
 
-std::optional<MountIdentity> mountIdentityAt(const std::filesystem::path& path) {
+std::variant<MountIdentity, std::error_code> mountIdentityAt(const std::filesystem::path& path) {
     const FileDescriptor fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.isOpen()) return std::nullopt;
+    if (!fd.isOpen()) return lastSystemError();
     return mountIdentityOf(fd.get());
 }
 
-std::optional<FolderIdentity> folderIdentityOf(int fd) {
+std::variant<FolderIdentity, std::error_code> folderIdentityOf(int fd) {
     struct statx status {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_BTIME, &status) != 0 ||
-        (status.stx_mask & STATX_INO) == 0) {
-        return std::nullopt;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_BTIME, &status) != 0) {
+        return lastSystemError();
     }
+    // A folder that cannot be told from another is not taken as the one measured.
+    if ((status.stx_mask & STATX_INO) == 0) return std::make_error_code(std::errc::not_supported);
     FolderIdentity identity{static_cast<ino_t>(status.stx_ino), std::nullopt};
     if ((status.stx_mask & STATX_BTIME) != 0) {
         identity.birthTime = std::int64_t{status.stx_btime.tv_sec} * 1'000'000'000 + status.stx_btime.tv_nsec;

@@ -1,22 +1,23 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <system_error>
+#include <variant>
 
 #include "Models/TrashSnapshot.hpp"
 
 namespace grubin {
 
-/// The mount the folder open as `fd` (an O_PATH descriptor will do) lies on; none when it cannot
+/// The mount the folder open as `fd` (an O_PATH descriptor will do) lies on, else why it cannot
 /// be read. Asks the folder's volume.
-std::optional<MountIdentity> mountIdentityOf(int fd);
+std::variant<MountIdentity, std::error_code> mountIdentityOf(int fd);
 
-/// The mount `path` lies on, its last component not followed; none when it cannot be read. Asks
+/// The mount `path` lies on, its last component not followed, else why it cannot be read. Asks
 /// the path's volume.
-std::optional<MountIdentity> mountIdentityAt(const std::filesystem::path& path);
+std::variant<MountIdentity, std::error_code> mountIdentityAt(const std::filesystem::path& path);
 
-/// Which folder `fd` is; none when it cannot be read. Asks the folder's volume.
-std::optional<FolderIdentity> folderIdentityOf(int fd);
+/// Which folder `fd` is, else why it cannot be read. Asks the folder's volume.
+std::variant<FolderIdentity, std::error_code> folderIdentityOf(int fd);
 
 /// Whether the mount id the kernel never reuses is asked for, as it is unless told otherwise.
 /// Without it the identities read as on a kernel before Linux 6.8, which has only the id it

@@ -30,7 +30,7 @@ using Failure = TrashFolder::Failure;
 /// A failure to reach a volume's folder: passed over when it is plainly not there, else told.
 Failure unreachable(int error) {
     if (isPlainlyAbsent(error)) return Failure{false, {}, false};
-    return Failure{true, std::error_code(error, std::system_category()), false};
+    return Failure{true, std::error_code(error, std::generic_category()), false};
 }
 
 /// A path-only descriptor of `name` in `parentFd`, refused unless it is a real directory.
@@ -72,8 +72,8 @@ struct VerifiedFolder {
 std::optional<Failure> offMount(int fd, const std::optional<MountIdentity>& mount) {
     if (!mount) return std::nullopt;
     const auto identity = mountIdentityOf(fd);
-    if (!identity) return Failure{true, lastSystemError(), false};
-    if (*identity != *mount) return Failure{false, {}, true};
+    if (const auto* error = std::get_if<std::error_code>(&identity)) return Failure{true, *error, false};
+    if (std::get<MountIdentity>(identity) != *mount) return Failure{false, {}, true};
     return std::nullopt;
 }
 
@@ -162,8 +162,9 @@ std::variant<TrashFolder, TrashFolder::Failure> TrashFolder::open(const TrashLoc
     folder.device_ = status.st_dev;
     folder.inode_ = status.st_ino;
     if (location.isOnVolume()) {
-        folder.identity_ = folderIdentityOf(folder.folder_.get());
-        if (!folder.identity_) return Failure{true, lastSystemError(), false};
+        const auto identity = folderIdentityOf(folder.folder_.get());
+        if (const auto* error = std::get_if<std::error_code>(&identity)) return Failure{true, *error, false};
+        folder.identity_ = std::get<FolderIdentity>(identity);
         // Not the folder the location was measured as: another stick's, or one made anew since.
         if (location.folder && !location.folder->mayBe(*folder.identity_)) return Failure{false, {}, true};
     }
@@ -174,10 +175,14 @@ std::error_code TrashFolder::forEachEntry(const std::function<bool(const char*, 
     return forEachDirectoryEntry(folder_.get(), visit);
 }
 
-bool isGenuine(const TrashLocation& location, uid_t uid) {
-    if (location.kind.kind() != TrashLocationKind::Case::volume) return true;
-    return std::holds_alternative<VerifiedFolder>(verifiedVolumeFolder(withoutTrailingSlash(location.path), uid, location.mount));
+std::optional<TrashFolder::Failure> TrashFolder::check(const TrashLocation& location, uid_t uid) {
+    if (!location.isOnVolume()) return std::nullopt;
+    auto volume = verifiedVolumeFolder(withoutTrailingSlash(location.path), uid, location.mount);
+    if (auto* failure = std::get_if<Failure>(&volume)) return *failure;
+    return std::nullopt;
 }
+
+bool isGenuine(const TrashLocation& location, uid_t uid) { return !TrashFolder::check(location, uid); }
 
 bool isRealDirectory(const std::filesystem::path& path) {
     struct stat status {};

@@ -42,6 +42,9 @@ public:
     };
 
     static std::variant<TrashFolder, Failure> open(const TrashLocation& location, uid_t uid = ::getuid());
+    /// Checks a volume's folder as `open` does, without opening it for reading: none when it is
+    /// genuine (and for the home and iCloud Drive folders), else why not.
+    static std::optional<Failure> check(const TrashLocation& location, uid_t uid = ::getuid());
 
     const std::filesystem::path& path() const { return path_; }
     /// The folder, the base of every *at call on its entries.

@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "Foundation/SystemError.hpp"
 #include "Trash/MountIdentity.hpp"
 #include "Trash/TrashFolder.hpp"
 
@@ -88,7 +89,7 @@ std::vector<TrashLocation> TrashLocationResolver::resolve(const TrashLocationOpt
     }
     if (options.includeExternalVolumes) {
         for (const MountedVolume& volume : volumesWithTrash()) {
-            for (FoundTrash& trash : lookForTrash(volume, uid_)) found.push_back(std::move(trash));
+            for (FoundTrash& trash : lookForTrash(volume, uid_).folders) found.push_back(std::move(trash));
         }
     }
     return withoutRepeats(found);
@@ -130,7 +131,7 @@ bool mayCreateOwnTrash(const std::filesystem::path& topDirectory, uid_t uid) {
 std::vector<TrashLocation> TrashLocationResolver::volumeTrashes() const {
     std::vector<TrashLocation> locations;
     for (const MountedVolume& volume : volumesWithTrash()) {
-        for (FoundTrash& trash : lookForTrash(volume, uid_)) locations.push_back(std::move(trash.location));
+        for (FoundTrash& trash : lookForTrash(volume, uid_).folders) locations.push_back(std::move(trash.location));
     }
     return locations;
 }
@@ -146,7 +147,7 @@ std::vector<MountedVolume> TrashLocationResolver::volumesWithTrash() const {
     return std::move(*volumes);
 }
 
-std::vector<FoundTrash> TrashLocationResolver::lookForTrash(const MountedVolume& volume, uid_t uid) {
+VolumeTrash TrashLocationResolver::lookForTrash(const MountedVolume& volume, uid_t uid) {
     const auto uidText = std::to_string(uid);
     const auto kind = TrashLocationKind::volume(volume.name);
     // Its folders are measured and emptied only while this mount is still the one at its place:
@@ -154,19 +155,26 @@ std::vector<FoundTrash> TrashLocationResolver::lookForTrash(const MountedVolume&
     const auto mount = mountIdentityAt(volume.mountPoint);
     // A volume whose mount cannot be read could not be told from another later: nothing of it is
     // taken until it can.
-    if (!mount) return {};
-    const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files", mount};
-    const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files", mount};
-    const bool sharedIsGenuine = isGenuine(shared, uid);
-    const bool ownIsGenuine = isGenuine(own, uid);
+    if (const auto* error = std::get_if<std::error_code>(&mount)) return VolumeTrash{{}, *error};
+    const auto& identity = std::get<MountIdentity>(mount);
+    const TrashLocation shared{kind, volume.mountPoint / ".Trash" / uidText / "files", identity};
+    const TrashLocation own{kind, volume.mountPoint / (".Trash-" + uidText) / "files", identity};
+    const auto sharedFailure = TrashFolder::check(shared, uid);
+    const auto ownFailure = TrashFolder::check(own, uid);
+    // A shared .Trash closed to the user is no Trash of theirs; any other failure to read either
+    // folder leaves the volume unread.
+    if (ownFailure && ownFailure->error) return VolumeTrash{{}, ownFailure->error};
+    if (sharedFailure && sharedFailure->error && !isPermissionError(sharedFailure->error)) {
+        return VolumeTrash{{}, sharedFailure->error};
+    }
     std::vector<FoundTrash> found;
-    if (sharedIsGenuine) found.push_back(FoundTrash::at(shared));
-    if (ownIsGenuine) found.push_back(FoundTrash::at(own));
+    if (!sharedFailure) found.push_back(FoundTrash::at(shared));
+    if (!ownFailure) found.push_back(FoundTrash::at(own));
     // A local volume without a Trash yet gets one at its first deletion; watch for it.
-    if (!sharedIsGenuine && !ownIsGenuine && volume.isLocal && mayCreateOwnTrash(volume.mountPoint, uid)) {
+    if (sharedFailure && ownFailure && volume.isLocal && mayCreateOwnTrash(volume.mountPoint, uid)) {
         found.push_back(FoundTrash{own, std::nullopt});
     }
-    return found;
+    return VolumeTrash{std::move(found), {}};
 }
 
 } // namespace grubin

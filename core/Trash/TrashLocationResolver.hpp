@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,18 @@ struct FoundTrash {
 
     /// `location` with the identity of its folder, read now (this asks the folder's volume).
     static FoundTrash at(TrashLocation location);
+};
+
+/// What a look at one volume found: its Trash folders, or why they could not be read.
+struct VolumeTrash {
+    VolumeTrash(std::vector<FoundTrash> folders = {}, std::error_code unreadable = {})
+        : folders(std::move(folders)), unreadable(unreadable) {}
+
+    std::vector<FoundTrash> folders;
+    /// Why the volume's mount, or a folder on it that may be its Trash, could not be read (its
+    /// share's process gone, an I/O error); `folders` is then empty. A folder that is plainly no
+    /// Trash (gone, a file or a link, another user's) is no failure.
+    std::error_code unreadable;
 };
 
 /// The locations in order, each folder once: by path, and by identity where it is known.
@@ -59,9 +72,10 @@ public:
 
     /// One volume's Trash folders: `$topdir/.Trash/$uid/files` and `$topdir/.Trash-$uid/files`
     /// when genuine; on a local volume that has neither, the second one while it does not exist
-    /// yet. Each names the volume's mount; none while that cannot be read. Asks the volume, so it
-    /// may not return while the volume does not answer.
-    static std::vector<FoundTrash> lookForTrash(const MountedVolume& volume, uid_t uid);
+    /// yet. Each names the volume's mount; none, with the reason, while that mount or one of the
+    /// folders cannot be read. Asks the volume, so it may not return while the volume does not
+    /// answer.
+    static VolumeTrash lookForTrash(const MountedVolume& volume, uid_t uid);
 
 private:
     std::optional<TrashLocation> iCloudDriveTrash() const;

@@ -131,7 +131,7 @@ void TrashMonitor::locate() {
     // A volume that left takes its figures along now, before it is named, not only once the scan
     // below ends.
     if (isAnyVolumeGone && homeSnapshot_) publish(latestSnapshot());
-    publishUnansweredVolumes();
+    publishVolumesLeftOut();
     requestScan(true);
 }
 
@@ -188,19 +188,28 @@ void TrashMonitor::lookAtVolumes() {
 void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     if (!isRunning_) return;
     std::vector<FoundVolume> found;
+    // Found before and unreadable now, by their lines; and whether one unread before was read.
+    std::vector<std::pair<std::string, std::error_code>> unreadable;
+    bool isAnyReadAgain = false;
     outstandingSearch_.clear();
     for (VolumeTrashSearch::VolumeAnswer& answer : outcome) {
-        if (answer.found) {
-            found.push_back({answer.volume, std::move(*answer.found)});
+        const std::string line = answer.volume.mountPoint.string();
+        if (answer.found && !answer.found->unreadable) {
+            const auto record = volumeRecords_.find(line);
+            isAnyReadAgain = isAnyReadAgain || (record != volumeRecords_.end() && record->second.unreadable);
+            found.push_back({answer.volume, std::move(answer.found->folders)});
             continue;
         }
-        outstandingSearch_.push_back(answer.volume);
+        if (!answer.found) outstandingSearch_.push_back(answer.volume);
         // Its question waits, in a line busy with its scan, say: what it told last stands until
-        // its answer, or until its line has been silent for the limit.
+        // its answer, or until its line has been silent for the limit. A volume that cannot be
+        // read stays as it was found, and is named; one never found holding a Trash is not.
         const auto last = std::find_if(foundVolumes_.begin(), foundVolumes_.end(), [&](const FoundVolume& volume) {
             return volume.volume.isSameVolume(answer.volume);
         });
-        if (last != foundVolumes_.end()) found.push_back(*last);
+        if (last == foundVolumes_.end()) continue;
+        found.push_back(*last);
+        if (answer.found) unreadable.emplace_back(line, answer.found->unreadable);
     }
     // A relook already due stays due when a late answer leaves nothing outstanding.
     if (!outstandingSearch_.empty()) {
@@ -218,22 +227,48 @@ void TrashMonitor::volumesLookedAt(VolumeTrashSearch::Outcome outcome) {
     };
     const auto before = locationsOf(foundVolumes_);
     foundVolumes_ = std::move(found);
+    bool isAnyUnread = false;
+    for (const auto& [line, reason] : unreadable) {
+        const auto record = volumeRecords_.find(line);
+        if (record == volumeRecords_.end()) continue;
+        isAnyUnread = isAnyUnread || record->second.measured.has_value() || record->second.unreadable != reason;
+        record->second.unreadable = reason;
+        record->second.measured.reset();
+    }
+    // Its figures go before it is named, as the look below names it; each poll then measures it
+    // again.
+    if (isAnyUnread && homeSnapshot_) publish(latestSnapshot());
     const bool isLocatedAnew = dropSilentVolumes();
-    if (!isLocatedAnew && locationsOf(foundVolumes_) != before) locate();
+    if (!isLocatedAnew && locationsOf(foundVolumes_) != before) {
+        locate();
+    } else if (isAnyReadAgain) {
+        // One that can be read again is measured again; its name goes with that answer.
+        requestScan(false);
+    }
 }
 
-void TrashMonitor::publishUnansweredVolumes() {
-    std::vector<NamedVolume> volumes = silentSearch_;
+void TrashMonitor::publishVolumesLeftOut() {
+    std::vector<NamedVolume> silent = silentSearch_;
+    std::vector<UnreadableVolume> unreadable;
+    std::set<std::string> named;
+    for (const NamedVolume& volume : silent) named.insert(volume.mountPoint);
     for (const TrashLocation& location : locations_.value()) {
         if (!location.isOnVolume()) continue;
         const std::string mountPoint = VolumeWork::volumeOf(location.path);
         const auto part = volumeRecords_.find(mountPoint);
-        if (part == volumeRecords_.end() || !part->second.isSilent) continue;
-        if (std::none_of(volumes.begin(), volumes.end(), [&](const auto& volume) { return volume.mountPoint == mountPoint; })) {
-            volumes.push_back({location.kind.volumeName(), mountPoint});
+        if (part == volumeRecords_.end() || named.contains(mountPoint)) continue;
+        const NamedVolume volume{location.kind.volumeName(), mountPoint};
+        if (part->second.isSilent) {
+            silent.push_back(volume);
+        } else if (part->second.unreadable) {
+            unreadable.push_back({volume, part->second.unreadable});
+        } else {
+            continue;
         }
+        named.insert(mountPoint);
     }
-    unansweredVolumes_.set(std::move(volumes));
+    unansweredVolumes_.set(std::move(silent));
+    unreadableVolumes_.set(std::move(unreadable));
 }
 
 bool TrashMonitor::dropSilentVolumes() {
@@ -279,7 +314,7 @@ bool TrashMonitor::dropSilentVolumes() {
     }
     // Its figures go before it is named.
     if (isAnyDropped && homeSnapshot_) publish(latestSnapshot());
-    publishUnansweredVolumes();
+    publishVolumesLeftOut();
     return false;
 }
 
@@ -388,11 +423,25 @@ void TrashMonitor::volumeMeasured(const std::string& volume, const std::shared_p
     if (part == volumeRecords_.end() || part->second.scanner != scanner) return;
     part->second.isScanOut = false;
     // Whatever it measured, the volume answered.
-    const bool wasSilent = std::exchange(part->second.isSilent, false);
-    if (wasSilent) publishUnansweredVolumes();
+    bool isLeftOutChanged = std::exchange(part->second.isSilent, false);
     // A scan called off measured only part of the volume: the round that called it off, or one
-    // that came meanwhile, measures it again.
-    if (!flag->isCancelled()) part->second.measured = std::move(measured);
+    // that came meanwhile, measures it again. A volume whose Trash could not be read is named,
+    // its figures left out, until a scan reads it.
+    if (!flag->isCancelled()) {
+        const auto unread = std::find_if(measured.locations.begin(), measured.locations.end(),
+                                         [](const TrashLocationSummary& summary) { return bool(summary.unreadable); });
+        const std::error_code unreadable = unread == measured.locations.end() ? std::error_code{} : unread->unreadable;
+        isLeftOutChanged = isLeftOutChanged || std::exchange(part->second.unreadable, unreadable) != unreadable;
+        const bool hadFigures = part->second.measured.has_value();
+        part->second.measured.reset();
+        if (!unreadable) {
+            part->second.measured = std::move(measured);
+        } else if (hadFigures && homeSnapshot_) {
+            // Its figures go before it is named.
+            publish(latestSnapshot());
+        }
+    }
+    if (isLeftOutChanged) publishVolumesLeftOut();
     rescanWhenDue(volume);
     if (flag->isCancelled()) return;
     if (round_ && round_->awaits(volume)) {
@@ -442,11 +491,17 @@ void TrashMonitor::finishRound() {
 
 TrashSnapshot TrashMonitor::latestSnapshot() const {
     std::vector<TrashSnapshot> volumes;
+    bool isAnyUnread = false;
     for (const auto& [volume, locations] : volumeLocations()) {
         const auto part = volumeRecords_.find(volume);
-        if (part != volumeRecords_.end() && part->second.measured) volumes.push_back(*part->second.measured);
+        if (part == volumeRecords_.end()) continue;
+        if (part->second.measured) volumes.push_back(*part->second.measured);
+        isAnyUnread = isAnyUnread || part->second.unreadable;
     }
-    return combinedSnapshot(*homeSnapshot_, volumes);
+    TrashSnapshot combined = combinedSnapshot(*homeSnapshot_, volumes);
+    // What could not be read is left out: the figures are not whole.
+    if (isAnyUnread) combined.isComplete = false;
+    return combined;
 }
 
 void TrashMonitor::publish(const TrashSnapshot& fresh) {

@@ -36,7 +36,10 @@ namespace grubin {
 /// looked at again every `volumeRelookInterval` while one has not answered. A volume whose Trash
 /// was found stays found, with its figures and its scanner, while a later question to it is out:
 /// it leaves only when its answer tells of no Trash, when it is no longer mounted, or when its
-/// line has been silent for the silence limit.
+/// line has been silent for the silence limit. A found volume that then cannot be read (its
+/// mount or its Trash folder: its share's process gone, an I/O error) stays found and is named with
+/// the reason, its figures left out, until a scan reads it again; the snapshot counts as incomplete
+/// meanwhile, so that each poll measures it again.
 ///
 /// A scan measures each part of the Trash on its own: the home folder's (the home Trash and iCloud
 /// Drive's) on the monitor's queue, each volume's in that volume's line of `VolumeWork`, waited for
@@ -87,6 +90,7 @@ public:
     const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return snapshot_; }
     const Observable<std::vector<TrashLocation>>& locations() const override { return locations_; }
     const Observable<std::vector<NamedVolume>>& unansweredVolumes() const override { return unansweredVolumes_; }
+    const Observable<std::vector<UnreadableVolume>>& unreadableVolumes() const override { return unreadableVolumes_; }
     bool isRunning() const { return isRunning_; }
     bool isScanInFlight() const { return round_.has_value(); }
     std::optional<Date> lastFullScan() const { return lastFullScan_; }
@@ -112,6 +116,9 @@ private:
         std::optional<TrashSnapshot> measured;
         /// Its line fell silent for the silence limit while its scan was out.
         bool isSilent = false;
+        /// Why its Trash could not be read at its last look or scan; its figures are left out
+        /// meanwhile.
+        std::error_code unreadable;
         std::unique_ptr<FileSystemWatcher> watcher;
     };
 
@@ -148,8 +155,9 @@ private:
     bool isWatching() const;
     void lookAtVolumes();
     void volumesLookedAt(VolumeTrashSearch::Outcome outcome);
-    /// Publishes the volumes that fell silent while the search or a scan waited for them.
-    void publishUnansweredVolumes();
+    /// Publishes the volumes that fell silent while the search or a scan waited for them, and
+    /// those that could not be read.
+    void publishVolumesLeftOut();
     /// Takes the volumes the search or a scan waits for whose lines have been silent for the
     /// silence limit as not answering: drops their figures, names them, lets a volume found before
     /// whose question is out leave the locations, and publishes what changed; then arms itself
@@ -190,6 +198,7 @@ private:
     Observable<std::optional<TrashSnapshot>> snapshot_{std::nullopt};
     Observable<std::vector<TrashLocation>> locations_;
     Observable<std::vector<NamedVolume>> unansweredVolumes_;
+    Observable<std::vector<UnreadableVolume>> unreadableVolumes_;
     std::vector<TrashLocation> resolved_;
     /// A volume and its Trash folders, as its last answer told them.
     struct FoundVolume {

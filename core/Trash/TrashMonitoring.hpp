@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Foundation/Signal.hpp"
@@ -12,6 +13,15 @@
 #include "Trash/MountTable.hpp"
 
 namespace grubin {
+
+/// A volume on which a Trash was found and which then could not be read (its share's process
+/// gone, an I/O error, no permission), with the system's reason.
+struct UnreadableVolume {
+    NamedVolume volume;
+    std::error_code reason;
+
+    friend bool operator==(const UnreadableVolume&, const UnreadableVolume&) = default;
+};
 
 /// What the application model needs of the trash monitor; the real one is `TrashMonitor`.
 /// Main thread only.
@@ -28,6 +38,10 @@ public:
     /// while their Trash was looked for or measured. Their figures are left out from when they
     /// are named; they are looked at again later, and their next answer brings them back.
     virtual const Observable<std::vector<NamedVolume>>& unansweredVolumes() const = 0;
+    /// The volumes on which a Trash was found that could not be read at their last look or scan,
+    /// each once; a volume that does not answer is not among them. Their figures are left out
+    /// while they are named; they are looked at again later, and once read they are measured again.
+    virtual const Observable<std::vector<UnreadableVolume>>& unreadableVolumes() const = 0;
 
     /// Takes new options; rebuilds the locations only when they changed and the monitor runs.
     virtual void setOptions(const TrashLocationOptions& options) = 0;
@@ -37,10 +51,10 @@ public:
     /// the monitor is (or gets) stopped first.
     virtual void requestScan(bool restart, Completion completion) = 0;
 
-    /// Told before the snapshot, the locations or the unanswered volumes change.
+    /// Told before the snapshot, the locations, or the unanswered or unreadable volumes change.
     Stream<Notice> willChange() const {
         return merge<Notice>({stream(snapshot().willChange), stream(locations().willChange),
-                              stream(unansweredVolumes().willChange)});
+                              stream(unansweredVolumes().willChange), stream(unreadableVolumes().willChange)});
     }
 };
 

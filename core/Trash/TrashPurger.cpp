@@ -29,7 +29,8 @@ Date TrashPurger::cutoff(std::int64_t days, Date now) {
 
 std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLocation>& locations, Date cutoff,
                                                       const GoOn& goOn,
-                                                      std::vector<TrashLocation>* foldersWithItems) const {
+                                                      std::vector<TrashLocation>* foldersWithItems,
+                                                      VolumeFoldersLeft* left) const {
     std::vector<std::filesystem::path> entries;
     Result unlisted;
     forEachOldEntry(
@@ -45,6 +46,7 @@ std::vector<std::filesystem::path> TrashPurger::items(const std::vector<TrashLoc
             foldersWithItems->push_back(std::move(counted));
         },
         unlisted, {}, goOn);
+    if (left) *left = unlisted.left;
     return entries;
 }
 
@@ -102,7 +104,7 @@ std::optional<std::filesystem::path> TrashPurger::forEachOldEntry(const std::vec
             if (date && *date < cutoff) old.emplace_back(name);
             return true;
         });
-        if (listingError) failures.push_back(removalFailureText(location.path.string(), listingError));
+        if (listingError) noteUnopenedFolder(location, TrashFolder::Failure{true, listingError, false}, failures, left.left);
         // The entries listed before a cut are not visited: visiting them would ask again.
         if (wasCut) return location.path;
         for (const auto& name : old) visit(folder, name);

@@ -49,13 +49,16 @@ public:
 
     /// The entries dated strictly before `cutoff`, location after location, each in listing order;
     /// of the folders looked at in full before `goOn` (when set) said no. `foldersWithItems`, when
-    /// given, receives the locations in which some were found, each naming the very folder.
+    /// given, receives the locations in which some were found, each naming the very folder; `left`,
+    /// what could not be looked at of the volumes' folders.
     std::vector<std::filesystem::path> items(const std::vector<TrashLocation>& locations, Date cutoff,
                                              const GoOn& goOn = {},
-                                             std::vector<TrashLocation>* foldersWithItems = nullptr) const;
+                                             std::vector<TrashLocation>* foldersWithItems = nullptr,
+                                             VolumeFoldersLeft* left = nullptr) const;
 
     /// Removes what `items` lists; each failure leaves its entry and the next ones are still tried.
-    /// A Trash folder that exists but cannot be listed is a failure too, named by its path.
+    /// A Trash folder of this computer's that exists but cannot be listed is a failure too, named
+    /// by its path; a volume's goes to `left`.
     /// .trashinfo files without their entry go as well, whatever their date; they are not counted.
     /// What goes is told to `progress` as it goes; stopped, the purge ends with a line for the
     /// entry or the folder it cut short.

@@ -43,14 +43,12 @@ struct VolumeFoldersLeft {
     /// Why some folder that may hold items could not be opened: the first reason met.
     std::error_code unreadable;
 
-    bool any() const { return isVolumeReplaced || unreadable; }
-
     friend bool operator==(const VolumeFoldersLeft&, const VolumeFoldersLeft&) = default;
 };
 
-/// Takes a folder `TrashFolder::open` refused to a removal: one that is not there, or no Trash,
-/// holds nothing to remove; one of this computer's own that could not be opened adds
-/// "folder: description" to `failures`; a volume's is noted in `left`.
+/// Takes a folder that `TrashFolder::open` refused to a removal, or that could not be listed: one
+/// that is not there, or no Trash, holds nothing to remove; one of this computer's own that could
+/// not be read adds "folder: description" to `failures`; a volume's is noted in `left`.
 void noteUnopenedFolder(const TrashLocation& location, const TrashFolder::Failure& failure,
                         std::vector<std::string>& failures, VolumeFoldersLeft& left);
 

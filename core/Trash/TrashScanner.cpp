@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "Foundation/SaturatingArithmetic.hpp"
+#include "Foundation/SystemError.hpp"
 #include "Trash/TrashFolder.hpp"
 #include "Trash/TrashItemRanking.hpp"
 #include "Trash/CombinedSnapshot.hpp"
@@ -115,14 +116,19 @@ TrashSnapshot TrashScanner::scan(const std::vector<TrashLocation>& locations, Da
 
 namespace {
 
+bool isPlainlyAbsent(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
 /// A folder that is missing or closed to the user is measured as what it is; any other failure
-/// to list it (no descriptor to spare, an I/O error) leaves the scan incomplete.
-void noteListingFailure(std::error_code error, bool& isIncomplete) {
-    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
-        TrashScanner::isPermissionError(error)) {
-        return;
-    }
-    isIncomplete = true;
+/// to list it (no descriptor to spare, an I/O error) leaves the scan incomplete. Either way a
+/// folder that is there but could not be read tells why.
+TrashLocationSummary unlistedSummary(const TrashLocation& location, std::error_code error, bool& isIncomplete) {
+    const bool isClosed = isPermissionError(error);
+    if (error && !isPlainlyAbsent(error) && !isClosed) isIncomplete = true;
+    TrashLocationSummary summary = emptySummary(location, !isClosed);
+    if (!isPlainlyAbsent(error)) summary.unreadable = error;
+    return summary;
 }
 
 void account(TrashLocationSummary& summary, std::int64_t bytes, std::int64_t files, const std::optional<Date>& added) {
@@ -137,9 +143,9 @@ void account(TrashLocationSummary& summary, std::int64_t bytes, std::int64_t fil
 TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, ScanState& state) {
     auto opened = TrashFolder::open(location, uid_);
     if (const auto* failure = std::get_if<TrashFolder::Failure>(&opened)) {
-        if (failure->isGenuine) noteListingFailure(failure->error, state.isIncomplete);
         // A volume folder that is not a genuine Trash counts as empty, never as refused.
-        return emptySummary(location, !failure->isGenuine || !isPermissionError(failure->error));
+        if (!failure->isGenuine) return emptySummary(location, true);
+        return unlistedSummary(location, failure->error, state.isIncomplete);
     }
     const auto& folder = std::get<TrashFolder>(opened);
     const std::pair<dev_t, ino_t> key{folder.device(), folder.inode()};
@@ -163,8 +169,7 @@ TrashLocationSummary TrashScanner::summarize(const TrashLocation& location, Scan
     }
     bool wasCancelled = false;
     if (const auto error = relist(folder, measured, summary, state, wasCancelled)) {
-        noteListingFailure(error, state.isIncomplete);
-        return emptySummary(location, !isPermissionError(error));
+        return unlistedSummary(location, error, state.isIncomplete);
     }
     if (!wasCancelled) {
         const double settledBefore = stampedAt - stampSettlingSeconds;
@@ -315,10 +320,6 @@ bool TrashScanner::canReadHomeTrash(const std::filesystem::path& homeTrashPath) 
         return true;
     }
     return errno != EPERM && errno != EACCES;
-}
-
-bool TrashScanner::isPermissionError(std::error_code error) {
-    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
 } // namespace grubin

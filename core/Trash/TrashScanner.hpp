@@ -59,9 +59,6 @@ public:
     /// False only when the folder cannot be opened for want of permission (a missing one is readable).
     static bool canReadHomeTrash(const std::filesystem::path& homeTrashPath);
 
-    /// EPERM or EACCES.
-    static bool isPermissionError(std::error_code error);
-
 private:
     /// A folder in the Trash as its last walk that could be kept measured it.
     struct MeasuredFolder {

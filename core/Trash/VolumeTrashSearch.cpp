@@ -68,7 +68,7 @@ void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key)
     std::weak_ptr<VolumeTrashSearch*> weakSelf = self_;
     const bool isAsked = VolumeWork::shared().post(
         volume.mountPoint.string(), [questions = questions_, relay = relay_, probe = sources_.probe, volume, key, weakSelf] {
-            std::vector<FoundTrash> found = probe ? probe(volume) : std::vector<FoundTrash>{};
+            VolumeTrash found = probe ? probe(volume) : VolumeTrash{};
             questions->close(key);
             relay->post([weakSelf, key, found = std::move(found)]() mutable {
                 if (auto self = weakSelf.lock()) (*self)->takeAnswer(key, std::move(found));
@@ -78,7 +78,7 @@ void VolumeTrashSearch::ask(const MountedVolume& volume, const std::string& key)
     if (!isAsked) questions_->close(key);
 }
 
-void VolumeTrashSearch::takeAnswer(const std::string& key, std::vector<FoundTrash> found) {
+void VolumeTrashSearch::takeAnswer(const std::string& key, VolumeTrash found) {
     if (!look_) return;
     const bool isAsked = std::any_of(look_->volumes.begin(), look_->volumes.end(),
                                      [&](const MountedVolume& volume) { return questionKey(volume) == key; });

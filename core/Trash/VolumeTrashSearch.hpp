@@ -29,10 +29,10 @@ class VolumeTrashSearch {
 public:
     /// The volumes to look at, read anew at each look; must not ask the volumes themselves.
     using ListVolumes = std::function<std::vector<MountedVolume>()>;
-    /// One volume's Trash folders; may block for as long as the volume does not answer. It runs in
-    /// the volume's line, on a thread that may outlive everything, so it must hold only what it
-    /// shares.
-    using Probe = std::function<std::vector<FoundTrash>(const MountedVolume&)>;
+    /// One volume's Trash folders, or why they could not be read; may block for as long as the
+    /// volume does not answer. It runs in the volume's line, on a thread that may outlive
+    /// everything, so it must hold only what it shares.
+    using Probe = std::function<VolumeTrash(const MountedVolume&)>;
 
     /// How long a look, and a scan of the volumes, waits for every answer before it tells what it
     /// has: short, so that a slow volume holds up none of the others.
@@ -44,11 +44,11 @@ public:
         TimeInterval answerWait = defaultAnswerWait;
     };
 
-    /// One volume asked, and its Trash folders once it answered.
+    /// One volume asked, and what it told once it answered.
     struct VolumeAnswer {
         MountedVolume volume;
         /// None while its question is out.
-        std::optional<std::vector<FoundTrash>> found;
+        std::optional<VolumeTrash> found;
     };
     /// Every volume asked, in the volumes' order.
     using Outcome = std::vector<VolumeAnswer>;
@@ -74,7 +74,7 @@ private:
     struct Questions;
     struct Look {
         std::vector<MountedVolume> volumes;
-        std::map<std::string, std::vector<FoundTrash>> answers;
+        std::map<std::string, VolumeTrash> answers;
         Report report;
         TimerToken limit;
         /// Each volume answered or the wait passed: every later answer is reported as it comes.
@@ -82,7 +82,7 @@ private:
     };
 
     void ask(const MountedVolume& volume, const std::string& key);
-    void takeAnswer(const std::string& key, std::vector<FoundTrash> found);
+    void takeAnswer(const std::string& key, VolumeTrash found);
     void report();
 
     MainLoop& mainLoop_;

@@ -17,16 +17,19 @@ namespace grubin::testing {
 
 /// A folder served from another by a FUSE daemon (FuseTestFolderDaemon.cpp) that answers as
 /// `Answers` says: at once, late (a share far away), after a spin-up (a disk that sleeps once left
-/// alone), or never, as sshfs does once its server has gone: a process waiting for such an answer
-/// cannot be killed, and the kernel keeps it until the answer comes. The daemon ends with the
-/// folder, and every request still held fails then, so nothing is left waiting. Needs the daemon
-/// built and the right to mount FUSE file systems; mount it in a private mount namespace
-/// (`runInPrivateMounts`) so that no other process comes across it.
+/// alone), never, as sshfs does once its server has gone (a process waiting for such an answer
+/// cannot be killed, and the kernel keeps it until the answer comes), or with an I/O error. The
+/// daemon takes its signals from before its mount shows, so it may be signalled as soon as the
+/// folder `isMounted`. It ends with the folder, and every request still held fails then, so
+/// nothing is left waiting. Needs the daemon built and the right to mount FUSE file systems; mount
+/// it in a private mount namespace (`runInPrivateMounts`) so that no other process comes across it.
 class FuseTestFolder {
 public:
     struct Answers {
         /// Requests about a path with a component of one of these names are held from the start.
         std::vector<std::string> hungNames{};
+        /// Requests about a path with a component of one of these names fail with an I/O error.
+        std::vector<std::string> failedNames{};
         /// Every request is answered this late.
         std::chrono::milliseconds delay{0};
         /// The disk falls asleep once this passes without a request (it is mounted awake). The
@@ -49,6 +52,7 @@ public:
         std::filesystem::create_directories(mountPoint_);
         std::vector<std::string> arguments;
         for (const auto& name : answers.hungNames) arguments.insert(arguments.end(), {"--hang", name});
+        for (const auto& name : answers.failedNames) arguments.insert(arguments.end(), {"--fail", name});
         if (answers.delay.count() > 0) arguments.insert(arguments.end(), {"--delay", std::to_string(answers.delay.count())});
         if (answers.wakeTime.count() > 0) {
             arguments.insert(arguments.end(), {"--wake", std::to_string(answers.idleBeforeSleep.count()) + ":" +

@@ -1,8 +1,8 @@
 // A FUSE daemon for tests and trials by hand: it serves a source folder at a mount point as a
-// volume that answers late, or not at all.
+// volume that answers late, not at all, or with an error.
 //
-//   fuse-test-folder [--hang NAME]... [--delay MS] [--wake IDLE_MS:WAKE_MS] [--subtype TYPE]
-//                    SOURCE MOUNTPOINT
+//   fuse-test-folder [--hang NAME]... [--fail NAME]... [--delay MS] [--wake IDLE_MS:WAKE_MS]
+//                    [--subtype TYPE] SOURCE MOUNTPOINT
 //
 // The mount's type is fuse.fuse-test-folder, or fuse.TYPE (fuse.sshfs for a network share).
 // --delay answers every request MS milliseconds late, as a share far away does. --wake makes it a
@@ -10,12 +10,15 @@
 // finds it asleep spins it up, and that request and every one arriving meanwhile are answered only
 // once WAKE_MS have passed since the spin-up began; any delay comes on top. Each request waits on
 // a worker thread of its own, so requests are answered in parallel.
-// A request whose path has a component named NAME is taken and held: never answered, as sshfs does
-// once its server has gone. A process waiting for such an answer cannot be killed: the kernel
-// keeps it until the answer comes or the connection goes. SIGUSR1 holds every request from then
-// on (the server has gone); SIGUSR2 answers every held request and answers again from then on
-// (the server is back). SIGTERM, SIGINT or SIGHUP unmount and end it, and requests still held
-// then fail, as does everything once it is killed. Runs in the foreground.
+// A request whose path has a component named NAME given to --hang is taken and held: never
+// answered, as sshfs does once its server has gone. A process waiting for such an answer cannot be
+// killed: the kernel keeps it until the answer comes or the connection goes. SIGUSR1 holds every
+// request from then on (the server has gone); SIGUSR2 answers every held request and answers again
+// from then on (the server is back). A request whose path has a component named NAME given to
+// --fail fails at once with an I/O error, as on a disk whose blocks there cannot be read. SIGTERM,
+// SIGINT or SIGHUP unmount and end it, and requests still held then fail, as does everything once
+// it is killed. Every signal is taken from before the mount shows, so a test may send one as soon
+// as it sees the mount. Runs in the foreground.
 #define FUSE_USE_VERSION FUSE_MAKE_VERSION(3, 12)
 
 #include <fuse3/fuse.h>
@@ -53,6 +56,7 @@ using std::chrono::milliseconds;
 int sourceFolder = -1;
 fuse_session* session = nullptr;
 std::vector<std::string> hungNames;
+std::vector<std::string> failedNames;
 std::atomic<bool> isHoldingAll{false};
 /// Counts the times the held requests were let go.
 std::atomic<unsigned> releases{0};
@@ -63,11 +67,12 @@ extern "C" void answerAll(int) {
     releases.fetch_add(1);
 }
 
-bool namesHungComponent(std::string_view path) {
+/// Whether a component of `path` is one of `names`.
+bool hasComponentOf(const std::vector<std::string>& names, std::string_view path) {
     while (!path.empty()) {
         const auto slash = path.find('/');
         const std::string_view component = path.substr(0, slash);
-        for (const auto& name : hungNames) {
+        for (const auto& name : names) {
             if (component == name) return true;
         }
         if (slash == std::string_view::npos) break;
@@ -79,7 +84,7 @@ bool namesHungComponent(std::string_view path) {
 /// Holds the request about `path` (taken from the kernel, never answered) until SIGUSR2 or the
 /// daemon's end. A worker thread waits here, and libfuse does not cancel it meanwhile.
 void holdIfHung(const char* path) {
-    if (!isHoldingAll.load() && !namesHungComponent(path)) return;
+    if (!isHoldingAll.load() && !hasComponentOf(hungNames, path)) return;
     const unsigned seen = releases.load();
     while (releases.load() == seen && !fuse_session_exited(session)) ::poll(nullptr, 0, 50);
 }
@@ -135,7 +140,7 @@ std::optional<SleepingDisk> disk;
 /// request's answer.
 class Answering {
 public:
-    explicit Answering(const char* path, const char* otherPath = nullptr) {
+    explicit Answering(const char* path, const char* otherPath) {
         holdIfHung(path);
         if (otherPath) holdIfHung(otherPath);
         if (disk) sleepUntil(disk->reach());
@@ -148,130 +153,142 @@ public:
     Answering& operator=(const Answering&) = delete;
 };
 
+/// The answer to a request about `path` (and `otherPath`, a rename's target): an I/O error at once
+/// about a failing name, else what `serve` returns once the request is due.
+template <typename Serve>
+int answer(const char* path, const char* otherPath, Serve serve) {
+    if (hasComponentOf(failedNames, path) || (otherPath && hasComponentOf(failedNames, otherPath))) return -EIO;
+    const Answering answering(path, otherPath);
+    return serve();
+}
+
+template <typename Serve>
+int answer(const char* path, Serve serve) {
+    return answer(path, nullptr, serve);
+}
+
 /// The path inside the source folder, for the *at calls.
 const char* relative(const char* path) { return path[1] == '\0' ? "." : path + 1; }
 
 int result(int returned) { return returned < 0 ? -errno : 0; }
 
 int getAttributes(const char* path, struct stat* status, fuse_file_info*) {
-    const Answering answering(path);
-    return result(::fstatat(sourceFolder, relative(path), status, AT_SYMLINK_NOFOLLOW));
+    return answer(path, [&] { return result(::fstatat(sourceFolder, relative(path), status, AT_SYMLINK_NOFOLLOW)); });
 }
 
 int readLink(const char* path, char* buffer, size_t size) {
-    const Answering answering(path);
-    const ssize_t length = ::readlinkat(sourceFolder, relative(path), buffer, size - 1);
-    if (length < 0) return -errno;
-    buffer[length] = '\0';
-    return 0;
+    return answer(path, [&] {
+        const ssize_t length = ::readlinkat(sourceFolder, relative(path), buffer, size - 1);
+        if (length < 0) return -errno;
+        buffer[length] = '\0';
+        return 0;
+    });
 }
 
 int readFolder(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags) {
-    const Answering answering(path);
-    const int fd = ::openat(sourceFolder, relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -errno;
-    DIR* folder = ::fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return -errno;
-    }
-    while (const dirent* entry = ::readdir(folder)) {
-        struct stat status {};
-        status.st_ino = entry->d_ino;
-        status.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
-        if (fill(buffer, entry->d_name, &status, 0, static_cast<fuse_fill_dir_flags>(0))) break;
-    }
-    ::closedir(folder);
-    return 0;
+    return answer(path, [&] {
+        const int fd = ::openat(sourceFolder, relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -errno;
+        DIR* folder = ::fdopendir(fd);
+        if (!folder) {
+            ::close(fd);
+            return -errno;
+        }
+        while (const dirent* entry = ::readdir(folder)) {
+            struct stat status {};
+            status.st_ino = entry->d_ino;
+            status.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+            if (fill(buffer, entry->d_name, &status, 0, static_cast<fuse_fill_dir_flags>(0))) break;
+        }
+        ::closedir(folder);
+        return 0;
+    });
 }
 
 int makeFolder(const char* path, mode_t mode) {
-    const Answering answering(path);
-    return result(::mkdirat(sourceFolder, relative(path), mode));
+    return answer(path, [&] { return result(::mkdirat(sourceFolder, relative(path), mode)); });
 }
 
 int removeFile(const char* path) {
-    const Answering answering(path);
-    return result(::unlinkat(sourceFolder, relative(path), 0));
+    return answer(path, [&] { return result(::unlinkat(sourceFolder, relative(path), 0)); });
 }
 
 int removeFolder(const char* path) {
-    const Answering answering(path);
-    return result(::unlinkat(sourceFolder, relative(path), AT_REMOVEDIR));
+    return answer(path, [&] { return result(::unlinkat(sourceFolder, relative(path), AT_REMOVEDIR)); });
 }
 
 int makeLink(const char* target, const char* path) {
-    const Answering answering(path);
-    return result(::symlinkat(target, sourceFolder, relative(path)));
+    return answer(path, [&] { return result(::symlinkat(target, sourceFolder, relative(path))); });
 }
 
 int rename(const char* from, const char* to, unsigned int flags) {
-    const Answering answering(from, to);
-    if (flags != 0) return -EINVAL;
-    return result(::renameat(sourceFolder, relative(from), sourceFolder, relative(to)));
+    return answer(from, to, [&] {
+        if (flags != 0) return -EINVAL;
+        return result(::renameat(sourceFolder, relative(from), sourceFolder, relative(to)));
+    });
 }
 
 int changeMode(const char* path, mode_t mode, fuse_file_info*) {
-    const Answering answering(path);
-    return result(::fchmodat(sourceFolder, relative(path), mode, 0));
+    return answer(path, [&] { return result(::fchmodat(sourceFolder, relative(path), mode, 0)); });
 }
 
 int changeOwner(const char* path, uid_t user, gid_t group, fuse_file_info*) {
-    const Answering answering(path);
-    return result(::fchownat(sourceFolder, relative(path), user, group, AT_SYMLINK_NOFOLLOW));
+    return answer(path, [&] { return result(::fchownat(sourceFolder, relative(path), user, group, AT_SYMLINK_NOFOLLOW)); });
 }
 
 int truncate(const char* path, off_t size, fuse_file_info* file) {
-    const Answering answering(path);
-    if (file) return result(::ftruncate(static_cast<int>(file->fh), size));
-    const int fd = ::openat(sourceFolder, relative(path), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return -errno;
-    const int returned = result(::ftruncate(fd, size));
-    ::close(fd);
-    return returned;
+    return answer(path, [&] {
+        if (file) return result(::ftruncate(static_cast<int>(file->fh), size));
+        const int fd = ::openat(sourceFolder, relative(path), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return -errno;
+        const int returned = result(::ftruncate(fd, size));
+        ::close(fd);
+        return returned;
+    });
 }
 
 int setTimes(const char* path, const timespec times[2], fuse_file_info*) {
-    const Answering answering(path);
-    return result(::utimensat(sourceFolder, relative(path), times, AT_SYMLINK_NOFOLLOW));
+    return answer(path, [&] { return result(::utimensat(sourceFolder, relative(path), times, AT_SYMLINK_NOFOLLOW)); });
 }
 
 int open(const char* path, fuse_file_info* file) {
-    const Answering answering(path);
-    const int fd = ::openat(sourceFolder, relative(path), (file->flags & ~O_NOFOLLOW) | O_CLOEXEC);
-    if (fd < 0) return -errno;
-    file->fh = static_cast<uint64_t>(fd);
-    return 0;
+    return answer(path, [&] {
+        const int fd = ::openat(sourceFolder, relative(path), (file->flags & ~O_NOFOLLOW) | O_CLOEXEC);
+        if (fd < 0) return -errno;
+        file->fh = static_cast<uint64_t>(fd);
+        return 0;
+    });
 }
 
 int create(const char* path, mode_t mode, fuse_file_info* file) {
-    const Answering answering(path);
-    const int fd = ::openat(sourceFolder, relative(path), file->flags | O_CREAT | O_CLOEXEC, mode);
-    if (fd < 0) return -errno;
-    file->fh = static_cast<uint64_t>(fd);
-    return 0;
+    return answer(path, [&] {
+        const int fd = ::openat(sourceFolder, relative(path), file->flags | O_CREAT | O_CLOEXEC, mode);
+        if (fd < 0) return -errno;
+        file->fh = static_cast<uint64_t>(fd);
+        return 0;
+    });
 }
 
 int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
-    const Answering answering(path);
-    const ssize_t count = ::pread(static_cast<int>(file->fh), buffer, size, offset);
-    return count < 0 ? -errno : static_cast<int>(count);
+    return answer(path, [&] {
+        const ssize_t count = ::pread(static_cast<int>(file->fh), buffer, size, offset);
+        return count < 0 ? -errno : static_cast<int>(count);
+    });
 }
 
 int write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* file) {
-    const Answering answering(path);
-    const ssize_t count = ::pwrite(static_cast<int>(file->fh), buffer, size, offset);
-    return count < 0 ? -errno : static_cast<int>(count);
+    return answer(path, [&] {
+        const ssize_t count = ::pwrite(static_cast<int>(file->fh), buffer, size, offset);
+        return count < 0 ? -errno : static_cast<int>(count);
+    });
 }
 
 int fileSystemStatus(const char* path, struct statvfs* status) {
-    const Answering answering(path);
-    return result(::fstatvfs(sourceFolder, status));
+    return answer(path, [&] { return result(::fstatvfs(sourceFolder, status)); });
 }
 
 int flush(const char* path, fuse_file_info*) {
-    const Answering answering(path);
-    return 0;
+    return answer(path, [] { return 0; });
 }
 
 int release(const char*, fuse_file_info* file) {
@@ -281,8 +298,9 @@ int release(const char*, fuse_file_info* file) {
 }
 
 int synchronize(const char* path, int onlyData, fuse_file_info* file) {
-    const Answering answering(path);
-    return result(onlyData ? ::fdatasync(static_cast<int>(file->fh)) : ::fsync(static_cast<int>(file->fh)));
+    return answer(path, [&] {
+        return result(onlyData ? ::fdatasync(static_cast<int>(file->fh)) : ::fsync(static_cast<int>(file->fh)));
+    });
 }
 
 void* initialize(fuse_conn_info*, fuse_config* config) {
@@ -297,7 +315,8 @@ void* initialize(fuse_conn_info*, fuse_config* config) {
 
 int usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--hang NAME]... [--delay MS] [--wake IDLE_MS:WAKE_MS] [--subtype TYPE] SOURCE MOUNTPOINT\n",
+                 "usage: %s [--hang NAME]... [--fail NAME]... [--delay MS] [--wake IDLE_MS:WAKE_MS] [--subtype TYPE] "
+                 "SOURCE MOUNTPOINT\n",
                  program);
     return 2;
 }
@@ -319,6 +338,8 @@ int main(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--hang") == 0 && index + 1 < argc) {
             hungNames.emplace_back(argv[++index]);
+        } else if (std::strcmp(argv[index], "--fail") == 0 && index + 1 < argc) {
+            failedNames.emplace_back(argv[++index]);
         } else if (std::strcmp(argv[index], "--delay") == 0 && index + 1 < argc) {
             const auto parsed = parseMilliseconds(argv[++index]);
             if (!parsed) return usage(argv[0]);
@@ -377,18 +398,24 @@ int main(int argc, char** argv) {
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(arguments.size()), arguments.data());
     fuse* daemon = fuse_new(&args, &operations, sizeof operations, nullptr);
     if (!daemon) return 1;
-    if (fuse_mount(daemon, places[1]) != 0) {
-        fuse_destroy(daemon);
-        return 1;
-    }
+    // Tests signal the daemon as soon as its mount shows, so every handler is in place before: no
+    // signal may end it by its default action. One that ends it before the loop runs makes the
+    // loop return at once, and the mount goes as usual.
     session = fuse_get_session(daemon);
     fuse_set_signal_handlers(session);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
+    // A call of the mount that one comes in on carries on.
+    action.sa_flags = SA_RESTART;
     action.sa_handler = holdAll;
     ::sigaction(SIGUSR1, &action, nullptr);
     action.sa_handler = answerAll;
     ::sigaction(SIGUSR2, &action, nullptr);
+    if (fuse_mount(daemon, places[1]) != 0) {
+        fuse_remove_signal_handlers(session);
+        fuse_destroy(daemon);
+        return 1;
+    }
 
     fuse_loop_config* loop = fuse_loop_cfg_create();
     // Each request held or answered late keeps a worker; the rest are answered by others.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -32,9 +34,12 @@ public:
     /// Makes `image` (`size` bytes, label `label`) holding a copy of the folder `contents`: files,
     /// folders, their owners and modes, the top folder's too (mkfs.ext4 adds lost+found, as on any
     /// ext4 stick). Mounts it at `mountPoint`, made when missing. What the tools say goes to a
-    /// log beside the image.
+    /// log beside the image. With `madeAt` (Unix seconds), everything mkfs.ext4 makes dates from
+    /// then, birth times too: two sticks made alike then have folders alike, and only their UUIDs
+    /// tell them apart.
     LoopStick(std::filesystem::path image, const std::filesystem::path& contents, std::filesystem::path mountPoint,
-              const std::string& label = "STICK", std::uintmax_t size = defaultSize)
+              const std::string& label = "STICK", std::uintmax_t size = defaultSize,
+              std::optional<std::int64_t> madeAt = std::nullopt)
         : image_(std::move(image)), mountPoint_(std::move(mountPoint)), log_(image_.string() + ".log") {
         const std::string mkfs = systemProgram("mkfs.ext4");
         if (mkfs.empty()) {
@@ -55,7 +60,9 @@ public:
             unavailable_ = "could not make the image " + image_.string() + ": " + error.message();
             return;
         }
-        if (!run(mkfs, {"-q", "-F", "-L", label, "-d", contents.string(), image_.string()})) {
+        std::map<std::string, std::string> clock;
+        if (madeAt) clock["E2FSPROGS_FAKE_TIME"] = std::to_string(*madeAt);
+        if (!run(mkfs, {"-q", "-F", "-L", label, "-d", contents.string(), image_.string()}, clock)) {
             unavailable_ = "mkfs.ext4 failed: " + lastLogLine();
             return;
         }
@@ -119,9 +126,10 @@ private:
         return file;
     }
 
-    bool run(const std::string& program, const std::vector<std::string>& arguments) const {
+    bool run(const std::string& program, const std::vector<std::string>& arguments,
+             const std::map<std::string, std::string>& environment = {}) const {
         if (program.empty()) return false;
-        SpawnedProgram tool(program, arguments, {}, log_);
+        SpawnedProgram tool(program, arguments, environment, log_);
         return tool.exitStatus() == 0;
     }
 

@@ -18,6 +18,7 @@
 #include "Support/StoppableFolder.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "Foundation/Calendar.hpp"
+#include "Trash/MountIdentity.hpp"
 #include "Trash/MountTable.hpp"
 #include "Trash/TrashInfo.hpp"
 #include "Trash/TrashLocationResolver.hpp"
@@ -921,45 +922,93 @@ TEST(TrashMonitorOnDisk, AShareThatStopsAnsweringHoldsUpNeitherTheHomeTrashNorIt
     monitor->stop();
 }
 
-// A share far away whose Trash takes longer to read than the figures wait for: counted once its
-// first reading ends, never named meanwhile, and when an item is put into its Trash it keeps the
-// figures it had until the new ones come.
+// A share far away whose Trash takes longer to read than the figures wait for, and several times
+// the silence limit given here: counted once its first reading ends, never named meanwhile, and
+// when an item is put into its Trash it keeps the figures it had until the new ones come.
 TEST(TrashMonitorOnDisk, ASlowShareKeepsItsFiguresWhileItsTrashIsReadAgain) {
     using namespace std::chrono_literals;
+    // Every request to the share is answered `delay` late. A reading tells a sign of life at each
+    // item, and at each file of a folder it walks: far within the limit. Yet each reading walks an
+    // album of `photos` files it never walked before, which outlasts the figures' wait and the limit.
+    constexpr auto delay = 3ms;
+    constexpr TimeInterval silenceLimit = 0.3;
+    constexpr int items = 4;
+    constexpr int photos = 110;
     grubin::testing::TemporaryFolder folder;
     const auto mountPoint = folder / "share";
     const std::string trashName = ".Trash-" + std::to_string(::getuid());
-    constexpr int items = 40;
-    grubin::testing::FuseTestFolder share(diskWithTrash(folder / "server", items), mountPoint, {.delay = 25ms});
+    const auto server = diskWithTrash(folder / "server", items - 1);
+    const auto makeAlbum = [&](const std::filesystem::path& album) {
+        std::filesystem::create_directories(album);
+        for (int photo = 0; photo < photos; ++photo) std::ofstream(album / ("photo-" + std::to_string(photo))) << photo;
+    };
+    makeAlbum(server / trashName / "files" / "album");
+    std::ofstream(server / trashName / "info" / "album.trashinfo")
+        << "[Trash Info]\nPath=/home/u/album\nDeletionDate=2026-12-01T10:00:00\n";
+    makeAlbum(server / "late");
+    grubin::testing::FuseTestFolder share(server, mountPoint, {.delay = delay});
     if (!share.isMounted()) GTEST_SKIP() << "needs the tests' FUSE folder and the right to mount FUSE file systems";
     const auto homeTrash = folder / "home" / "Trash" / "files";
     std::filesystem::create_directories(homeTrash);
 
     ManualMainLoop loop;
+    VolumeTrashSearch::Sources volumes = volumesAt({mountPoint});
+    // Short, so that each reading of the share outlasts it many times over.
+    volumes.answerWait = 0.1;
+    const auto readings = std::make_shared<Readings>();
     auto monitor = TrashMonitor::make(
         TrashLocationOptions{},
         [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
-        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
-        [] { return Date::systemNow(); }, volumesAt({mountPoint}));
+        [&] {
+            return std::make_shared<ReadingsOf>(
+                std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())), mountPoint, readings);
+        },
+        45, loop, [] { return Date::systemNow(); }, volumes, silenceLimit);
     const auto itemCount = [&] { return monitor->snapshot().value() ? monitor->snapshot().value()->itemCount : -1; };
     std::optional<std::int64_t> fewest;
     bool isNamed = false;
-    // Until the count is `expected`: the fewest items seen since the share was first counted, and
-    // whether the share was ever named.
+    // Whether the figures were out, no scan waiting any more, while a reading of the share begun
+    // after the first `readingsBefore` was still under way.
+    int readingsBefore = 0;
+    bool isOutWhileRead = false;
+    // The fewest items seen since the share was first counted, and whether it was ever named.
+    const auto watch = [&] {
+        isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
+        if (fewest || itemCount() == items) fewest = std::min(fewest.value_or(items), itemCount());
+        isOutWhileRead = isOutWhileRead || (monitor->snapshot().value() && !monitor->isScanInFlight() &&
+                                            readings->underWay.load() > 0 && readings->begun.load() > readingsBefore);
+    };
     const auto counts = [&](std::int64_t expected) {
         return runInRealTime(loop, [&] {
-            isNamed = isNamed || !monitor->unansweredVolumes().value().empty();
-            if (fewest || itemCount() == items) fewest = std::min(fewest.value_or(items), itemCount());
+            watch();
             return itemCount() == expected;
         });
     };
+    const auto started = std::chrono::steady_clock::now();
     monitor->start();
     ASSERT_TRUE(counts(items));
+    EXPECT_TRUE(isOutWhileRead);
     EXPECT_FALSE(isNamed);
+    // The reading takes several times the silence limit, the share telling signs of life all along.
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 3 * silenceLimit);
 
-    // Put in through the share, as a file manager does, so that the watcher sees it.
-    putInTrash(mountPoint / trashName / "files", "late");
+    // Until no reading of the share is under way or about to begin, so that the next one reads the
+    // changed Trash.
+    auto lastBusy = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runInRealTime(loop, [&] {
+        watch();
+        const auto now = std::chrono::steady_clock::now();
+        if (VolumeWork::shared().isBusy(mountPoint.string())) lastBusy = now;
+        return now - lastBusy > 150ms;
+    }));
+    // Moved in through the share, as a file manager does, so that the watcher sees it.
+    readingsBefore = readings->begun.load();
+    isOutWhileRead = false;
+    std::ofstream(mountPoint / trashName / "info" / "late.trashinfo")
+        << "[Trash Info]\nPath=/home/u/late\nDeletionDate=2026-12-01T10:00:00\n";
+    std::filesystem::rename(mountPoint / "late", mountPoint / trashName / "files" / "late");
     ASSERT_TRUE(counts(items + 1));
+    EXPECT_TRUE(isOutWhileRead);
     EXPECT_FALSE(isNamed);
     EXPECT_EQ(fewest, items);
     monitor->stop();
@@ -1121,6 +1170,98 @@ TEST(TrashMonitorOnDisk, FilesMovedIntoTheTrashArePublished) {
     ASSERT_TRUE(runUntil([&] { return monitor->snapshot().value()->itemCount == 2; }));
     EXPECT_GT(monitor->snapshot().value()->totalBytes, 0);
     EXPECT_TRUE(monitor->snapshot().value()->oldestItemDate.has_value());
+    monitor->stop();
+}
+
+std::vector<std::string> namesOf(const std::vector<UnreadableVolume>& volumes) {
+    std::vector<std::string> names;
+    for (const UnreadableVolume& volume : volumes) names.push_back(volume.volume.name + ": " + volume.reason.message());
+    return names;
+}
+
+// A share found holding a Trash whose process then dies stays known: named with the system's
+// reason, its items left out, whether a mount change looks at every volume again or a scan
+// measures it; mounted anew, it is counted again and its name goes. A volume dead before it was
+// ever found holding a Trash is never named.
+TEST(TrashMonitorOnDisk, AFoundShareThatCannotBeReadIsNamedUntilItIsReadAgain) {
+    const std::string notConnected = std::make_error_code(std::errc::not_connected).message();
+    for (const bool isMountChange : {true, false}) {
+        SCOPED_TRACE(isMountChange ? "then a mount change" : "then a scan");
+        grubin::testing::TemporaryFolder folder;
+        const auto mountPoint = folder / "Share";
+        const auto source = diskWithTrash(folder / "server", 5);
+        auto share = std::make_unique<grubin::testing::FuseTestFolder>(source, mountPoint);
+        const grubin::testing::FuseTestFolder other(diskWithTrash(folder / "other-server", 2), folder / "Other");
+        if (!share->isMounted() || !other.isMounted()) GTEST_SKIP() << "needs the right to mount FUSE file systems";
+        other.kill();
+        const auto homeTrash = diskWithTrash(folder / "home", 3) / (".Trash-" + std::to_string(::getuid())) / "files";
+
+        ManualMainLoop loop;
+        auto monitor = TrashMonitor::make(
+            TrashLocationOptions{},
+            [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
+            [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+            [] { return Date::systemNow(); }, volumesAt({mountPoint, folder / "Other"}), stoppedShareLimit);
+        const auto published = [&](std::int64_t items, const std::vector<std::string>& unreadable) {
+            return runInRealTime(loop, [&] {
+                const auto& snapshot = monitor->snapshot().value();
+                return snapshot && snapshot->itemCount == items && namesOf(monitor->unreadableVolumes().value()) == unreadable;
+            });
+        };
+        monitor->start();
+        ASSERT_TRUE(published(8, {}));
+
+        share->kill();
+        if (isMountChange) {
+            monitor->rebuildLocations();
+        } else {
+            monitor->requestScan(false);
+        }
+        ASSERT_TRUE(published(3, {"Share: " + notConnected}));
+        EXPECT_EQ(monitor->unreadableVolumes().value()[0].volume.mountPoint, mountPoint.string());
+        EXPECT_TRUE(monitor->unansweredVolumes().value().empty());
+        // It stays named through the later looks and scans.
+        monitor->rebuildLocations();
+        EXPECT_TRUE(published(3, {"Share: " + notConnected}));
+
+        share.reset();
+        share = std::make_unique<grubin::testing::FuseTestFolder>(source, mountPoint);
+        ASSERT_TRUE(share->isMounted());
+        monitor->rebuildLocations();
+        EXPECT_TRUE(published(8, {}));
+        monitor->stop();
+    }
+}
+
+// A Trash folder found on a volume that answers every request about it with an I/O error is named
+// with that reason, its items left out, while the home Trash is counted as ever.
+TEST(TrashMonitorOnDisk, AFoundTrashFolderAnsweringWithAnIOErrorIsNamed) {
+    grubin::testing::TemporaryFolder folder;
+    const auto mountPoint = folder / "Disk";
+    const grubin::testing::FuseTestFolder disk(diskWithTrash(folder / "server", 5), mountPoint, {.failedNames = {"files"}});
+    if (!disk.isMounted()) GTEST_SKIP() << "needs the right to mount FUSE file systems";
+    const auto homeTrash = diskWithTrash(folder / "home", 3) / (".Trash-" + std::to_string(::getuid())) / "files";
+    const auto mount = mountIdentityAt(mountPoint);
+    ASSERT_TRUE(std::holds_alternative<MountIdentity>(mount));
+    // Found there as a look found it before the folder went bad.
+    const TrashLocation found{TrashLocationKind::volume("Disk"),
+                              mountPoint / (".Trash-" + std::to_string(::getuid())) / "files", std::get<MountIdentity>(mount)};
+    VolumeTrashSearch::Sources volumes = volumesAt({mountPoint});
+    volumes.probe = [found](const MountedVolume&) { return VolumeTrash{{FoundTrash{found, std::nullopt}}}; };
+
+    ManualMainLoop loop;
+    auto monitor = TrashMonitor::make(
+        TrashLocationOptions{},
+        [&](const TrashLocationOptions&) { return std::vector<TrashLocation>{{TrashLocationKind::home(), homeTrash}}; },
+        [&] { return std::make_shared<TrashScanner>(folder.path(), localTimeConverter(Calendar::utc())); }, 45, loop,
+        [] { return Date::systemNow(); }, volumes, stoppedShareLimit);
+    monitor->start();
+    const std::vector<std::string> named{"Disk: " + std::make_error_code(std::errc::io_error).message()};
+    EXPECT_TRUE(runInRealTime(loop, [&] {
+        const auto& snapshot = monitor->snapshot().value();
+        return snapshot && snapshot->itemCount == 3 && namesOf(monitor->unreadableVolumes().value()) == named;
+    }));
+    EXPECT_FALSE(monitor->snapshot().value()->isComplete);
     monitor->stop();
 }
 

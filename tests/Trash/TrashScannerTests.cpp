@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "Foundation/SystemError.hpp"
 #include "Trash/TrashScanner.hpp"
 #include "TrashTestSupport.hpp"
 
@@ -351,10 +352,10 @@ TEST_F(TrashScannerTest, RefreshingCapacityKeepsTheMeasurement) {
 }
 
 TEST(TrashScannerPermissions, PermissionErrors) {
-    EXPECT_TRUE(TrashScanner::isPermissionError(std::make_error_code(std::errc::permission_denied)));
-    EXPECT_TRUE(TrashScanner::isPermissionError(std::error_code(EPERM, std::system_category())));
-    EXPECT_FALSE(TrashScanner::isPermissionError(std::make_error_code(std::errc::no_such_file_or_directory)));
-    EXPECT_FALSE(TrashScanner::isPermissionError({}));
+    EXPECT_TRUE(isPermissionError(std::make_error_code(std::errc::permission_denied)));
+    EXPECT_TRUE(isPermissionError(std::error_code(EPERM, std::system_category())));
+    EXPECT_FALSE(isPermissionError(std::make_error_code(std::errc::no_such_file_or_directory)));
+    EXPECT_FALSE(isPermissionError({}));
 }
 
 TEST(TrashScannerPermissions, ARefusedHomeTrash) {
@@ -373,7 +374,9 @@ TEST(TrashScannerPermissions, ARefusedHomeTrash) {
         const auto snapshot = scanner.scan({home, stick}, Date{0}, {});
         check.expectEqual(snapshot.locations.size(), 2u, "summaries");
         if (snapshot.locations.size() == 2) {
-            check.expectEqual(snapshot.locations[0], TrashLocationSummary{home, 0, 0, 0, std::nullopt, false}, "home summary");
+            TrashLocationSummary refused{home, 0, 0, 0, std::nullopt, false};
+            refused.unreadable = std::make_error_code(std::errc::permission_denied);
+            check.expectEqual(snapshot.locations[0], refused, "home summary");
         }
         check.expect(snapshot.isHomeTrashDenied, "home Trash denied");
         check.expectEqual(snapshot.itemCount, 1, "items from the other folder");

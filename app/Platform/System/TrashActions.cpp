@@ -97,12 +97,13 @@ TrashActions::TrashActions(MainLoop& mainLoop, LocalTimeConverter toDate, std::s
 
 TrashActions::~TrashActions() = default;
 
-void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
-                              std::shared_ptr<RemovalProgress> progress) {
+void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, std::vector<std::string> volumesWithTrash,
+                              Completion completion, std::shared_ptr<RemovalProgress> progress) {
     std::weak_ptr<TrashActions> weakSelf = weak_from_this();
     // Every request holds the queue, so dropping the service never waits for a deletion under way.
     queue_->post([weakSelf, queue = queue_, sources = sources_, uid = uid_, sound = sound_, mainLoop = &mainLoop_,
-                  playSound, told = std::move(told), completion = std::move(completion),
+                  playSound, told = std::move(told), volumesWithTrash = std::move(volumesWithTrash),
+                  completion = std::move(completion),
                   progress = std::move(progress)] {
         if (weakSelf.expired()) return;
         std::vector<std::string> failures;
@@ -125,12 +126,19 @@ void TrashActions::emptyTrash(bool playSound, std::optional<Told> told, Completi
             } else {
                 for (const MountedVolume& volume : sources.volumes ? sources.volumes() : std::vector<MountedVolume>{}) {
                     asked.push_back({volume.name, volume.mountPoint.string()});
+                    // One never found holding a Trash is passed over when it cannot be read.
+                    const bool hasTrash = std::find(volumesWithTrash.begin(), volumesWithTrash.end(),
+                                                    volume.mountPoint.string()) != volumesWithTrash.end();
                     round.ask(volume.mountPoint.string(),
-                              [lookForTrash = sources.lookForTrash, volume, uid, progress](VolumeTask& task) {
-                                  std::vector<TrashLocation> folders;
-                                  if (lookForTrash) {
-                                      for (FoundTrash& trash : lookForTrash(volume, uid)) folders.push_back(std::move(trash.location));
+                              [lookForTrash = sources.lookForTrash, volume, hasTrash, uid, progress](VolumeTask& task) {
+                                  const VolumeTrash found = lookForTrash ? lookForTrash(volume, uid) : VolumeTrash{};
+                                  if (found.unreadable) {
+                                      EmptyingResult unread;
+                                      if (hasTrash) unread.left.unreadable = found.unreadable;
+                                      return unread;
                                   }
+                                  std::vector<TrashLocation> folders;
+                                  for (const FoundTrash& trash : found.folders) folders.push_back(trash.location);
                                   if (!task.mayGoOn()) return EmptyingResult{};
                                   RemovalProgress part(progress, [&task] { return task.mayGoOn(); });
                                   return removeTrashContents(folders, uid, &part);
@@ -205,13 +213,15 @@ void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff,
         struct VolumeCount {
             std::int64_t items = 0;
             std::vector<TrashLocation> foldersWithItems;
+            VolumeFoldersLeft left;
         };
         VolumeRound<VolumeCount> round(VolumeWork::shared(), silenceLimit);
         for (const auto& [volume, volumeFolders] : folders.volumes) {
             round.ask(volume, [purger, volumeFolders, cutoff](VolumeTask& task) {
                 VolumeCount count;
                 count.items = static_cast<std::int64_t>(
-                    purger.items(volumeFolders, cutoff, [&task] { return task.mayGoOn(); }, &count.foldersWithItems)
+                    purger.items(volumeFolders, cutoff, [&task] { return task.mayGoOn(); }, &count.foldersWithItems,
+                                 &count.left)
                         .size());
                 return count;
             });
@@ -220,8 +230,14 @@ void TrashActions::countItems(std::vector<TrashLocation> locations, Date cutoff,
         const auto answers = round.wait();
         for (std::size_t index = 0; index < answers.size(); ++index) {
             const auto& [volume, volumeFolders] = folders.volumes[index];
+            // A volume named is counted not at all: the run after the count leaves it whole.
             if (!answers[index]) {
-                count.uncountedVolumes.push_back({volumeNameOf(volumeFolders), volume});
+                count.leftVolumes.push_back({volumeNameOf(volumeFolders), volume, LeftVolume::Reason::didNotAnswer});
+                continue;
+            }
+            if (const std::error_code unreadable = answers[index]->left.unreadable) {
+                count.leftVolumes.push_back(
+                    {volumeNameOf(volumeFolders), volume, LeftVolume::Reason::unreadable, unreadable.message()});
                 continue;
             }
             count.items += answers[index]->items;

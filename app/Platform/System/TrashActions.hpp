@@ -48,7 +48,7 @@ public:
         /// The other volumes that may hold a Trash; must not ask the volumes themselves.
         std::function<std::vector<MountedVolume>()> volumes;
         /// One volume's Trash folders, asked in the volume's line.
-        std::function<std::vector<FoundTrash>(const MountedVolume&, uid_t)> lookForTrash =
+        std::function<VolumeTrash(const MountedVolume&, uid_t)> lookForTrash =
             TrashLocationResolver::lookForTrash;
         /// How long a volume may show no sign of life before it is left.
         TimeInterval silenceLimit = VolumeWork::silenceLimit;
@@ -70,12 +70,13 @@ public:
     TrashActions& operator=(const TrashActions&) = delete;
 
     /// Empties every genuine Trash folder, or after a question the home Trash, iCloud Drive's and
-    /// the volumes' folders it counted, each while it is still on the mount the question counted.
+    /// the volumes' folders it counted, each while it is still on the mount the question counted;
+    /// without one, a volume of `volumesWithTrash` whose Trash cannot be read is named.
     /// The outcome arrives once through the main loop, after the empty-Trash sound when
     /// `playSound` is on and everything went. A request still queued when the service is gone
     /// does nothing and never completes.
-    void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
-                    std::shared_ptr<RemovalProgress> progress) override;
+    void emptyTrash(bool playSound, std::optional<Told> told, std::vector<std::string> volumesWithTrash,
+                    Completion completion, std::shared_ptr<RemovalProgress> progress) override;
 
     /// Removes the items put into `locations` before `cutoff`: `emptied`, else `failed` with a line
     /// per item that stayed and the volumes left (no sound then). The sound plays only when

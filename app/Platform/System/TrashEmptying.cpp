@@ -21,8 +21,9 @@ std::string folderFailureText(const TrashLocation& location, std::error_code err
 
 bool wasStopped(std::error_code error) { return error == std::errc::operation_canceled; }
 
-void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::vector<std::string>& failures,
+void emptyFolder(const TrashFolder& folder, const TrashLocation& location, EmptyingResult& result,
                  RemovalProgress* progress) {
+    std::vector<std::string>& failures = result.failures;
     // The whole listing comes first, so removals cannot disturb it.
     std::vector<std::string> names;
     const auto listing = folder.forEachEntry([&names](const char* name, unsigned char) {
@@ -30,7 +31,7 @@ void emptyFolder(const TrashFolder& folder, const TrashLocation& location, std::
         return true;
     });
     if (listing) {
-        failures.push_back(folderFailureText(location, listing));
+        noteUnopenedFolder(location, TrashFolder::Failure{true, listing, false}, failures, result.left);
         return;
     }
     for (const auto& name : names) {
@@ -61,7 +62,7 @@ EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, 
         const auto& folder = std::get<TrashFolder>(opened);
         // A folder reached under a second name (a bind mount, say) was emptied already.
         if (!emptiedFolders.emplace(folder.device(), folder.inode()).second) continue;
-        emptyFolder(folder, location, failures, progress);
+        emptyFolder(folder, location, result, progress);
     }
     return result;
 }

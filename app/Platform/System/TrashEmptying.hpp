@@ -24,12 +24,13 @@ struct EmptyingResult {
 ///
 /// Only genuine folders are touched, each opened once and emptied through its descriptor. Every
 /// entry but ".DS_Store" goes, hidden ones included, with its .trashinfo; .trashinfo files left
-/// without an entry go too. An entry that cannot be deleted adds "name: description". A folder
-/// that exists but cannot be opened or listed adds "folder: description", so an unreadable Trash
-/// is never taken for an emptied one; a folder that does not exist has nothing to empty. What goes
-/// is told to `progress` as it goes; stopped, the removal ends with a line for what it cut short.
-/// A volume's folder that names the mount it was found on is emptied only while it lies on it;
-/// one that cannot be opened, or is no longer the one found or measured, goes to `left`.
+/// without an entry go too. An entry that cannot be deleted adds "name: description". A folder of
+/// this computer's that exists but cannot be opened or listed adds "folder: description", so an
+/// unreadable Trash is never taken for an emptied one; a folder that does not exist has nothing to
+/// empty. What goes is told to `progress` as it goes; stopped, the removal ends with a line for
+/// what it cut short. A volume's folder that names the mount it was found on is emptied only while
+/// it lies on it; one that cannot be opened or listed, or is no longer the one found or measured,
+/// goes to `left`.
 EmptyingResult removeTrashContents(const std::vector<TrashLocation>& locations, uid_t uid = ::getuid(),
                                              RemovalProgress* progress = nullptr);
 

@@ -38,16 +38,21 @@ QStringList intervalTitles() {
 
 } // namespace
 
-std::string unansweredVolumesNote(const std::vector<NamedVolume>& volumes, bool includesExternalVolumes) {
+std::string unansweredVolumesNote(const std::vector<NamedVolume>& unanswered,
+                                  const std::vector<UnreadableVolume>& unreadable, bool includesExternalVolumes) {
     if (!includesExternalVolumes) return {};
-    // Two volumes of one name read as one line.
+    // Two volumes of one name read as one line: the first one's.
     std::vector<std::string> named;
     std::string note;
-    for (const NamedVolume& volume : volumes) {
-        if (std::find(named.begin(), named.end(), volume.name) != named.end()) continue;
-        named.push_back(volume.name);
+    const auto addLine = [&](const std::string& name, const std::string& line) {
+        if (std::find(named.begin(), named.end(), name) != named.end()) return;
+        named.push_back(name);
         if (!note.empty()) note += '\n';
-        note += L10n::Rules::volumeNotAnswering(volume.name);
+        note += line;
+    };
+    for (const NamedVolume& volume : unanswered) addLine(volume.name, L10n::Rules::volumeNotAnswering(volume.name));
+    for (const UnreadableVolume& volume : unreadable) {
+        addLine(volume.volume.name, L10n::Rules::volumeUnreadable(volume.volume.name, volume.reason.message()));
     }
     return note;
 }
@@ -123,7 +128,7 @@ void ArrivalsAndLocations::refresh() {
     nextWave_->setVisible(nextWave.has_value());
     scouts_->refresh();
     volumes_->refresh();
-    const std::string note = unansweredVolumesNote(model_.unansweredVolumes(),
+    const std::string note = unansweredVolumesNote(model_.unansweredVolumes(), model_.unreadableVolumes(),
                                                    model_.settings().general.trashLocations.includeExternalVolumes);
     unanswered_->setVisible(!note.empty());
     unansweredText_->setText(arrivalsText(note));

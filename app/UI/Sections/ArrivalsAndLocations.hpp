@@ -20,9 +20,11 @@ class LabeledSwitch;
 class MetalSegmented;
 class RelativeTimeText;
 
-/// The note under the external drives' switch: one line for each volume (named once) that did not
-/// answer; empty when every volume answered or the drives' Trash is not looked for.
-std::string unansweredVolumesNote(const std::vector<NamedVolume>& volumes, bool includesExternalVolumes);
+/// The note under the external drives' switch: one line for each volume that did not answer, then
+/// one for each whose Trash could not be read, with the system's reason; a name is named once.
+/// Empty when every volume answered and was read, or the drives' Trash is not looked for.
+std::string unansweredVolumesNote(const std::vector<NamedVolume>& unanswered,
+                                  const std::vector<UnreadableVolume>& unreadable, bool includesExternalVolumes);
 
 /// The rules page's middle block: how the guests move in (all at once or in waves at an interval,
 /// the next wave announced, scouts on or off), and which Trash folders are watched besides the
@@ -43,7 +45,7 @@ public:
     LabeledSwitch& scouts() const { return *scouts_; }
     LabeledSwitch& homeTrash() const { return *home_; }
     LabeledSwitch& externalVolumes() const { return *volumes_; }
-    /// The note naming the volumes that did not answer; hidden while there are none.
+    /// The note naming the volumes that did not answer or could not be read; hidden while there are none.
     QWidget& unansweredVolumes() const { return *unanswered_; }
     const EngravedLabel& unansweredVolumesText() const { return *unansweredText_; }
 

@@ -43,6 +43,7 @@ public:
     Observable<std::optional<TrashSnapshot>> published{std::nullopt};
     Observable<std::vector<TrashLocation>> publishedLocations;
     Observable<std::vector<NamedVolume>> unanswered;
+    Observable<std::vector<UnreadableVolume>> unreadable;
     std::vector<TrashLocationOptions> options;
     int rebuilds = 0;
     std::vector<ScanRequest> scans;
@@ -50,6 +51,7 @@ public:
     const Observable<std::optional<TrashSnapshot>>& snapshot() const override { return published; }
     const Observable<std::vector<TrashLocation>>& locations() const override { return publishedLocations; }
     const Observable<std::vector<NamedVolume>>& unansweredVolumes() const override { return unanswered; }
+    const Observable<std::vector<UnreadableVolume>>& unreadableVolumes() const override { return unreadable; }
     void setOptions(const TrashLocationOptions& newOptions) override { options.push_back(newOptions); }
     void rebuildLocations() override { rebuilds += 1; }
     void requestScan(bool restart, Completion completion) override { scans.push_back({restart, std::move(completion)}); }
@@ -256,6 +258,8 @@ public:
         /// For the whole Trash: what the question told of. For older items: the volumes it left.
         std::optional<Told> told;
         std::vector<LeftVolume> leftVolumes;
+        /// For the whole Trash without a question: the volumes a Trash was found on.
+        std::vector<std::string> volumesWithTrash{};
     };
 
     struct Count {
@@ -269,9 +273,10 @@ public:
     std::vector<std::filesystem::path> opened;
     std::vector<std::filesystem::path> revealed;
 
-    void emptyTrash(bool playSound, std::optional<Told> told, Completion completion,
-                    std::shared_ptr<RemovalProgress> progress) override {
-        requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress), std::move(told), {}});
+    void emptyTrash(bool playSound, std::optional<Told> told, std::vector<std::string> volumesWithTrash,
+                    Completion completion, std::shared_ptr<RemovalProgress> progress) override {
+        requests.push_back({std::nullopt, {}, playSound, std::move(completion), std::move(progress), std::move(told), {},
+                            std::move(volumesWithTrash)});
     }
     void emptyItems(std::vector<TrashLocation> locations, std::vector<LeftVolume> leftVolumes, Date cutoff,
                     bool playSound, Completion completion, std::shared_ptr<RemovalProgress> progress) override {

@@ -173,8 +173,9 @@ TEST(Emptying, TheOlderItemsQuestionWaitsForTheCountOfTheFoldersAndRemovesFromTh
 // Nothing goes that the question did not tell of: the run after it touches only the volumes it
 // counted items on, and the notice names those it could not count (they did not answer, or were
 // not measured yet), never one it counted nothing on; both questions name the volumes the monitor
-// found not answering, even one whose figures the snapshot still holds. Volumes are told apart by
-// their mount points, not their names. Without a question, every volume is emptied.
+// found not answering or could not read, even one whose figures the snapshot still holds. Volumes
+// are told apart by their mount points, not their names. Without a question, every volume is
+// emptied, and those a Trash was found on are told, so that one that cannot be read is named.
 TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
     using Reason = TrashActing::LeftVolume::Reason;
     const TrashLocation home{TrashLocationKind::home(), "/home/someone/.local/share/Trash/files"};
@@ -183,18 +184,23 @@ TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
     const TrashLocation empty{TrashLocationKind::volume("Empty"), "/media/Empty/.Trash-1000/files"};
     const TrashLocation data{TrashLocationKind::volume("data"), "/media/u/data/.Trash-1000/files"};
     const TrashLocation late{TrashLocationKind::volume("Late"), "/mnt/Late/.Trash-1000/files"};
+    const TrashLocation broken{TrashLocationKind::volume("Broken"), "/mnt/Broken/.Trash-1000/files"};
+    const std::error_code brokenReason = std::make_error_code(std::errc::not_connected);
     const std::vector<NamedVolume> unanswered{{"Gone", "/mnt/Gone"}, {"data", "/mnt/a/data"}, {"Late", "/mnt/Late"}};
     const std::vector<TrashActing::LeftVolume> unansweredLeft{{"Gone", "/mnt/Gone", Reason::didNotAnswer},
                                                               {"data", "/mnt/a/data", Reason::didNotAnswer},
-                                                              {"Late", "/mnt/Late", Reason::didNotAnswer}};
+                                                              {"Late", "/mnt/Late", Reason::didNotAnswer},
+                                                              {"Broken", "/mnt/Broken", Reason::unreadable,
+                                                               brokenReason.message()}};
     for (const bool olderItems : {false, true}) {
         for (const bool asks : {true, false}) {
             SCOPED_TRACE(std::string(olderItems ? "older items" : "the whole Trash") + (asks ? ", asked" : ", not asked"));
             AppModelBench bench;
             bench.overlay->truckStarts = false;
             bench.changeSettings([&](AppSettings& settings) { settings.general.confirmBeforeEmptying = asks; });
-            bench.trashMonitor->publishedLocations.set({home, share, stick, empty, data, late});
+            bench.trashMonitor->publishedLocations.set({home, share, stick, empty, data, late, broken});
             bench.trashMonitor->unanswered.set(unanswered);
+            bench.trashMonitor->unreadable.set({{{"Broken", "/mnt/Broken"}, brokenReason}});
             // The Stick was found but is not measured yet; Late fell silent after it was.
             TrashSnapshot measured = trash(5, 5, testing::utc(2020, 1, 1));
             measured.locations = {{home, 2, 2, 2, std::nullopt, true}, {share, 1, 1, 1, std::nullopt, true},
@@ -216,7 +222,7 @@ TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
             const auto& request = bench.trashActions->requests[0];
             if (olderItems) {
                 EXPECT_EQ(request.locations, (asks ? std::vector{home, share, data}
-                                                   : std::vector{home, share, stick, empty, data, late}));
+                                                   : std::vector{home, share, stick, empty, data, late, broken}));
                 std::vector<TrashActing::LeftVolume> left{{"Stick", "/media/Stick", Reason::didNotAnswer}};
                 left.insert(left.end(), unansweredLeft.begin(), unansweredLeft.end());
                 EXPECT_EQ(request.leftVolumes, asks ? left : std::vector<TrashActing::LeftVolume>{});
@@ -226,6 +232,8 @@ TEST(Emptying, TheRunAfterTheQuestionLeavesTheVolumesItCouldNotCount) {
                 EXPECT_EQ(request.told, (TrashActing::Told{{share, data}, left}));
             } else {
                 EXPECT_EQ(request.told, std::nullopt);
+                EXPECT_EQ(request.volumesWithTrash, (std::vector<std::string>{"/mnt/Share", "/media/Stick", "/media/Empty",
+                                                                              "/media/u/data", "/mnt/Late", "/mnt/Broken"}));
             }
             bench.trashActions->finish(Outcome::emptied());
         }

@@ -478,9 +478,15 @@ TEST(Program, ASessionBusItsLibrariesStartEndsOnSigterm) {
     const unsigned long termination = (1UL << (SIGTERM - 1)) | (1UL << (SIGINT - 1)) | (1UL << (SIGHUP - 1));
     for (const pid_t bus : buses) {
         const std::string name = statusField(bus, "Name");
-        const std::string blocked = statusField(bus, "SigBlk");
+        // A process may hold every signal back for a moment of its own (while it forks, say), so
+        // one reading proves nothing: one that holds them back for good never shows them taken.
+        std::string blocked;
+        const bool takesThem = eventually([&] {
+            blocked = statusField(bus, "SigBlk");
+            return blocked.empty() || (std::stoul(blocked, nullptr, 16) & termination) == 0;
+        });
         if (blocked.empty()) continue;
-        EXPECT_EQ(std::stoul(blocked, nullptr, 16) & termination, 0UL) << name << " holds back " << blocked;
+        EXPECT_TRUE(takesThem) << name << " holds back " << blocked;
         ::kill(bus, SIGTERM);
         EXPECT_TRUE(eventually([&] {
             const std::string state = statusField(bus, "State");

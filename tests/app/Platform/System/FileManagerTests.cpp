@@ -176,9 +176,11 @@ TEST(DefaultApplication, TheOpenerTakesTerminationSignals) {
     fs::create_directories(folder);
     const fs::path report = folder / "mask.txt";
     fs::remove(report);
-    // An opener that writes the mask of the signals it holds back where its address says.
+    // An opener that writes the mask of the signals it holds back where its address says. The
+    // shell becomes grep, which keeps the mask and reads its own: a shell holds every signal back
+    // for a moment while it waits for a child, so its own mask, read then, says nothing.
     const fs::path script = folder / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\ngrep SigBlk /proc/$$/status > \"$1\"\n";
+    std::ofstream(script) << "#!/bin/sh\nexec grep SigBlk /proc/self/status > \"$1\"\n";
     fs::permissions(script, fs::perms::owner_all);
     DefaultApplication opener(script.string());
     opener.open(report.string(), {});

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -83,6 +85,19 @@ std::string describe(const TrashActions::Outcome& outcome) {
     return "?";
 }
 
+/// This user's Trash folder at the top of a volume.
+std::string volumeTrashName() { return ".Trash-" + std::to_string(::getuid()); }
+
+/// Puts `items` old items, "far 0", "far 1", …, with their .trashinfo files, into the Trash of the
+/// volume whose top folder is `top`.
+void putOldItems(const fs::path& top, int items) {
+    for (int item = 0; item < items; ++item) {
+        const std::string name = "far " + std::to_string(item);
+        writeFile(top / volumeTrashName() / "files" / name, 10);
+        writeText(top / volumeTrashName() / "info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
+    }
+}
+
 /// Another volume's Trash holding old items, served by the tests' FUSE folder, which answers as
 /// told: at once, late, after a spin-up, or not at all once stopped (a share whose server went).
 /// The items are put and counted on its disk's side, which always answers.
@@ -92,11 +107,7 @@ public:
         : ShareTrash(root / "share-disk", root / "share", answers, items) {}
     ShareTrash(fs::path disk, fs::path mountPoint, const testing::FuseTestFolder::Answers& answers, int items)
         : disk_(std::move(disk)), mountPoint_(std::move(mountPoint)), folder_(disk_, mountPoint_, answers) {
-        for (int item = 0; item < items; ++item) {
-            const std::string name = "far " + std::to_string(item);
-            writeFile(disk_ / trashName() / "files" / name, 10);
-            writeText(disk_ / trashName() / "info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
-        }
+        putOldItems(disk_, items);
     }
 
     bool isMounted() const { return folder_.isMounted(); }
@@ -105,17 +116,15 @@ public:
     void dies() const { folder_.kill(); }
     void answerAgain() const { folder_.resume(); }
     MountedVolume volume() const { return {.mountPoint = mountPoint_, .name = "share", .isLocal = false}; }
-    TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / trashName() / "files"}; }
+    TrashLocation trash() const { return {TrashLocationKind::volume("share"), mountPoint_ / volumeTrashName() / "files"}; }
     std::int64_t heldItems() const { return heldItemsOn(disk_); }
-    /// The items in the Trash of a disk, mounted or not.
-    static std::int64_t heldItemsOn(const fs::path& disk) {
+    /// The items in the Trash under `top`: a disk's side, mounted or not, or a mount point.
+    static std::int64_t heldItemsOn(const fs::path& top) {
         return static_cast<std::int64_t>(
-            std::distance(fs::directory_iterator(disk / trashName() / "files"), fs::directory_iterator()));
+            std::distance(fs::directory_iterator(top / volumeTrashName() / "files"), fs::directory_iterator()));
     }
 
 private:
-    static std::string trashName() { return ".Trash-" + std::to_string(::getuid()); }
-
     fs::path disk_;
     fs::path mountPoint_;
     testing::FuseTestFolder folder_;
@@ -143,7 +152,7 @@ protected:
     /// folders holding older items for the removal of those.
     std::vector<TrashLocation> countedFolders(const MountedVolume& volume, bool olderItems) const {
         std::vector<TrashLocation> found;
-        for (FoundTrash& trash : TrashLocationResolver::lookForTrash(volume, ::getuid())) {
+        for (FoundTrash& trash : TrashLocationResolver::lookForTrash(volume, ::getuid()).folders) {
             found.push_back(std::move(trash.location));
         }
         std::vector<TrashLocation> counted;
@@ -165,7 +174,7 @@ protected:
             told.insert(told.begin(), home());
             actions->emptyItems(told, {}, testing::utcDate(2024, 1, 1), true, recorder(), {});
         } else {
-            actions->emptyTrash(true, TrashActions::Told{told, {}}, recorder(), {});
+            actions->emptyTrash(true, TrashActions::Told{told, {}}, {}, recorder(), {});
         }
         if (!waitForEvents(1)) return false;
         loop.runPending();
@@ -189,13 +198,13 @@ TEST_F(TrashActionsTest, EmptyingDeletesEverythingAndTheSoundComesBeforeTheOutco
     trash("a");
     trash("b");
     const auto actions = makeActions();
-    actions->emptyTrash(true, std::nullopt, recorder(), {});
+    actions->emptyTrash(true, std::nullopt, {}, recorder(), {});
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(log.events, (std::vector<std::string>{"sound", "emptied"}));
     EXPECT_TRUE(fs::is_empty(files()));
 
     trash("c");
-    actions->emptyTrash(false, std::nullopt, recorder(), {});
+    actions->emptyTrash(false, std::nullopt, {}, recorder(), {});
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_EQ(log.events.back(), "emptied");
     EXPECT_EQ(log.events.size(), 3u);
@@ -206,7 +215,7 @@ TEST_F(TrashActionsTest, EmptyingReachesEveryLocationTheSourcesName) {
     writeFile(stick / "files/far", 10);
     trash("near");
     const auto actions = makeActions({}, {MountedVolume{.mountPoint = root / "stick", .name = "stick"}});
-    actions->emptyTrash(false, std::nullopt, recorder(), {});
+    actions->emptyTrash(false, std::nullopt, {}, recorder(), {});
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(log.events, std::vector<std::string>{"emptied"});
     EXPECT_TRUE(fs::is_empty(files()));
@@ -254,9 +263,9 @@ TEST_F(TrashActionsTest, AQueuedEmptyingOfAServiceThatIsGoneNeverRunsButOldItems
         }
         return std::vector<TrashLocation>{home()};
     });
-    actions->emptyTrash(false, std::nullopt, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); }, {});
+    actions->emptyTrash(false, std::nullopt, {}, [&](const auto& outcome) { log.events.push_back("first " + describe(outcome)); }, {});
     while (calls.load() == 0) std::this_thread::yield();
-    actions->emptyTrash(false, std::nullopt, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); }, {});
+    actions->emptyTrash(false, std::nullopt, {}, [&](const auto& outcome) { log.events.push_back("second " + describe(outcome)); }, {});
     actions->emptyItems({home()}, {}, testing::utcDate(2024, 1, 1), true,
                         [&](const auto& outcome) { log.events.push_back("old items " + describe(outcome)); }, {});
     actions.reset();
@@ -296,7 +305,7 @@ TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounte
             actions->emptyItems({home(), folderOf("counted"), folderOf("uncounted")}, {uncounted},
                                 testing::utcDate(2024, 1, 1), true, recorder(), {});
         } else {
-            actions->emptyTrash(true, TrashActions::Told{{folderOf("counted"), folderOf("uncounted")}, {uncounted}},
+            actions->emptyTrash(true, TrashActions::Told{{folderOf("counted"), folderOf("uncounted")}, {uncounted}}, {},
                                 recorder(), {});
         }
         ASSERT_TRUE(waitForEvents(1));
@@ -310,7 +319,9 @@ TEST_F(TrashActionsTest, AnEmptyingAfterTheQuestionTouchesOnlyTheVolumesItCounte
 
 /// A USB stick with old items in its Trash, put in at a place: a FUSE folder served from `disk`,
 /// or an ext4 file system through a loop device, its image and contents in `disk`. Its items are
-/// counted on its disk's side, or, for ext4, while it is put in.
+/// counted on its disk's side, or, for ext4, while it is put in. Every ext4 stick is made as at
+/// one moment, so that two of them have their Trash folders alike, inode number and birth time:
+/// only their file systems' ids tell them apart.
 class Stick {
 public:
     enum class Kind { fuse, ext4 };
@@ -322,12 +333,8 @@ public:
             return;
         }
         const fs::path contents = disk / "contents";
-        for (int item = 0; item < items; ++item) {
-            const std::string name = "far " + std::to_string(item);
-            writeFile(contents / trashName() / "files" / name, 10);
-            writeText(contents / trashName() / "info" / (name + ".trashinfo"), testing::trashInfoText("2020-01-01T00:00:00"));
-        }
-        loop_.emplace(disk / "stick.img", contents, place);
+        putOldItems(contents, items);
+        loop_.emplace(disk / "stick.img", contents, place, "STICK", testing::LoopStick::defaultSize, 1'700'000'000);
         unavailable_ = loop_->unavailable();
     }
 
@@ -340,15 +347,9 @@ public:
     void putIn() {
         if (loop_) loop_->mount();
     }
-    std::int64_t heldItems() const {
-        if (share_ || !loop_) return ShareTrash::heldItemsOn(disk_);
-        return static_cast<std::int64_t>(
-            std::distance(fs::directory_iterator(place_ / trashName() / "files"), fs::directory_iterator()));
-    }
+    std::int64_t heldItems() const { return ShareTrash::heldItemsOn(share_ || !loop_ ? disk_ : place_); }
 
 private:
-    static std::string trashName() { return ".Trash-" + std::to_string(::getuid()); }
-
     fs::path disk_;
     fs::path place_;
     std::optional<ShareTrash> share_;
@@ -366,12 +367,43 @@ public:
     ReusedMountIds& operator=(const ReusedMountIds&) = delete;
 };
 
+/// The device number and mount id of the volume at `place`; none when they cannot be read.
+std::optional<std::pair<dev_t, std::uint64_t>> deviceAndMountIdAt(const fs::path& place) {
+    const auto read = mountIdentityAt(place);
+    const auto* identity = std::get_if<MountIdentity>(&read);
+    if (!identity) return std::nullopt;
+    return std::pair{identity->device, identity->mountId};
+}
+
+/// A folder bound at `place`, in this process's own mount namespace, for as long as it lives: a
+/// mount that takes the lowest mount id free and no device number.
+class BoundFolder {
+public:
+    explicit BoundFolder(const fs::path& place) : place_(place) {
+        fs::create_directories(place_);
+        isBound_ = ::mount(place_.c_str(), place_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BoundFolder() {
+        if (isBound_) ::umount2(place_.c_str(), MNT_DETACH);
+    }
+    BoundFolder(const BoundFolder&) = delete;
+    BoundFolder& operator=(const BoundFolder&) = delete;
+
+private:
+    fs::path place_;
+    bool isBound_ = false;
+};
+
 // The question counted a stick's Trash; before the run it was taken out, and another stick (the
 // same label, so mounted at the same place, often with the same device number) put in, or none:
 // the run touches neither, names the stick as not emptied, and empties the rest. So too where the
 // kernel reuses mount ids: a FUSE stick is told apart by its Trash folder, an ext4 one by its file
-// system's id and its folder's birth time.
+// system's id, once the second stick reads the first one's device number and mount id (a swap
+// where it never does shows nothing, and the test tells so).
 TEST_F(TrashActionsTest, ARunAfterTheQuestionLeavesAStickTakenOutOrSwappedForAnother) {
+    // The swaps, where mount ids are reused, whose second stick never read the first one's device
+    // number and mount id.
+    std::string unshown;
     for (const bool areMountIdsReused : {false, true}) {
         const ReusedMountIds mountIds(areMountIdsReused);
         for (const Stick::Kind kind : {Stick::Kind::fuse, Stick::Kind::ext4}) {
@@ -391,11 +423,40 @@ TEST_F(TrashActionsTest, ARunAfterTheQuestionLeavesAStickTakenOutOrSwappedForAno
                     }
                     const std::vector<TrashLocation> told = countedFolders(counted->volume(), olderItems);
                     ASSERT_EQ(told.size(), 1u);
+                    ASSERT_TRUE(told.front().mount.has_value());
+                    const std::pair countedMount{told.front().mount->device, told.front().mount->mountId};
                     counted->takeOut();
                     std::optional<Stick> swapped;
                     if (isSwapped) {
                         swapped.emplace(kind, place / "other-disk", place / "stick", 7);
                         ASSERT_EQ(swapped->unavailable(), "");
+                        // Where mount ids are reused, the case shows the checks that come after the
+                        // device number and mount id only when both came back. A mount takes the
+                        // lowest free: should other mounts on the machine have let go of lower ones
+                        // meanwhile, the ones the stick took are held by another mount, of a folder
+                        // or of a stick of its kind, and it goes in again; should they hold the
+                        // counted ones, it goes in again a moment later.
+                        std::vector<std::unique_ptr<BoundFolder>> heldIds;
+                        std::vector<std::unique_ptr<Stick>> heldBoth;
+                        for (int again = 1; areMountIdsReused && again <= 6; ++again) {
+                            const auto read = deviceAndMountIdAt(place / "stick");
+                            if (read == countedMount) break;
+                            swapped.reset();
+                            const std::string held = "held-" + std::to_string(again);
+                            if (read && read->first == countedMount.first && read->second < countedMount.second) {
+                                heldIds.push_back(std::make_unique<BoundFolder>(place / held));
+                            } else if (read && read->first < countedMount.first && read->second < countedMount.second) {
+                                heldBoth.push_back(std::make_unique<Stick>(kind, place / (held + "-disk"), place / held, 1));
+                            } else {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(100 * again));
+                            }
+                            swapped.emplace(kind, place / ("other-disk-" + std::to_string(again)), place / "stick", 7);
+                            ASSERT_EQ(swapped->unavailable(), "");
+                        }
+                        if (areMountIdsReused && deviceAndMountIdAt(place / "stick") != countedMount) {
+                            unshown += " " + name;
+                            continue;
+                        }
                     }
                     ASSERT_TRUE(runAfterQuestion(told, olderItems));
                     EXPECT_EQ(log.events, std::vector<std::string>{"failed:  [stick left: replaced]"});
@@ -409,6 +470,11 @@ TEST_F(TrashActionsTest, ARunAfterTheQuestionLeavesAStickTakenOutOrSwappedForAno
                 }
             }
         }
+    }
+    if (!unshown.empty()) {
+        GTEST_SKIP() << "the stick put in never read the counted one's device number and mount id (other mounts on "
+                        "the machine took or let go of some meanwhile), so these swaps showed nothing:"
+                     << unshown;
     }
 }
 
@@ -480,7 +546,7 @@ TEST_F(TrashActionsTest, ARemovalCountsWhatItFreesAndStopsWhenAsked) {
             if (olderItems) {
                 actions->emptyItems({home()}, {}, testing::utcDate(2024, 1, 1), false, recorder(), progress);
             } else {
-                actions->emptyTrash(false, std::nullopt, recorder(), progress);
+                actions->emptyTrash(false, std::nullopt, {}, recorder(), progress);
             }
             const bool wasAnswered = waitForEvents(1);
             isAnswered.store(true);
@@ -537,7 +603,7 @@ TEST_F(TrashActionsTest, AnEmptyingCutByTheEndingBooksWhatLeftTheDisk) {
     ASSERT_EQ(bench.trashActions->requests.size(), 1u);
     // The model's request goes on to the real remover over the temporary Trash.
     const testing::FakeTrashActions::Request request = bench.trashActions->requests.front();
-    remover->emptyTrash(false, request.told, request.completion, request.progress);
+    remover->emptyTrash(false, request.told, {}, request.completion, request.progress);
 
     // Watched without a pause, so that the ending comes while the second entry is being unlinked.
     const auto giveUp = std::chrono::steady_clock::now() + testing::generousDeadline;
@@ -578,7 +644,7 @@ TEST_F(TrashActionsTest, AnEmptyingLeavesAVolumeThatDoesNotAnswerAndTheNextOneSt
                 if (olderItems) {
                     actions->emptyItems({home(), share.trash()}, {}, testing::utcDate(2024, 1, 1), true, recorder(), progress);
                 } else {
-                    actions->emptyTrash(true, std::nullopt, recorder(), progress);
+                    actions->emptyTrash(true, std::nullopt, {}, recorder(), progress);
                 }
                 ASSERT_TRUE(waitForEvents(answers ? 2 : 1));
                 loop.runPending();
@@ -611,12 +677,12 @@ TEST_F(TrashActionsTest, ADiskSpinningUpIsWaitedFor) {
         const auto actions = makeActions({}, {disk.volume()});
         const Date cutoff = testing::utcDate(2024, 1, 1);
         switch (request) {
-        case Request::emptying: actions->emptyTrash(false, std::nullopt, recorder(), {}); break;
+        case Request::emptying: actions->emptyTrash(false, std::nullopt, {}, recorder(), {}); break;
         case Request::olderItems: actions->emptyItems({home(), disk.trash()}, {}, cutoff, false, recorder(), {}); break;
         case Request::count:
             actions->countItems({home(), disk.trash()}, cutoff, [&](const TrashActions::ItemCount& count) {
                 log.events.push_back(std::to_string(count.items) + " counted, " +
-                                     std::to_string(count.uncountedVolumes.size()) + " left out");
+                                     std::to_string(count.leftVolumes.size()) + " left out");
             });
             break;
         }
@@ -627,28 +693,48 @@ TEST_F(TrashActionsTest, ADiskSpinningUpIsWaitedFor) {
     }
 }
 
-// The items of a share that does not answer are left out of the count, which still comes.
+// The items of a share that does not answer, or whose Trash cannot be read, are left out of the
+// count, which still comes and names it with why.
 TEST_F(TrashActionsTest, TheCountOfOlderItemsLeavesOutAVolumeThatDoesNotAnswer) {
+    using Reason = TrashActing::LeftVolume::Reason;
     trash("old");
     trash("new", "2024-06-01T00:00:00");
-    for (const bool answers : {true, false}) {
-        SCOPED_TRACE(answers ? "the share answering" : "the share gone");
-        const fs::path place = root / (answers ? "answering" : "gone");
+    enum class Share { answers, stopsAnswering, dies, failsToBeRead };
+    struct Case {
+        Share share;
+        const char* name;
+        /// What the share is named as; none when it is counted.
+        std::optional<Reason> left;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {Share::answers, "answering", std::nullopt, ""},
+        {Share::stopsAnswering, "gone", Reason::didNotAnswer, ""},
+        {Share::dies, "dead", Reason::unreadable, std::make_error_code(std::errc::not_connected).message()},
+        {Share::failsToBeRead, "failing", Reason::unreadable, std::make_error_code(std::errc::io_error).message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = root / c.name;
         fs::create_directories(place);
-        const ShareTrash share(place);
+        testing::FuseTestFolder::Answers answers;
+        if (c.share == Share::failsToBeRead) answers.failedNames = {"files"};
+        const ShareTrash share(place, answers);
         if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
-        if (!answers) share.stopAnswering();
+        if (c.share == Share::stopsAnswering) share.stopAnswering();
+        if (c.share == Share::dies) share.dies();
         const auto actions = makeActions({}, {}, stoppedShareLimit);
         std::optional<TrashActions::ItemCount> count;
         actions->countItems({home(), share.trash()}, testing::utcDate(2024, 1, 1),
                             [&](const TrashActions::ItemCount& counted) { count = counted; });
         ASSERT_TRUE(testing::runUntil(loop, [&] { return count.has_value(); }));
-        EXPECT_EQ(count->items, answers ? 2 : 1);
-        const std::vector<NamedVolume> uncounted{{"share", (place / "share").string()}};
-        EXPECT_EQ(count->uncountedVolumes, answers ? std::vector<NamedVolume>{} : uncounted);
+        EXPECT_EQ(count->items, c.left ? 1 : 2);
+        std::vector<TrashActing::LeftVolume> left;
+        if (c.left) left.push_back({"share", (place / "share").string(), *c.left, c.detail});
+        EXPECT_EQ(count->leftVolumes, left);
         // The share's folder, as the very folder counted.
-        ASSERT_EQ(count->volumeFolders.size(), answers ? 1u : 0u);
-        if (answers) {
+        ASSERT_EQ(count->volumeFolders.size(), c.left ? 0u : 1u);
+        if (!c.left) {
             EXPECT_EQ(count->volumeFolders[0].path, share.trash().path);
             EXPECT_TRUE(count->volumeFolders[0].folder.has_value());
         }
@@ -741,7 +827,7 @@ TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
             loop, testing::utcConverter(), nullptr, nullptr,
             {.ownLocations = [&] { return std::vector<TrashLocation>{{TrashLocationKind::home(), files}}; },
              .volumes = {}});
-        actions->emptyTrash(true, std::nullopt, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
+        actions->emptyTrash(true, std::nullopt, {}, [&](const auto& outcome) { outcomes.push_back(describe(outcome)); }, {});
         testing::runUntil(loop, [&] { return !outcomes.empty(); });
     }).join();
     ::chmod(files.c_str(), 0700);
@@ -750,6 +836,29 @@ TEST(TrashActionsPermissions, AnUnreadableTrashIsAFailureNotAnEmptying) {
     EXPECT_TRUE(fs::exists(files / "kept"));
     const std::string denied = std::make_error_code(std::errc::permission_denied).message();
     EXPECT_EQ(outcomes, std::vector<std::string>{"failed: " + files.string() + ": " + denied});
+}
+
+// Without the question, the run looks for each volume's Trash itself: a volume a Trash was found
+// on that cannot be read now is left and named with why, the run not told as done; one never
+// found holding a Trash is passed over.
+TEST_F(TrashActionsTest, ARunWithoutTheQuestionNamesAVolumeWithATrashItCannotRead) {
+    for (const bool hadTrash : {true, false}) {
+        SCOPED_TRACE(hadTrash ? "a Trash was found there" : "none was found there");
+        trash("near");
+        const ShareTrash share(root / (hadTrash ? "found" : "unknown"), {}, 5);
+        if (!share.isMounted()) GTEST_SKIP() << "no FUSE folder could be mounted (the tests' FUSE folder, /dev/fuse)";
+        share.dies();
+        const auto actions = makeActions({}, {share.volume()}, stoppedShareLimit);
+        const std::vector<std::string> volumesWithTrash =
+            hadTrash ? std::vector<std::string>{share.volume().mountPoint.string()} : std::vector<std::string>{};
+        actions->emptyTrash(false, std::nullopt, volumesWithTrash, recorder(), {});
+        ASSERT_TRUE(testing::runUntil(loop, [&] { return !log.events.empty(); }));
+        const std::string reason = std::make_error_code(std::errc::not_connected).message();
+        EXPECT_EQ(log.events.back(), hadTrash ? "failed:  [share left: unreadable (" + reason + ")]" : "emptied");
+        EXPECT_TRUE(fs::is_empty(files()));
+        EXPECT_EQ(share.heldItems(), 5);
+        log.events.clear();
+    }
 }
 
 } // namespace

@@ -63,14 +63,14 @@ std::map<std::string, ExpectedText> expectedKeys(AppLanguage language) {
 
 TEST(L10nTextKeys, OneListOfEveryKeyTheProgramLooksUp) {
     const std::vector<L10n::TextKey> keys = L10n::allTextKeys();
-    EXPECT_EQ(keys.size(), 309u);
+    EXPECT_EQ(keys.size(), 310u);
     std::set<std::string> distinct;
     for (const L10n::TextKey& key : keys) distinct.insert(key.key);
     EXPECT_EQ(distinct.size(), keys.size()) << "a key is listed twice";
     const auto formatted = std::count_if(keys.begin(), keys.end(), [](const L10n::TextKey& key) {
         return !key.arguments.empty();
     });
-    EXPECT_EQ(formatted, 39);
+    EXPECT_EQ(formatted, 40);
 }
 
 TEST(L10nTextKeys, EnglishTakesExactlyTheValuesOfEachAccessor) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "Model/AppModel.hpp"
 #include "Support/FixedInterfaceLanguage.hpp"
@@ -456,6 +459,46 @@ TEST_F(RulesSectionTest, ArrivalsShowTheIntervalOnlyForWavesAndTheHomeTrashAlway
                                                   L10n::Rules::externalVolumes()}));
 }
 
+TEST(ArrivalsAndLocations, TheNoteNamesEachVolumeOnceWhetherItDidNotAnswerOrCouldNotBeRead) {
+    const testing::EnglishInterface english;
+    const NamedVolume share{"Share", "/mnt/Share"};
+    const NamedVolume shareElsewhere{"Share", "/media/Share"};
+    const NamedVolume backup{"Backup", "/mnt/Backup"};
+    const std::error_code gone = std::make_error_code(std::errc::not_connected);
+    const std::error_code broken = std::make_error_code(std::errc::io_error);
+    const auto unreadable = [](const std::string& name, std::error_code reason) {
+        return L10n::Rules::volumeUnreadable(name, reason.message());
+    };
+    const struct {
+        std::vector<NamedVolume> unanswered;
+        std::vector<UnreadableVolume> unreadable;
+        bool includesExternalVolumes;
+        std::string note;
+    } cases[] = {
+        {{}, {}, true, ""},
+        {{share, backup, shareElsewhere}, {}, true,
+         L10n::Rules::volumeNotAnswering("Share") + "\n" + L10n::Rules::volumeNotAnswering("Backup")},
+        // The system's own words for why, e.g. a share whose process is gone.
+        {{}, {{share, gone}}, true,
+         "Share could not be read (Transport endpoint is not connected); its Trash will be looked for again shortly."},
+        {{}, {{share, broken}}, true, unreadable("Share", broken)},
+        {{backup}, {{share, broken}}, true, L10n::Rules::volumeNotAnswering("Backup") + "\n" + unreadable("Share", broken)},
+        // A name already named as not answering, or as unreadable, is not named again.
+        {{share}, {{shareElsewhere, gone}, {backup, broken}}, true,
+         L10n::Rules::volumeNotAnswering("Share") + "\n" + unreadable("Backup", broken)},
+        {{}, {{share, gone}, {shareElsewhere, broken}}, true, unreadable("Share", gone)},
+        // Nothing to say of drives whose Trash is not looked for.
+        {{share}, {{backup, broken}}, false, ""},
+        {{}, {{backup, broken}}, false, ""},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(unansweredVolumesNote(testCase.unanswered, testCase.unreadable, testCase.includesExternalVolumes),
+                  testCase.note)
+            << testCase.unanswered.size() << " unanswered, " << testCase.unreadable.size() << " unreadable, "
+            << (testCase.includesExternalVolumes ? "drives looked at" : "drives not looked at");
+    }
+}
+
 TEST_F(RulesSectionTest, TheLocationsCardNamesTheVolumesThatDidNotAnswerUntilTheyDo) {
     auto page = makeRulesPage();
     ArrivalsAndLocations& arrivals = page->arrivals();
@@ -480,6 +523,32 @@ TEST_F(RulesSectionTest, TheLocationsCardNamesTheVolumesThatDidNotAnswerUntilThe
     EXPECT_FALSE(arrivals.unansweredVolumes().isHidden());
 
     bench.trashMonitor->unanswered.set({});
+    settleRules(*page);
+    EXPECT_TRUE(arrivals.unansweredVolumes().isHidden());
+}
+
+TEST_F(RulesSectionTest, TheLocationsCardNamesTheVolumesThatCouldNotBeReadUntilTheyAre) {
+    auto page = makeRulesPage();
+    ArrivalsAndLocations& arrivals = page->arrivals();
+
+    int announced = 0;
+    const Connection counting = model->willChange().connect([&] { announced += 1; });
+    const std::error_code gone = std::make_error_code(std::errc::not_connected);
+    bench.trashMonitor->unreadable.set({{{"Share", "/mnt/Share"}, gone}});
+    EXPECT_EQ(announced, 1);
+    settleRules(*page);
+    EXPECT_FALSE(arrivals.unansweredVolumes().isHidden());
+    EXPECT_EQ(arrivals.unansweredVolumesText().text().toStdString(),
+              L10n::Rules::volumeUnreadable("Share", gone.message()));
+
+    // A volume that does not answer comes first.
+    bench.trashMonitor->unanswered.set({{"Backup", "/mnt/Backup"}});
+    settleRules(*page);
+    EXPECT_EQ(arrivals.unansweredVolumesText().text().toStdString(),
+              L10n::Rules::volumeNotAnswering("Backup") + "\n" + L10n::Rules::volumeUnreadable("Share", gone.message()));
+
+    bench.trashMonitor->unanswered.set({});
+    bench.trashMonitor->unreadable.set({});
     settleRules(*page);
     EXPECT_TRUE(arrivals.unansweredVolumes().isHidden());
 }
