@@ -43,8 +43,9 @@ private:
 
 /// Which mount a folder lies on: its device, the mount's id, and the file system's own id. From
 /// Linux 6.8 the kernel never reuses a mount id while the system runs; before, the next stick
-/// mounted at a place often gets the last one's mount id and device number both, and only the
-/// file system's id (drawn from its UUID on ext4, btrfs and XFS) tells them apart.
+/// mounted at a place often gets the last one's mount id and device number both, and the file
+/// system's id (drawn from its UUID on ext4 and btrfs, the device number on XFS and FAT) or the
+/// Trash folder's `FolderIdentity` has to tell them apart.
 struct MountIdentity {
     dev_t device = 0;
     std::uint64_t mountId = 0;
